@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/keys.h"
+#include "platform/screen_page.h"
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+namespace larkspan::platform {
+
+// An open printer port. Every failure is a RunTimeError with a printer code.
+class PrinterChannel {
+public:
+    virtual ~PrinterChannel() = default;
+    virtual void Write(std::string_view bytes) = 0;
+};
+
+struct Date {
+    int year = 1990;
+    int month = 1;
+    int day = 1;
+};
+
+// What the program had of the PC: the video page it writes into, the
+// keyboard, the speaker, the clock, the printer ports and the command
+// interpreter. A back end shows the page whenever the program waits.
+class Console {
+public:
+    Console() = default;
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
+    virtual ~Console() = default;
+
+    // The live video page. Screen routines write here; the back end shows it.
+    ScreenPage& Video() { return video_; }
+    [[nodiscard]] const ScreenPage& Video() const { return video_; }
+
+    // A key if one is waiting, else nothing; never blocks.
+    virtual std::optional<Key> PollKey() = 0;
+    // Blocks until a key arrives.
+    virtual Key WaitKey() = 0;
+    // Blocks until a key arrives or the limit has passed.
+    virtual std::optional<Key> WaitKeyFor(std::chrono::milliseconds limit) = 0;
+    virtual void Sleep(std::chrono::microseconds duration) = 0;
+    // Shows the page now, without waiting.
+    virtual void Present() = 0;
+
+    // The standard beep.
+    virtual void Beep() = 0;
+    // A tone of `hertz` for `ticks` clock ticks of 1/18.2 second.
+    virtual void Tone(int hertz, int ticks) = 0;
+
+    virtual Date Today() = 0;
+
+    // True when printer port LPTn (1 to 3) can take output now.
+    virtual bool PrinterReady(int port) = 0;
+    virtual std::unique_ptr<PrinterChannel> OpenPrinter(int port) = 0;
+
+    // Hands the terminal to the system's command interpreter until the user
+    // leaves it, then takes the screen back.
+    virtual void RunCommandShell() = 0;
+
+private:
+    ScreenPage video_;
+};
+
+} // namespace larkspan::platform

@@ -1,0 +1,137 @@
+#include "platform/cp437.h"
+
+#include <array>
+#include <stdexcept>
+#include <unordered_map>
+
+namespace larkspan::platform {
+
+namespace {
+
+// Glyphs of 0x00-0x1F and 0x80-0xFF; 0x20-0x7E are ASCII, 0x7F is the house.
+constexpr std::array<char32_t, 32> kLow = {
+    U' ',      U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
+    U'\u25D8', U'\u25CB', U'\u25D9', U'\u2642', U'\u2640', U'\u266A', U'\u266B', U'\u263C',
+    U'\u25BA', U'\u25C4', U'\u2195', U'\u203C', U'\u00B6', U'\u00A7', U'\u25AC', U'\u21A8',
+    U'\u2191', U'\u2193', U'\u2192', U'\u2190', U'\u221F', U'\u2194', U'\u25B2', U'\u25BC',
+};
+
+constexpr std::array<char32_t, 128> kHigh = {
+    // 0x80
+    U'\u00C7', U'\u00FC', U'\u00E9', U'\u00E2', U'\u00E4', U'\u00E0', U'\u00E5', U'\u00E7',
+    U'\u00EA', U'\u00EB', U'\u00E8', U'\u00EF', U'\u00EE', U'\u00EC', U'\u00C4', U'\u00C5',
+    // 0x90
+    U'\u00C9', U'\u00E6', U'\u00C6', U'\u00F4', U'\u00F6', U'\u00F2', U'\u00FB', U'\u00F9',
+    U'\u00FF', U'\u00D6', U'\u00DC', U'\u00A2', U'\u00A3', U'\u00A5', U'\u20A7', U'\u0192',
+    // 0xA0
+    U'\u00E1', U'\u00ED', U'\u00F3', U'\u00FA', U'\u00F1', U'\u00D1', U'\u00AA', U'\u00BA',
+    U'\u00BF', U'\u2310', U'\u00AC', U'\u00BD', U'\u00BC', U'\u00A1', U'\u00AB', U'\u00BB',
+    // 0xB0
+    U'\u2591', U'\u2592', U'\u2593', U'\u2502', U'\u2524', U'\u2561', U'\u2562', U'\u2556',
+    U'\u2555', U'\u2563', U'\u2551', U'\u2557', U'\u255D', U'\u255C', U'\u255B', U'\u2510',
+    // 0xC0
+    U'\u2514', U'\u2534', U'\u252C', U'\u251C', U'\u2500', U'\u253C', U'\u255E', U'\u255F',
+    U'\u255A', U'\u2554', U'\u2569', U'\u2566', U'\u2560', U'\u2550', U'\u256C', U'\u2567',
+    // 0xD0
+    U'\u2568', U'\u2564', U'\u2565', U'\u2559', U'\u2558', U'\u2552', U'\u2553', U'\u256B',
+    U'\u256A', U'\u2518', U'\u250C', U'\u2588', U'\u2584', U'\u258C', U'\u2590', U'\u2580',
+    // 0xE0
+    U'\u03B1', U'\u00DF', U'\u0393', U'\u03C0', U'\u03A3', U'\u03C3', U'\u00B5', U'\u03C4',
+    U'\u03A6', U'\u0398', U'\u03A9', U'\u03B4', U'\u221E', U'\u03C6', U'\u03B5', U'\u2229',
+    // 0xF0
+    U'\u2261', U'\u00B1', U'\u2265', U'\u2264', U'\u2320', U'\u2321', U'\u00F7', U'\u2248',
+    U'\u00B0', U'\u2219', U'\u00B7', U'\u221A', U'\u207F', U'\u00B2', U'\u25A0', U'\u00A0',
+};
+
+const std::unordered_map<char32_t, std::uint8_t>& ReverseTable() {
+    static const auto table = [] {
+        std::unordered_map<char32_t, std::uint8_t> t;
+        // Code 0 also shows as a blank; a blank in a text means code 32.
+        for (int code = 255; code >= 1; --code) {
+            t[Cp437ToUnicode(static_cast<std::uint8_t>(code))] = static_cast<std::uint8_t>(code);
+        }
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
+
+char32_t Cp437ToUnicode(std::uint8_t code) {
+    if (code < 0x20) {
+        return kLow[code];
+    }
+    if (code < 0x7F) {
+        return static_cast<char32_t>(code);
+    }
+    if (code == 0x7F) {
+        return U'\u2302';
+    }
+    return kHigh[code - 0x80U];
+}
+
+std::optional<std::uint8_t> UnicodeToCp437(char32_t c) {
+    const auto& table = ReverseTable();
+    auto found = table.find(c);
+    if (found == table.end()) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+std::string Utf8(char32_t c) {
+    std::string out;
+    auto u = static_cast<std::uint32_t>(c);
+    if (u < 0x80) {
+        out += static_cast<char>(u);
+    } else if (u < 0x800) {
+        out += static_cast<char>(0xC0 | (u >> 6));
+        out += static_cast<char>(0x80 | (u & 0x3F));
+    } else if (u < 0x10000) {
+        out += static_cast<char>(0xE0 | (u >> 12));
+        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (u >> 18));
+        out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (u & 0x3F));
+    }
+    return out;
+}
+
+std::string Cp437FromUtf8(std::string_view utf8) {
+    std::string out;
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        auto lead = static_cast<unsigned char>(utf8[i]);
+        int extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
+        if (i + static_cast<std::size_t>(extra) >= utf8.size()) {
+            throw std::invalid_argument("truncated UTF-8 text");
+        }
+        std::uint32_t c = extra == 0   ? lead
+                          : extra == 1 ? (lead & 0x1FU)
+                          : extra == 2 ? (lead & 0x0FU)
+                                       : (lead & 0x07U);
+        for (int k = 1; k <= extra; ++k) {
+            c = (c << 6) | (static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]) & 0x3FU);
+        }
+        i += static_cast<std::size_t>(extra) + 1;
+        auto code = UnicodeToCp437(static_cast<char32_t>(c));
+        if (!code) {
+            throw std::invalid_argument("no code page 437 glyph for U+" + std::to_string(c));
+        }
+        out += static_cast<char>(*code);
+    }
+    return out;
+}
+
+std::string Utf8FromCp437(std::string_view cp437) {
+    std::string out;
+    for (char c : cp437) {
+        out += Utf8(Cp437ToUnicode(static_cast<std::uint8_t>(c)));
+    }
+    return out;
+}
+
+} // namespace larkspan::platform

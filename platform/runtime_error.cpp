@@ -1,0 +1,77 @@
+#include "platform/runtime_error.h"
+
+#include <cerrno>
+#include <string>
+
+namespace larkspan::platform {
+
+RunTimeError::RunTimeError(int code)
+    : std::runtime_error("run-time error " + std::to_string(code)), code_(code) {}
+
+int RunTimeCodeFor(int errnoValue, ErrorContext context) {
+    if (context == ErrorContext::Printer) {
+        switch (errnoValue) {
+        case EAGAIN: // a spooler that takes nothing now
+            return errors::DeviceTimeout;
+        case EPIPE: // the reader of the port went away
+            return errors::DeviceFault;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+            return errors::OutOfPaper;
+        case EIO:
+            return errors::DeviceIoError;
+        case ENXIO: // a named pipe with no spooler reading it
+        case ENODEV:
+        case ENOENT:
+        case ENOTDIR:
+            return errors::DeviceUnavailable;
+        default:
+            break; // the file conditions below apply to a port file too
+        }
+    }
+    switch (errnoValue) {
+    case ENOENT:
+        // Opening for reading: the file is missing. Creating: the directory is.
+        return context == ErrorContext::OpenForReading ? errors::FileNotFound
+                                                       : errors::PathNotFound;
+    case ENOTDIR:
+        return errors::PathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case EBUSY:
+    case ETXTBSY:
+    case EEXIST:
+    case ELOOP:
+        return errors::PathFileAccess;
+    case ENAMETOOLONG:
+    case EILSEQ:
+    case EINVAL:
+        return errors::BadFileName;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return errors::DiskFull;
+    case ENXIO:
+    case ENODEV:
+    case ENOMEDIUM:
+        return errors::DiskNotReady;
+    case EIO:
+        return errors::DiskMediaError;
+    case EMFILE:
+    case ENFILE:
+        return errors::TooManyFiles;
+    case ENOMEM:
+        return errors::OutOfMemory;
+    default:
+        return errors::InternalError;
+    }
+}
+
+void RaiseErrno(int errnoValue, ErrorContext context) {
+    throw RunTimeError(RunTimeCodeFor(errnoValue, context));
+}
+
+} // namespace larkspan::platform

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <stdexcept>
+
+namespace larkspan::platform {
+
+// The numbered run-time errors the error handler reports.
+namespace errors {
+inline constexpr int DeviceTimeout = 24;
+inline constexpr int DeviceFault = 25;
+inline constexpr int OutOfPaper = 27;
+inline constexpr int InternalError = 51;
+inline constexpr int FileNotFound = 53;
+inline constexpr int DeviceIoError = 57;
+inline constexpr int DiskFull = 61;
+inline constexpr int InputPastEnd = 62;
+inline constexpr int BadFileName = 64;
+inline constexpr int TooManyFiles = 67;
+inline constexpr int DeviceUnavailable = 68;
+inline constexpr int DiskNotReady = 71;
+inline constexpr int DiskMediaError = 72;
+inline constexpr int PathFileAccess = 75;
+inline constexpr int PathNotFound = 76;
+inline constexpr int OutOfMemory = 7;
+inline constexpr int TypeMismatch = 13;
+} // namespace errors
+
+// A failed file, device or printer operation. It abandons what the program
+// was doing; only the main menu's error handler catches it.
+class RunTimeError : public std::runtime_error {
+public:
+    explicit RunTimeError(int code);
+    [[nodiscard]] int Code() const { return code_; }
+
+private:
+    int code_;
+};
+
+// What the failed operation was doing: the same errno means different things
+// when a file is read, when one is created or written, and for a printer.
+enum class ErrorContext {
+    OpenForReading,
+    CreateOrWrite,
+    Printer,
+};
+
+// The one table from this operating system's errno values to the codes.
+int RunTimeCodeFor(int errnoValue, ErrorContext context);
+
+[[noreturn]] void RaiseErrno(int errnoValue, ErrorContext context);
+
+} // namespace larkspan::platform

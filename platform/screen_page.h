@@ -1,0 +1,59 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace larkspan::platform {
+
+inline constexpr int kScreenRows = 25;
+inline constexpr int kScreenColumns = 80;
+inline constexpr int kScreenCells = kScreenRows * kScreenColumns;
+
+// One character cell of the text screen: a code page 437 character and its
+// attribute (bits 0-3 foreground, 4-6 background, 7 bright background or blink).
+struct Cell {
+    std::uint8_t ch = ' ';
+    std::uint8_t attr = 0x07;
+
+    friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+// The 2,000 cells of the page in screen order, as a saved-screen buffer holds them.
+using CellGrid = std::array<Cell, kScreenCells>;
+
+enum class CursorShape : std::uint8_t {
+    Line,  // scan lines 7 to 7
+    Block, // scan lines 0 to 7
+};
+
+// The 80 x 25 text page: what video memory held, plus the cursor and the
+// console colours that text printed at the cursor and screen clears use.
+// Positions are 1-based.
+struct ScreenPage {
+    CellGrid cells{};
+    int cursorRow = 1;
+    int cursorColumn = 1;
+    bool cursorVisible = true;
+    CursorShape cursorShape = CursorShape::Line;
+    std::uint8_t foreground = 7;
+    std::uint8_t background = 0;
+    // Display mode: true while attribute bit 7 means blinking text, false once
+    // the display shows sixteen background colours.
+    bool blinking = true;
+
+    static constexpr bool Inside(int row, int column) {
+        return row >= 1 && row <= kScreenRows && column >= 1 && column <= kScreenColumns;
+    }
+    static constexpr int Index(int row, int column) {
+        return (row - 1) * kScreenColumns + (column - 1);
+    }
+    // The cell at (row, column); the position must be Inside().
+    Cell& At(int row, int column) { return cells[static_cast<std::size_t>(Index(row, column))]; }
+    [[nodiscard]] const Cell& At(int row, int column) const {
+        return cells[static_cast<std::size_t>(Index(row, column))];
+    }
+
+    friend bool operator==(const ScreenPage&, const ScreenPage&) = default;
+};
+
+} // namespace larkspan::platform

@@ -1,0 +1,32 @@
+#pragma once
+
+// The ordinary console output of the old runtime: the current colours, the
+// cursor, screen clears and text printed at the cursor.
+
+#include "platform/screen_page.h"
+
+#include <string_view>
+
+namespace larkspan::screen {
+
+using platform::ScreenPage;
+
+// Sets the colours that printed text and screen clears use. A foreground of
+// 16 to 31 is the blinking (or, with blinking off, bright-background) form.
+void Color(ScreenPage& page, int foreground, int background);
+
+// Fills the page with blanks in the current colours and homes the cursor.
+void Cls(ScreenPage& page);
+
+void Locate(ScreenPage& page, int row, int column);
+void ShowCursor(ScreenPage& page, bool visible);
+void SetCursorShape(ScreenPage& page, platform::CursorShape shape);
+
+// Writes text at the cursor in the current colours and moves the cursor
+// behind it (to column 80 of the last row at most).
+void Print(ScreenPage& page, std::string_view text);
+
+// Moves the cursor to column 1 of the next row (the last row at most).
+void NewLine(ScreenPage& page);
+
+} // namespace larkspan::screen

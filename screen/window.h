@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/console.h"
+
+#include <string>
+
+namespace larkspan::screen {
+
+// The thirteen parameters of one framed window, in their order.
+struct WindowSpec {
+    int Top = 0;          // first interior row
+    int Left = 0;         // first interior column
+    int Bottom = 0;       // last interior row
+    int Right = 0;        // last interior column
+    int FrameStyle = 0;   // 0 blank, 1 single, 2 double, 3 double sides, 4 double top and bottom
+    int Foreground = 0;   // colour of frame and interior text
+    int Background = 0;   // colour of frame and interior
+    int OpeningDelay = 0; // 0 at once; else grows from the centre, waiting this many retraces
+    int Shadow = 0;       // 0 none, -1 black, -2 dark grey lower left, -3 lower right, >0 shade char
+    int TitleColour = -1; // -1 frame colour; 0-31 foreground on Background; 32+ whole attribute
+    std::string Title;    // set into the top frame line; empty for none
+    int VideoPage = 0;
+    int FastVideo = -1;
+};
+
+// Draws the window: frame, cleared interior, title, shadow. Writes back
+// FrameStyle (0 when out of range), Title (empty), Shadow (0) and OpeningDelay (0).
+void WINDOW(platform::Console& console, WindowSpec& spec);
+
+} // namespace larkspan::screen
