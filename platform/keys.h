@@ -39,9 +39,13 @@ inline constexpr std::uint8_t Ins = 82;
 inline constexpr std::uint8_t Del = 83;
 
 // An ordinary key with character code c.
-constexpr Key Char(unsigned char c) { return Key{c, 0}; }
+constexpr Key Char(unsigned char c) {
+    return Key{c, 0};
+}
 // An extended key with scan code s.
-constexpr Key Ext(std::uint8_t s) { return Key{0, s}; }
+constexpr Key Ext(std::uint8_t s) {
+    return Key{0, s};
+}
 // Ctrl plus a letter gives the letter's position in the alphabet (Ctrl+A = 1).
 constexpr Key Ctrl(char letter) {
     return Key{static_cast<std::uint8_t>((letter | 0x20) - 'a' + 1), 0};

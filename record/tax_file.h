@@ -1,0 +1,48 @@
+#pragma once
+
+#include "record/tax_record.h"
+
+#include <array>
+#include <cstddef>
+#include <string>
+
+namespace larkspan::record {
+
+// A data file holds record 1 only: 143 bytes, no header.
+inline constexpr std::size_t kRecordLength = 143;
+using RecordBytes = std::array<unsigned char, kRecordLength>;
+
+RecordBytes PackTaxRecord(const TaxRecord& record);
+TaxRecord UnpackTaxRecord(const RecordBytes& bytes);
+
+// The record a newly created data file starts with.
+void FreshTaxRecord(TaxRecord& record);
+
+// DataPath, the taxpayer's file name and ".QOV", nothing between them,
+// spelled as this operating system spells paths.
+std::string DataFileName(const std::string& dataPath, const std::string& fileName);
+
+// One data file, opened for one load or one save and closed when it goes out
+// of scope. Loading and saving follow the program's calling pattern:
+//   load: OpenTaxFile, ReadTaxRecord;   save: OpenTaxFile, WriteTaxRecord.
+// Every failure is a RunTimeError; the record in memory (load) and the file
+// on disk (save) are then left exactly as they were.
+class TaxFile {
+public:
+    static TaxFile OpenTaxFile(std::string path);
+
+    // Reads record 1 into `record`.
+    void ReadTaxRecord(TaxRecord& record) const;
+    // Writes `record` as record 1. The new file replaces the old one in one
+    // step, so a failed save never leaves a damaged or half-written file; a
+    // data file is readable by its owner only (it holds a social security number).
+    void WriteTaxRecord(const TaxRecord& record) const;
+
+    [[nodiscard]] const std::string& Path() const { return path_; }
+
+private:
+    explicit TaxFile(std::string path) : path_(std::move(path)) {}
+    std::string path_;
+};
+
+} // namespace larkspan::record

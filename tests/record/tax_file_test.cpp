@@ -1,0 +1,289 @@
+#include "platform/runtime_error.h"
+#include "record/tax_file.h"
+#include "tests/support/temp_dir.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <limits>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace larkspan::record {
+namespace {
+
+using platform::RunTimeError;
+using testing::ReadBytes;
+using testing::TempDir;
+using testing::WriteBytes;
+
+std::string SingleBytes(float value) {
+    auto bits = std::bit_cast<std::uint32_t>(value);
+    std::string out;
+    for (int i = 0; i < 4; ++i) {
+        out += static_cast<char>((bits >> (8 * i)) & 0xFF);
+    }
+    return out;
+}
+
+TaxRecord Load(const std::string& path) {
+    TaxRecord record;
+    TaxFile::OpenTaxFile(path).ReadTaxRecord(record);
+    return record;
+}
+
+void Save(const std::string& path, const TaxRecord& record) {
+    TaxFile::OpenTaxFile(path).WriteTaxRecord(record);
+}
+
+int RunTimeCodeOf(const std::function<void()>& operation) {
+    try {
+        operation();
+    } catch (const RunTimeError& error) {
+        return error.Code();
+    }
+    return 0;
+}
+
+// A record with every field set to something of its own, so that a field
+// packed into the wrong place shows.
+TaxRecord Sample() {
+    TaxRecord r;
+    r.OfficeArea = 250.5F;
+    r.HomeArea = 1800;
+    r.InServiceDate = "061584";
+    r.MortgageInterest = 6000.25F;
+    r.PropertyTax = 1500;
+    r.Insurance = 400;
+    r.GasUtilities = 600;
+    r.ElectricUtilities = 900;
+    r.OtherUtilities = 300;
+    r.Maintenance = 200;
+    r.BusinessExpenses = 2000;
+    r.GrossProfit = 40000;
+    r.CostBasis = 85000;
+    r.WeeksPerYear = 50;
+    r.HoursPerWeek = 40;
+    r.Rent = 0.01F;
+    r.CasualtyLosses = 12;
+    r.IndirectCarryForward = 150;
+    r.DepreciationCarryForward = 100;
+    r.LastName = "SMITH               ";
+    r.MiddleInitial = "Q";
+    r.FirstName = "JOHN           ";
+    r.Ssn = "123456789";
+    r.StraightLine = 1;
+    r.DaycareProvider = 1;
+    r.Form2106Filer = -1;
+    r.LifePeriod = 35;
+    r.NoDepreciation = 0;
+    return r;
+}
+
+TEST(TaxRecordLayout, FreshRecordBytes) {
+    TaxRecord fresh;
+    fresh.LastName = "leftover";
+    FreshTaxRecord(fresh);
+    RecordBytes bytes = PackTaxRecord(fresh);
+    std::string expected = SingleBytes(10.0F) + SingleBytes(100.0F) + "000000";
+    expected += std::string(78 - expected.size(), '\0');
+    expected += std::string(45, ' ');
+    expected += std::string(20, '\0');
+    ASSERT_EQ(expected.size(), kRecordLength);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), expected);
+}
+
+TEST(TaxRecordLayout, EveryFieldAtItsOffset) {
+    RecordBytes b = PackTaxRecord(Sample());
+    auto single = [&](std::size_t offset) {
+        float v = 0;
+        std::uint32_t bits = 0;
+        for (std::size_t i = 0; i < 4; ++i) {
+            bits |= static_cast<std::uint32_t>(b[offset + i]) << (8 * i);
+        }
+        std::memcpy(&v, &bits, 4);
+        return v;
+    };
+    auto text = [&](std::size_t offset, std::size_t width) {
+        return std::string(reinterpret_cast<const char*>(&b[offset]), width);
+    };
+    EXPECT_EQ(single(0), 250.5F);
+    EXPECT_EQ(single(4), 1800.0F);
+    EXPECT_EQ(text(8, 6), "061584");
+    EXPECT_EQ(single(14), 6000.25F);
+    EXPECT_EQ(single(22), 400.0F); // insurance before the utilities
+    EXPECT_EQ(single(26), 600.0F); // gas
+    EXPECT_EQ(single(30), 900.0F); // electric
+    EXPECT_EQ(single(46), 40000.0F);
+    EXPECT_EQ(single(54), 50.0F); // weeks before hours
+    EXPECT_EQ(single(58), 40.0F);
+    EXPECT_EQ(single(74), 100.0F);
+    EXPECT_EQ(text(78, 20), "SMITH               ");
+    EXPECT_EQ(text(98, 1), "Q");
+    EXPECT_EQ(text(99, 15), "JOHN           ");
+    EXPECT_EQ(text(114, 9), "123456789");
+    EXPECT_EQ(single(123), 1.0F);
+    EXPECT_EQ(single(127), 1.0F);
+    EXPECT_EQ(single(131), -1.0F);
+    EXPECT_EQ(single(135), 35.0F);
+    EXPECT_EQ(single(139), 0.0F);
+}
+
+TEST(TaxRecordLayout, TextsArePaddedAndCutToTheirWidth) {
+    TaxRecord r;
+    r.FirstName = "ABCDEFGHIJKLMNOP"; // 16 characters: the 16th is never stored
+    r.LastName = "JO";
+    TaxRecord back = UnpackTaxRecord(PackTaxRecord(r));
+    EXPECT_EQ(back.FirstName, "ABCDEFGHIJKLMNO");
+    EXPECT_EQ(back.LastName, "JO                  ");
+}
+
+TEST(TaxFile, SavedRecordLoadsBackAndResavesByteForByte) {
+    TempDir dir;
+    std::string path = dir.File("SMITH.QOV");
+    Save(path, Sample());
+    std::string first = ReadBytes(path);
+    ASSERT_EQ(first.size(), kRecordLength);
+
+    TaxRecord loaded = Load(path);
+    EXPECT_EQ(loaded, Sample());
+    EXPECT_EQ(loaded.Form2106Filer, -1);
+    Save(path, loaded);
+    EXPECT_EQ(ReadBytes(path), first);
+}
+
+TEST(TaxFile, DataFileIsReadableByItsOwnerOnly) {
+    TempDir dir;
+    std::string path = dir.File("NEW.QOV");
+    ::umask(0);
+    Save(path, Sample());
+    ::umask(022);
+    struct stat status {};
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600U);
+}
+
+TEST(TaxFile, FileNameIsDataPathNameAndExtension) {
+    EXPECT_EQ(DataFileName("", "SMITH"), "SMITH.QOV");
+    EXPECT_EQ(DataFileName("TAX\\1990\\", "SMITH"), "TAX/1990/SMITH.QOV");
+    EXPECT_EQ(DataFileName("/srv/tax/", "AB"), "/srv/tax/AB.QOV");
+}
+
+TEST(TaxFile, MissingFileIsFileNotFoundAndIsNotCreated) {
+    TempDir dir;
+    std::string path = dir.File("NONE.QOV");
+    EXPECT_EQ(RunTimeCodeOf([&] { Load(path); }), platform::errors::FileNotFound);
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST(TaxFile, ShortFileIsInputPastEndAndStaysAsItWas) {
+    TempDir dir;
+    std::string path = dir.File("SHORT.QOV");
+    WriteBytes(path, std::string(100, 'x'));
+    TaxRecord inMemory = Sample();
+    EXPECT_EQ(RunTimeCodeOf([&] { TaxFile::OpenTaxFile(path).ReadTaxRecord(inMemory); }),
+              platform::errors::InputPastEnd);
+    EXPECT_EQ(inMemory, Sample()); // the record in memory is left as it was
+    EXPECT_EQ(ReadBytes(path), std::string(100, 'x'));
+}
+
+TEST(TaxFile, DamagedNumbersLoadSafely) {
+    RecordBytes bytes = PackTaxRecord(Sample());
+    auto put = [&](std::size_t offset, float value) {
+        std::string s = SingleBytes(value);
+        std::memcpy(&bytes[offset], s.data(), 4);
+    };
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    put(0, nan);     // OfficeArea
+    put(4, -inf);    // HomeArea
+    put(46, inf);    // GrossProfit
+    put(123, 1e9F);  // StraightLine: beyond a 16-bit integer
+    put(127, -1e9F); // DaycareProvider
+    put(131, nan);   // Form2106Filer
+    put(135, 34.5F); // LifePeriod: halves round to even
+    put(139, 0.6F);  // NoDepreciation
+    TaxRecord r = UnpackTaxRecord(bytes);
+    EXPECT_EQ(r.OfficeArea, 0.0F);
+    EXPECT_EQ(r.HomeArea, 0.0F);
+    EXPECT_EQ(r.GrossProfit, 0.0F);
+    EXPECT_EQ(r.StraightLine, 32767);
+    EXPECT_EQ(r.DaycareProvider, -32768);
+    EXPECT_EQ(r.Form2106Filer, 0);
+    EXPECT_EQ(r.LifePeriod, 34);
+    EXPECT_EQ(r.NoDepreciation, 1);
+    EXPECT_EQ(r.MortgageInterest, 6000.25F); // sound fields load as they are
+}
+
+TEST(TaxFile, LongerFileKeepsWhatFollowsRecordOne) {
+    TempDir dir;
+    std::string path = dir.File("LONG.QOV");
+    RecordBytes bytes = PackTaxRecord(Sample());
+    WriteBytes(path, std::string(bytes.begin(), bytes.end()) + "TRAILER");
+    TaxRecord r = Load(path);
+    r.Rent = 99;
+    Save(path, r);
+    std::string after = ReadBytes(path);
+    EXPECT_EQ(after.size(), kRecordLength + 7);
+    EXPECT_EQ(after.substr(kRecordLength), "TRAILER");
+    EXPECT_EQ(Load(path).Rent, 99.0F);
+}
+
+TEST(TaxFile, SaveThroughARegularFileFailsAndChangesNothing) {
+    TempDir dir;
+    std::string blocker = dir.File("NOTADIR");
+    WriteBytes(blocker, "plain file");
+    EXPECT_EQ(RunTimeCodeOf([&] { Save(blocker + "/SMITH.QOV", Sample()); }),
+              platform::errors::PathNotFound);
+    EXPECT_EQ(ReadBytes(blocker), "plain file");
+}
+
+TEST(TaxFile, SaveIntoAMissingDirectoryIsPathNotFound) {
+    TempDir dir;
+    EXPECT_EQ(RunTimeCodeOf([&] { Save(dir.File("NODIR/SMITH.QOV"), Sample()); }),
+              platform::errors::PathNotFound);
+}
+
+// A disk that fills up during the save: the file size limit makes every
+// write past 64 bytes fail as a full disk would, in a child process so that
+// the limit ends with it.
+TEST(TaxFile, FullDiskDuringSaveLeavesTheOldFileByteForByte) {
+    TempDir dir;
+    std::string path = dir.File("SMITH.QOV");
+    TaxRecord old = Sample();
+    Save(path, old);
+    std::string before = ReadBytes(path);
+
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{64, 64};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        TaxRecord changed = old;
+        changed.GrossProfit = 1;
+        int code = RunTimeCodeOf([&] { Save(path, changed); });
+        ::_exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), platform::errors::DiskFull);
+    EXPECT_EQ(ReadBytes(path), before);
+    // No temporary file is left beside it.
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+        ++files;
+    }
+    EXPECT_EQ(files, 1);
+}
+
+} // namespace
+} // namespace larkspan::record
