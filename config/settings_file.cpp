@@ -1,0 +1,172 @@
+#include "config/settings_file.h"
+
+#include "platform/files.h"
+#include "platform/runtime_error.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <optional>
+
+namespace larkspan::config {
+
+namespace {
+
+// Reads the items of the settings line one at a time. Items are separated
+// by commas or line ends; blanks before an item are skipped; a text in
+// double quotes may hold commas; a text without quotes runs to the next
+// comma or line end.
+class ItemReader {
+public:
+    explicit ItemReader(std::string_view content) : s_(content) {}
+
+    // The next item, or nothing when the file has ended.
+    std::optional<std::string> Next() {
+        SkipBlanks();
+        if (pos_ >= s_.size()) {
+            return std::nullopt;
+        }
+        std::string item;
+        if (s_[pos_] == '"') {
+            ++pos_;
+            while (pos_ < s_.size() && s_[pos_] != '"' && !LineEnd(s_[pos_])) {
+                item += s_[pos_++];
+            }
+            if (pos_ < s_.size() && s_[pos_] == '"') {
+                ++pos_;
+            }
+            // Whatever stands between the closing quote and the separator is
+            // not part of the text.
+            while (pos_ < s_.size() && s_[pos_] != ',' && !LineEnd(s_[pos_])) {
+                ++pos_;
+            }
+        } else {
+            while (pos_ < s_.size() && s_[pos_] != ',' && !LineEnd(s_[pos_])) {
+                item += s_[pos_++];
+            }
+            while (!item.empty() && (item.back() == ' ' || item.back() == '\t')) {
+                item.pop_back();
+            }
+        }
+        SkipSeparator();
+        return item;
+    }
+
+private:
+    static bool LineEnd(char c) { return c == '\r' || c == '\n'; }
+
+    void SkipBlanks() {
+        while (pos_ < s_.size() && (s_[pos_] == ' ' || s_[pos_] == '\t')) {
+            ++pos_;
+        }
+    }
+
+    // One comma, or one line end (CR LF, LF or CR).
+    void SkipSeparator() {
+        if (pos_ >= s_.size()) {
+            return;
+        }
+        if (s_[pos_] == ',') {
+            ++pos_;
+        } else if (s_[pos_] == '\r') {
+            ++pos_;
+            if (pos_ < s_.size() && s_[pos_] == '\n') {
+                ++pos_;
+            }
+        } else if (s_[pos_] == '\n') {
+            ++pos_;
+        }
+    }
+
+    std::string_view s_;
+    std::size_t pos_ = 0;
+};
+
+const char* const kItemNames[] = {"Monochrome",   "NoSnowSuppression", "DataPath",
+                                  "PrinterPause", "PrinterPort",       "VersionSuffix"};
+
+// An integer item: a decimal number, rounded to a whole number. Anything
+// else is refused rather than read as 0, which would quietly change a setting.
+std::int16_t IntegerItem(const std::string& item, int number) {
+    auto refuse = [&](const char* why) -> std::int16_t {
+        throw SettingsFileError("item " + std::to_string(number) + " (" + kItemNames[number - 1] +
+                                ") " + why + ": \"" + item + "\"");
+    };
+    if (item.empty()) {
+        return refuse("is empty where a number belongs");
+    }
+    const char* begin = item.c_str();
+    char* end = nullptr;
+    errno = 0;
+    double value = std::strtod(begin, &end);
+    bool plainDecimal = std::strpbrk(begin, "xXnNiIpP") == nullptr; // no hex, nan, inf
+    if (end == begin || *end != '\0' || !plainDecimal) {
+        return refuse("is not a number");
+    }
+    double rounded = std::nearbyint(value);
+    if (errno == ERANGE || rounded < std::numeric_limits<std::int16_t>::min() ||
+        rounded > std::numeric_limits<std::int16_t>::max()) {
+        return refuse("is out of range");
+    }
+    return static_cast<std::int16_t>(rounded);
+}
+
+void CheckWritable(const std::string& text) {
+    // The file has no way to write a double quote or a line end inside a
+    // text; such a value could not be read back as it was.
+    if (text.find_first_of("\"\r\n") != std::string::npos) {
+        throw platform::RunTimeError(platform::errors::BadFileName);
+    }
+}
+
+} // namespace
+
+core::Settings ParseSettings(std::string_view content) {
+    ItemReader reader(content);
+    std::string items[6];
+    for (int i = 0; i < 6; ++i) {
+        std::optional<std::string> item = reader.Next();
+        if (!item) {
+            throw SettingsFileError("the file ends before item " + std::to_string(i + 1) + " (" +
+                                    kItemNames[i] + "); it must hold six items");
+        }
+        items[i] = std::move(*item);
+    }
+    core::Settings settings;
+    settings.Monochrome = IntegerItem(items[0], 1);
+    settings.NoSnowSuppression = IntegerItem(items[1], 2);
+    settings.DataPath = items[2];
+    settings.PrinterPause = IntegerItem(items[3], 4);
+    settings.PrinterPort = IntegerItem(items[4], 5);
+    settings.VersionSuffix = items[5];
+    return settings;
+}
+
+std::string FormatSettings(const core::Settings& s) {
+    return std::to_string(s.Monochrome) + "," + std::to_string(s.NoSnowSuppression) + ",\"" +
+           s.DataPath + "\"," + std::to_string(s.PrinterPause) + "," +
+           std::to_string(s.PrinterPort) + ",\"" + s.VersionSuffix + "\"\r\n";
+}
+
+core::Settings ReadSettingsFile(const std::string& path) {
+    std::string content;
+    try {
+        content = platform::ReadWholeFile(path);
+    } catch (const platform::RunTimeError& error) {
+        if (error.Code() == platform::errors::FileNotFound) {
+            throw SettingsFileError("no such file in the current directory");
+        }
+        throw SettingsFileError("cannot be read (error " + std::to_string(error.Code()) + ")");
+    }
+    return ParseSettings(content);
+}
+
+void WriteSettingsFile(const std::string& path, const core::Settings& settings) {
+    CheckWritable(settings.DataPath);
+    CheckWritable(settings.VersionSuffix);
+    platform::ReplaceFile(path, FormatSettings(settings), 0644);
+}
+
+} // namespace larkspan::config
