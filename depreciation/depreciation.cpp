@@ -1,0 +1,187 @@
+#include "depreciation/depreciation.h"
+
+#include "depreciation/rate_table.h"
+#include "depreciation/service_date.h"
+#include "depreciation/single.h"
+
+#include <optional>
+
+namespace larkspan::depreciation {
+
+namespace {
+
+constexpr const char* kFullyDepreciated40 = "(No depreciation deduction / fully depreciated)";
+constexpr const char* kNoneAvailable = "(No depreciation available / fully depreciated)";
+constexpr const char* kNoneAvailableStop = "(No depreciation available / fully depreciated.)";
+
+// One rate table and the texts that go with it. `zeroText` null: the method
+// text stands even for an amount of 0.
+struct TableMethod {
+    const char* file;
+    int rows;
+    const char* methodText;
+    const char* zeroText;
+};
+
+// The four ACRS periods of placing in service, each with its own tables.
+enum class AcrsPeriod { To15Mar84, To22Jun84, To8May85, To31Dec86 };
+
+AcrsPeriod PeriodOf(double dayNumber) {
+    if (dayNumber < kFirst18Year) {
+        return AcrsPeriod::To15Mar84;
+    }
+    if (dayNumber < kFirstMidMonth) {
+        return AcrsPeriod::To22Jun84;
+    }
+    if (dayNumber < kFirst19Year) {
+        return AcrsPeriod::To8May85;
+    }
+    return AcrsPeriod::To31Dec86;
+}
+
+TableMethod RegularAcrs(AcrsPeriod period) {
+    switch (period) {
+    case AcrsPeriod::To15Mar84:
+        return {"ACRS.TBL", 16, "(ACRS 15 yr Real Prop. w/o mid month convention)", kNoneAvailable};
+    case AcrsPeriod::To22Jun84:
+        return {"ACRS2.TBL", 19, "(ACRS 18 yr Real Prop. w/o mid month convention)",
+                kNoneAvailable};
+    case AcrsPeriod::To8May85:
+        return {"ACRS3.TBL", 19, "(ACRS 18 yr Real Prop. w/mid month convention)", kNoneAvailable};
+    case AcrsPeriod::To31Dec86:
+        break;
+    }
+    return {"ACRS4.TBL", 20, "(ACRS 19 yr Real Prop. w/mid month convention)", kNoneAvailable};
+}
+
+// Each class offers its own period, 35 and 45 years; any other period
+// selects no table.
+std::optional<TableMethod> StraightLineAcrs(AcrsPeriod period, int lifePeriod) {
+    switch (period) {
+    case AcrsPeriod::To15Mar84:
+        switch (lifePeriod) {
+        case 15:
+            return TableMethod{"ACRSSL.TBL", 16,
+                               "(ACRS 15 yr Real Prop, S/L 15 yrs w/o mid month conv.)", nullptr};
+        case 35:
+            return TableMethod{"ACRSSL5.TBL", 36,
+                               "(ACRS 15 yr Real Prop, S/L 35 yrs w/o mid month conv.)", nullptr};
+        case 45:
+            return TableMethod{"ACRSSL8.TBL", 46,
+                               "(ACRS 15 yr Real Prop, S/L 45 yrs w/o mid month conv.)", nullptr};
+        default:
+            return std::nullopt;
+        }
+    case AcrsPeriod::To22Jun84:
+        switch (lifePeriod) {
+        case 18:
+            return TableMethod{"ACRSSL2.TBL", 19,
+                               "(ACRS 18 year Real Prop., S/L 18 yrs, W/O mid month convention.)",
+                               kNoneAvailable};
+        case 35:
+            return TableMethod{"ACRSSL5.TBL", 36,
+                               "(ACRS 18 yr Real Prop., S/L 35 yrs, W/O mid month convention.)",
+                               kNoneAvailableStop};
+        case 45:
+            return TableMethod{"ACRSSL8.TBL", 46,
+                               "(ACRS 18 yr Real Prop., S/L 45 yrs, W/O mid month convention.)",
+                               kNoneAvailableStop};
+        default:
+            return std::nullopt;
+        }
+    case AcrsPeriod::To8May85:
+        switch (lifePeriod) {
+        case 18:
+            return TableMethod{"ACRSSL3.TBL", 19,
+                               "(ACRS 18 yr Real Prop., S/L 18 yrs, W/mid month convention.)",
+                               kNoneAvailableStop};
+        case 35:
+            return TableMethod{"ACRSSL6.TBL", 36,
+                               "(ACRS 18 yr Real Prop., S/L 35 yrs, W/mid month convention.)",
+                               kNoneAvailableStop};
+        case 45:
+            return TableMethod{"ACRSSL9.TBL", 46,
+                               "(ACRS 18 yr Real Prop., S/L 45 yrs, W/mid month convention.)",
+                               kNoneAvailableStop};
+        default:
+            return std::nullopt;
+        }
+    case AcrsPeriod::To31Dec86:
+        break;
+    }
+    switch (lifePeriod) {
+    case 19:
+        return TableMethod{"ACRSSL4.TBL", 20,
+                           "(ACRS 19 year Real Prop., S/L 19 yrs, W/mid month convention.)",
+                           kNoneAvailable};
+    case 35:
+        return TableMethod{"ACRSSL7.TBL", 36,
+                           "(ACRS 19 yr Real Prop., S/L 35 yrs, W/mid month convention.)",
+                           kNoneAvailableStop};
+    case 45:
+        return TableMethod{"ACRSSL10.TBL", 46,
+                           "(ACRS 19 yr Real Prop., S/L 45 yrs, W/mid month convention.)",
+                           kNoneAvailableStop};
+    default:
+        return std::nullopt;
+    }
+}
+
+void ApplyTable(core::DepreciationTable& table, const record::TaxRecord& record,
+                const TableMethod& method, float& amount, std::string& description) {
+    amount = TableDepreciation(table, record, method.file, method.rows);
+    if (amount == 0 && method.zeroText != nullptr) {
+        description = method.zeroText;
+    } else {
+        description = method.methodText;
+    }
+}
+
+} // namespace
+
+float FortyYearDepreciation(const record::TaxRecord& record) {
+    const ServiceDate date = ReadServiceDate(record.InServiceDate);
+    const double monthly = ToSingle(static_cast<double>(record.CostBasis) / 480);
+    // Months in service before 1990.
+    const double before = 12 * (89 - date.Year) + (13 - date.Month);
+    if (before >= 480) {
+        return 0;
+    }
+    if (before + 12 <= 480) {
+        return ToSingle(12 * monthly);
+    }
+    return ToSingle((480 - before) * monthly);
+}
+
+void ComputeDepreciation(core::DepreciationTable& table, const record::TaxRecord& record,
+                         float& amount, std::string& description) {
+    amount = 0;
+    const double dayNumber = DayNumber(ReadServiceDate(record.InServiceDate));
+    if (dayNumber < kFirstDay1981) {
+        amount = FortyYearDepreciation(record);
+        if (amount == 0) {
+            description = kFullyDepreciated40;
+        } else {
+            description = dayNumber < kFirstDay1971 ? "(CLS 40 yr Real Prop. S/L)"
+                                                    : "(ADR 40 yr Real Prop. S/L)";
+        }
+        return;
+    }
+    if (dayNumber >= kFirstDay1987) {
+        ApplyTable(table, record,
+                   {"MACRS.TBL", 29, "(MACRS 27.5 yr Real Prop., W/mid month convention.)",
+                    kNoneAvailableStop},
+                   amount, description);
+        return;
+    }
+    const AcrsPeriod period = PeriodOf(dayNumber);
+    if (record.StraightLine != 1) {
+        ApplyTable(table, record, RegularAcrs(period), amount, description);
+        return;
+    }
+    if (auto method = StraightLineAcrs(period, record.LifePeriod)) {
+        ApplyTable(table, record, *method, amount, description);
+    }
+}
+
+} // namespace larkspan::depreciation

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/depreciation_table.h"
+#include "record/tax_record.h"
+
+#include <string>
+#include <string_view>
+
+namespace larkspan::depreciation {
+
+// The most recovery years a table file may hold: the area's rows 1 to 46.
+inline constexpr int kMostTableRows = core::DepreciationTable::kRows - 1;
+
+// Loads a table from its file text: exactly rows × 12 numbers, recovery year
+// 1 first, January first within each year, separated by commas, blanks and
+// line ends in any mix; anything after them is ignored. Rows 1 to `rows`,
+// columns 1 to 12 are replaced; row 0, column 0 and the rows above `rows`
+// are left as they were. The area is changed only when the whole table was
+// read.
+// Errors: too few numbers, 62 (input past end); an item that is not a
+// decimal number (an empty item between two commas included), 13 (type
+// mismatch).
+void ReadRateTable(core::DepreciationTable& table, std::string_view text, int rows);
+
+// The same from the file of that bare name in the current directory; a
+// missing file is 53 (file not found).
+void LoadRateTable(core::DepreciationTable& table, const std::string& fileName, int rows);
+
+// The percentage at (recoveryYear, month) of the table currently loaded
+// with `rows` rows. Where the date names no loaded cell (row 0 or column 0,
+// a row below 0 or above `rows`, a column above 12, a part that is not a
+// whole number) there is no percentage: 0.
+float RateAt(const core::DepreciationTable& table, double recoveryYear, double month, int rows);
+
+// This year's depreciation of the whole home from the table in `fileName`:
+// the table is read afresh, then its percentage for the home's recovery year
+// and month of placing in service is applied to `CostBasis`.
+float TableDepreciation(core::DepreciationTable& table, const record::TaxRecord& record,
+                        const std::string& fileName, int rows);
+
+} // namespace larkspan::depreciation

@@ -1,0 +1,27 @@
+#include "depreciation/single.h"
+
+#include <limits>
+
+namespace larkspan::depreciation {
+
+float ToSingle(double value) {
+    constexpr double largest = std::numeric_limits<float>::max();
+    // Halfway between the largest single and the next power of two: from here
+    // on, rounding to nearest gives an infinity.
+    constexpr double overflowAt = largest + 0x1p103;
+    if (value >= overflowAt) {
+        return std::numeric_limits<float>::infinity();
+    }
+    if (value <= -overflowAt) {
+        return -std::numeric_limits<float>::infinity();
+    }
+    if (value > largest) {
+        return std::numeric_limits<float>::max();
+    }
+    if (value < -largest) {
+        return -std::numeric_limits<float>::max();
+    }
+    return static_cast<float>(value);
+}
+
+} // namespace larkspan::depreciation
