@@ -178,7 +178,24 @@ void FreshTaxRecord(TaxRecord& record) {
     record.InServiceDate = "000000";
 }
 
+bool IsDosFileName(std::string_view name) {
+    if (name.empty() || name.size() > 8) {
+        return false;
+    }
+    for (char c : name) {
+        auto code = static_cast<unsigned char>(c);
+        if (code <= ' ' || code == 127 ||
+            std::string_view("\".*+,/:;<=>?[\\]|").find(c) != std::string_view::npos) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string DataFileName(const std::string& dataPath, const std::string& fileName) {
+    if (!IsDosFileName(fileName)) {
+        throw RunTimeError(platform::errors::BadFileName);
+    }
     return platform::HostPath(dataPath + fileName + ".QOV");
 }
 

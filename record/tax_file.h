@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace larkspan::record {
 
@@ -18,8 +19,15 @@ TaxRecord UnpackTaxRecord(const RecordBytes& bytes);
 // The record a newly created data file starts with.
 void FreshTaxRecord(TaxRecord& record);
 
+// True for a name DOS could hold as a file's base name: 1 to 8 characters,
+// none of them a blank, a control character, "." or one of " * + , / : ; < =
+// > ? [ \ ] |. Only such a name can ever become part of a data file's path,
+// so a typed name never reaches outside the data directory.
+bool IsDosFileName(std::string_view name);
+
 // DataPath, the taxpayer's file name and ".QOV", nothing between them,
-// spelled as this operating system spells paths.
+// spelled as this operating system spells paths. A name that is not a DOS
+// file name is the run-time error "Bad File Name" (64).
 std::string DataFileName(const std::string& dataPath, const std::string& fileName);
 
 // One data file, opened for one load or one save and closed when it goes out

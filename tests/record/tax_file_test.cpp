@@ -176,6 +176,21 @@ TEST(TaxFile, FileNameIsDataPathNameAndExtension) {
     EXPECT_EQ(DataFileName("/srv/tax/", "AB"), "/srv/tax/AB.QOV");
 }
 
+TEST(TaxFile, OnlyDosFileNamesBecomePaths) {
+    for (const char* good : {"SMITH", "A", "12345678", "O'NEIL", "X-1_{}~!"}) {
+        SCOPED_TRACE(good);
+        EXPECT_TRUE(IsDosFileName(good));
+        EXPECT_EQ(DataFileName("", good), std::string(good) + ".QOV");
+    }
+    for (const char* bad :
+         {"",    "123456789", "../ETC", "A/B", "A\\B", "A B", "C:X", "A*",  "A?",  "A\"B",
+          "A+B", "A,B",       "A;B",    "A<B", "A=B",  "A>B", "[A]", "A|B", "A.B", "A\tB"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(IsDosFileName(bad));
+        EXPECT_EQ(RunTimeCodeOf([&] { DataFileName("", bad); }), platform::errors::BadFileName);
+    }
+}
+
 TEST(TaxFile, MissingFileIsFileNotFoundAndIsNotCreated) {
     TempDir dir;
     std::string path = dir.File("NONE.QOV");
