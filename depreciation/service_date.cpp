@@ -3,7 +3,6 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <string>
 
 namespace larkspan::depreciation {
@@ -45,7 +44,8 @@ double NumericValue(std::string_view text) {
         return 0;
     }
     std::string number = compact.substr(start, pos - start);
-    if (pos < compact.size() && std::strchr("EeDd", compact[pos]) != nullptr) {
+    if (pos < compact.size() &&
+        std::string_view("EeDd").find(compact[pos]) != std::string_view::npos) {
         std::size_t exponent = pos + 1;
         std::string sign;
         if (exponent < compact.size() && (compact[exponent] == '+' || compact[exponent] == '-')) {
@@ -61,9 +61,7 @@ double NumericValue(std::string_view text) {
         }
     }
     double value = 0;
-    auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-    (void)end;
-    if (error != std::errc()) {
+    if (std::from_chars(number.data(), number.data() + number.size(), value).ec != std::errc()) {
         return 0;
     }
     return negative ? -value : value;
