@@ -35,7 +35,12 @@ public:
     static constexpr Key kIdle{0xFF, 0xFF};
 
     ScriptedConsole& Press(Key key);
+    // An extended key by its scan code: Press(keys::Up).
     ScriptedConsole& Press(std::uint8_t extendedScan) { return Press(keys::Ext(extendedScan)); }
+    // An ordinary key by its character: Press('y').
+    ScriptedConsole& Press(char character) {
+        return Press(keys::Char(static_cast<unsigned char>(character)));
+    }
     // Each character of text as an ordinary key.
     ScriptedConsole& Type(std::string_view text);
     ScriptedConsole& Idle() { return Press(kIdle); }

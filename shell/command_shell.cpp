@@ -1,0 +1,21 @@
+#include "shell/command_shell.h"
+
+#include "screen/console_output.h"
+
+namespace larkspan::shell {
+
+void RunCommandShell(core::ProgramState& state) {
+    // The interpreter runs as a child process: whatever directory the user
+    // goes to there, the program's own stays as it was, so nothing has to
+    // be changed back afterwards.
+    core::SetSlotColours(state, 7, 0);
+    screen::Cls(state.Video());
+    screen::Color(state.Video(), state.Colour(14), state.Video().background);
+    screen::Locate(state.Video(), 2, 1);
+    screen::Print(state.Video(), "Operating System Shell.  Enter EXIT to return to program.");
+    screen::NewLine(state.Video());
+    screen::Color(state.Video(), state.Colour(7), state.Video().background);
+    state.console.RunCommandShell();
+}
+
+} // namespace larkspan::shell

@@ -1,0 +1,97 @@
+#include "shell/error_handler.h"
+
+#include "platform/runtime_error.h"
+#include "screen/video.h"
+#include "shell/startup.h"
+
+#include <string>
+
+namespace larkspan::shell {
+
+using core::ProgramState;
+using core::WriteInSlots;
+namespace errors = platform::errors;
+
+namespace {
+
+struct Message {
+    int column;
+    const char* text;
+};
+
+// The message of a planned error, or nothing for an unplanned one.
+const Message* PlannedMessage(int code) {
+    static constexpr Message kDeviceNotAvailable{16, "Printer/Device Not Available"};
+    static constexpr Message kOutOfPaper{16, "   Printer Out of Paper"};
+    static constexpr Message kDiskFull{26, "Disk Full"};
+    static constexpr Message kBadFileName{24, "Bad File Name"};
+    static constexpr Message kNotReady{20, "Disk Drive Not Ready"};
+    static constexpr Message kBadDisk{21, "Disk Error/Bad Disk"};
+    static constexpr Message kPathAccess{16, "Path/File Access Error,"};
+    switch (code) {
+    case errors::DeviceTimeout:
+    case errors::DeviceFault:
+    case errors::DeviceIoError:
+    case errors::DeviceUnavailable:
+        return &kDeviceNotAvailable;
+    case errors::OutOfPaper:
+        return &kOutOfPaper;
+    case errors::DiskFull:
+        return &kDiskFull;
+    case errors::BadFileName:
+        return &kBadFileName;
+    case errors::DiskNotReady:
+        return &kNotReady;
+    case errors::DiskMediaError:
+        return &kBadDisk;
+    case errors::PathFileAccess:
+    case errors::PathNotFound:
+        return &kPathAccess;
+    default:
+        return nullptr;
+    }
+}
+
+void DrawErrorWindow(ProgramState& state, int bottom, int right) {
+    core::DrawWindow(state, 10, 15, bottom, right, 1, -2, 15, 4, " ERROR ", 15);
+}
+
+} // namespace
+
+void ReportRunTimeError(ProgramState& state, int code) {
+    state.console.Beep();
+    screen::SaveScreen(state.SavedScreens[1], state.Video());
+    if (const Message* message = PlannedMessage(code)) {
+        DrawErrorWindow(state, 13, 44);
+        WriteInSlots(state, message->text, 12, message->column, 15, 4);
+        if (code == errors::PathFileAccess || code == errors::PathNotFound) {
+            WriteInSlots(state, "   or Path Not Found.", 13, 16, 15, 4);
+        }
+        WriteInSlots(state, " Press ENTER for Main Menu ", 14, 17, 15, 4);
+        if (code == errors::BadFileName) {
+            state.CurrentFileName.clear();
+        }
+    } else {
+        DrawErrorWindow(state, 15, 75);
+        WriteInSlots(state, "OOPS !", 10, 17, 15, 4);
+        WriteInSlots(state, " Error #:  " + (" " + std::to_string(code)), 10, 58, 15, 4);
+        static constexpr const char* kText[] = {
+            "Some kind of Error occured that we didn't plan on.  If you",
+            "got this error message, please define your actions that",
+            "created this error and the Error # above, and contact us.",
+            "Our address and phone # is in the manual.",
+        };
+        int row = 12;
+        for (const char* line : kText) {
+            WriteInSlots(state, line, row++, 16, 15, 4);
+        }
+        WriteInSlots(state, " Press Any Key for Main Menu ", 16, 30, 15, 4);
+        state.CurrentFileName.clear();
+    }
+    state.LastKey.clear();
+    WaitForAnyKey(state);
+    core::SetSlotColours(state, 7, 1);
+    screen::RestoreScreen(state.SavedScreens[1], state.Video());
+}
+
+} // namespace larkspan::shell

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "core/program_state.h"
+
+namespace larkspan::shell {
+
+// The one error handler: shows the message of a run-time error, waits for a
+// key and puts back the screen it covered; the caller then draws the main
+// screen anew. After a bad file name or an unplanned error no data file is
+// chosen any more.
+void ReportRunTimeError(core::ProgramState& state, int code);
+
+} // namespace larkspan::shell

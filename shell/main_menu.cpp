@@ -1,0 +1,242 @@
+#include "shell/main_menu.h"
+
+#include "platform/runtime_error.h"
+#include "record/tax_file.h"
+#include "screen/console_output.h"
+#include "screen/video.h"
+#include "shell/command_shell.h"
+#include "shell/error_handler.h"
+#include "shell/exit_confirmation.h"
+#include "shell/startup.h"
+
+#include <cstdio>
+#include <string>
+
+namespace larkspan::shell {
+
+using core::ProgramState;
+using core::WriteInSlots;
+
+namespace {
+
+struct MenuItem {
+    int row;
+    int barColumn;
+    const char* bar;
+    int plainColumn;
+    const char* plain;
+    int code;
+};
+
+constexpr int kItems = 6;
+constexpr MenuItem kMenu[kItems] = {
+    {5, 13, " 1 - Print Input Form ", 14, "1 - Print Input Form", '1'},
+    {6, 13, " 2 - Data Entry       ", 14, "2 - Data Entry", '2'},
+    {7, 13, " 3 - Print Reports    ", 14, "3 - Print Reports", '3'},
+    {8, 13, " 4 - Configure System ", 14, "4 - Configure System", '4'},
+    {9, 13, " 5 - OS Shell         ", 14, "5 - OS Shell", '5'},
+    {10, 11, " ESC - Exit to DOS      ", 12, "ESC - Exit to DOS", platform::keys::Esc},
+};
+
+constexpr int kHelp = platform::keys::F1;
+constexpr int kFile = platform::keys::F2;
+
+void Highlight(ProgramState& state, int item) {
+    const MenuItem& m = kMenu[item - 1];
+    WriteInSlots(state, m.bar, m.row, m.barColumn, 1, 7);
+}
+
+void Unhighlight(ProgramState& state, int item) {
+    const MenuItem& m = kMenu[item - 1];
+    WriteInSlots(state, std::string(26, ' '), m.row, m.barColumn, 0, 3);
+    WriteInSlots(state, m.plain, m.row, m.plainColumn, 0, 3);
+}
+
+std::string TodayText(platform::Console& console) {
+    platform::Date today = console.Today();
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d/%02d/%02d", today.month % 100, today.day % 100,
+                  today.year % 100);
+    return text;
+}
+
+void SaveScreen(ProgramState& state, int buffer) {
+    screen::SaveScreen(state.SavedScreens.at(static_cast<std::size_t>(buffer)), state.Video());
+}
+
+void RestoreScreen(ProgramState& state, int buffer) {
+    screen::RestoreScreen(state.SavedScreens.at(static_cast<std::size_t>(buffer)), state.Video());
+}
+
+// Before Data Entry and Print Reports: a data file must be chosen, and its
+// record is loaded. False when the user chose none.
+bool FileCheck(ProgramState& state, const MenuFunctions& functions) {
+    if (state.CurrentFileName.empty()) {
+        if (functions.selectFile) {
+            functions.selectFile(state);
+        }
+        DrawFileNameLine(state);
+        if (state.CurrentFileName.empty()) {
+            state.EditExitKey = 999;
+            return false;
+        }
+    }
+    record::TaxFile::OpenTaxFile(
+        record::DataFileName(state.settings.DataPath, state.CurrentFileName))
+        .ReadTaxRecord(state.record);
+    return true;
+}
+
+void RunInBuffer1(ProgramState& state, const std::function<void(ProgramState&)>& function) {
+    SaveScreen(state, 1);
+    if (function) {
+        function(state);
+    }
+    RestoreScreen(state, 1);
+}
+
+enum class AfterDispatch { Menu, Redraw, End };
+
+AfterDispatch Dispatch(ProgramState& state, const MenuFunctions& functions, int code) {
+    switch (code) {
+    case platform::keys::Esc:
+        return ConfirmExit(state) ? AfterDispatch::End : AfterDispatch::Menu;
+    case kHelp:
+        ShowMainMenuHelp(state);
+        return AfterDispatch::Menu;
+    case kFile:
+        if (functions.selectFile) {
+            functions.selectFile(state);
+        }
+        return AfterDispatch::Menu;
+    case '1':
+        // The blank form puts buffer 1 back itself when it ends.
+        SaveScreen(state, 1);
+        if (functions.printInputForm) {
+            functions.printInputForm(state);
+        } else {
+            RestoreScreen(state, 1);
+        }
+        return AfterDispatch::Menu;
+    case '2':
+        if (FileCheck(state, functions)) {
+            RunInBuffer1(state, functions.dataEntry);
+        }
+        return AfterDispatch::Menu;
+    case '3':
+        if (FileCheck(state, functions)) {
+            RunInBuffer1(state, functions.printReports);
+        }
+        return AfterDispatch::Menu;
+    case '4':
+        RunInBuffer1(state, functions.configureSystem);
+        return state.colourChangeFlag != 0 ? AfterDispatch::Redraw : AfterDispatch::Menu;
+    case '5':
+        RunInBuffer1(state, [](ProgramState& s) { RunCommandShell(s); });
+        return AfterDispatch::Menu;
+    default:
+        return AfterDispatch::Menu;
+    }
+}
+
+} // namespace
+
+void DrawFileNameLine(ProgramState& state) {
+    WriteInSlots(state, std::string(12, ' '), 25, 1, 3, 0);
+    if (!state.CurrentFileName.empty()) {
+        WriteInSlots(state, state.CurrentFileName + ".QOV", 25, 1, 3, 0);
+    }
+}
+
+void DrawMainScreen(ProgramState& state) {
+    state.colourChangeFlag = 0;
+    WriteInSlots(state, std::string(80, ' '), 1, 1, 7, 1);
+    core::DrawWindow(state, 3, 2, 22, 79, 0, 0, 7, 8);
+    WriteInSlots(state, "Larkspan 1990", 1, 2, 15, 1);
+    WriteInSlots(state, TodayText(state.console), 1, 70, 15, 1);
+    core::DrawWindow(state, 4, 10, 11, 38, 2, -2, 0, 3, " Main ", 0);
+    for (const MenuItem& m : kMenu) {
+        WriteInSlots(state, m.plain, m.row, m.plainColumn, 0, 3);
+    }
+    WriteInSlots(state, std::string(80, ' '), 24, 1, 0, 2);
+    WriteInSlots(state, "F1 Help\xB3", 24, 1, 0, 2);
+    WriteInSlots(state, "F2 File\xB3", 24, 9, 0, 2);
+    WriteInSlots(state, state.VersionLabel, 25, 75, 7, 0);
+    if (!state.CurrentFileName.empty()) {
+        DrawFileNameLine(state);
+    }
+}
+
+void ShowMainMenuHelp(ProgramState& state) {
+    SaveScreen(state, 0);
+    core::DrawWindow(state, 7, 16, 12, 49, 1, -2, 15, 2, " Help - Main Menu ", 15);
+    static constexpr const char* kText[] = {
+        " This is the Main Menu. Press",  " the number key that corresponds",
+        " to the function you wish to",   " select, or move the highlight",
+        " bar to the function and press", " ENTER.",
+    };
+    int row = 7;
+    for (const char* line : kText) {
+        WriteInSlots(state, line, row++, 17, 0, 2);
+    }
+    WriteInSlots(state, " Any Key Exits Help ", 13, 18, 15, 2);
+    WaitForAnyKey(state);
+    RestoreScreen(state, 0);
+}
+
+void RunMainMenu(ProgramState& state, const MenuFunctions& functions) {
+    DrawMainScreen(state);
+    int item = 1;
+    for (;;) {
+        Highlight(state, item);
+        platform::Key key = screen::WaitKey(state.console);
+        // An extended key counts by its scan code, so "H", "P", ";" and "<"
+        // act as Up, Down, F1 and F2 do.
+        int code = key.Extended() ? key.scan : key.ascii;
+        int chosen = 0;
+        switch (code) {
+        case '1':
+        case '2':
+        case '3':
+        case '4':
+        case '5':
+        case platform::keys::Esc:
+        case kHelp:
+        case kFile:
+            chosen = code;
+            break;
+        case platform::keys::Up:
+            Unhighlight(state, item);
+            item = item == 1 ? kItems : item - 1;
+            continue;
+        case platform::keys::Down:
+            Unhighlight(state, item);
+            item = item == kItems ? 1 : item + 1;
+            continue;
+        case platform::keys::Enter:
+            chosen = kMenu[item - 1].code;
+            break;
+        default:
+            state.console.Beep();
+            continue;
+        }
+        Unhighlight(state, item);
+        item = 1;
+        try {
+            switch (Dispatch(state, functions, chosen)) {
+            case AfterDispatch::End:
+                return;
+            case AfterDispatch::Redraw:
+                DrawMainScreen(state);
+                break;
+            case AfterDispatch::Menu:
+                break;
+            }
+        } catch (const platform::RunTimeError& error) {
+            ReportRunTimeError(state, error.Code());
+            DrawMainScreen(state);
+        }
+    }
+}
+
+} // namespace larkspan::shell

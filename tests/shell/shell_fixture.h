@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/program_state.h"
+#include "platform/scripted_console.h"
+#include "screen/video.h"
+#include "shell/startup.h"
+#include "tests/support/screen_expect.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace larkspan::shell {
+
+// A program state on the scripted console, with the colour map and values
+// start-up gives it, and every page the program waited on.
+class ShellTest : public ::testing::Test {
+protected:
+    ShellTest() {
+        state.ColorMap = ColorMapFor(0);
+        state.VersionLabel = "90.2B";
+        state.FastVideo = -1;
+        screen::DisplayMode(console.Video(), 0);
+        console.SetToday({1990, 4, 15});
+        console.onWait = [this](const platform::ScreenPage& page) { waits.push_back(page); };
+    }
+
+    // Runs the operation until it returns (true) or the script runs out
+    // while it waits for a key (false).
+    static bool RunsToItsEnd(const std::function<void()>& operation) {
+        try {
+            operation();
+            return true;
+        } catch (const platform::ScriptExhausted&) {
+            return false;
+        }
+    }
+
+    [[nodiscard]] const platform::ScreenPage& Page() const { return console.Video(); }
+
+    platform::ScriptedConsole console;
+    core::ProgramState state{console};
+    std::vector<platform::ScreenPage> waits;
+};
+
+} // namespace larkspan::shell
