@@ -18,6 +18,7 @@ void Color(ScreenPage& page, int foreground, int background);
 // Fills the page with blanks in the current colours and homes the cursor.
 void Cls(ScreenPage& page);
 
+// Moves the cursor; a position off the page is taken to the nearest edge.
 void Locate(ScreenPage& page, int row, int column);
 void ShowCursor(ScreenPage& page, bool visible);
 void SetCursorShape(ScreenPage& page, platform::CursorShape shape);

@@ -24,6 +24,8 @@ using platform::ScreenPage;
 void DisplayMode(ScreenPage& page, int flag);
 
 // (background AND 15) x 16 + (foreground AND 16) x 8 + (foreground AND 15).
+// A bright background together with a blinking foreground (16 to 31) sets
+// bit 7 once; it does not carry out of the byte.
 std::uint8_t Attribute(int foreground, int background);
 
 // foreground = attribute AND 15, background = attribute / 16.
@@ -36,7 +38,8 @@ void SaveScreen(CellGrid& buffer, const ScreenPage& page);
 void RestoreScreen(const CellGrid& buffer, ScreenPage& page);
 
 // The rectangle's cells, row by row. Cells off the page are kept as blanks in
-// the buffer and never written back.
+// the buffer and never written back. A buffer shorter than the rectangle
+// fills only as many cells as it holds.
 void SaveArea(std::vector<Cell>& buffer, const ScreenPage& page, int top, int left, int bottom,
               int right);
 void RestoreArea(const std::vector<Cell>& buffer, ScreenPage& page, int top, int left, int bottom,
@@ -46,13 +49,16 @@ void RestoreArea(const std::vector<Cell>& buffer, ScreenPage& page, int top, int
 void ColorArea(ScreenPage& page, int top, int left, int bottom, int right, std::uint8_t attribute);
 
 // Writes the CP437 characters of text from (row, column) on, each with the
-// attribute, continuing on the next row past column 80. Does not move the cursor.
+// attribute, continuing on the next row past column 80. Does not move the
+// cursor. Characters that would land before row 1, column 1 or after row 25,
+// column 80 are dropped.
 void WriteText(ScreenPage& page, std::string_view text, int row, int column,
                std::uint8_t attribute);
 
 // Draws text in big letters: each character an 8 x 8 pattern whose set bits
 // become the fill character (the first of fill, or 219 when fill is empty)
-// in the attribute. Cells of clear bits keep what they held.
+// in the attribute. Cells of clear bits keep what they held; cells beyond the
+// page's edges are dropped. The patterns are those of screen/font8x8.h.
 void BigText(ScreenPage& page, std::string_view text, std::string_view fill, int row, int column,
              std::uint8_t attribute);
 

@@ -16,15 +16,19 @@ struct WindowSpec {
     int Foreground = 0;   // colour of frame and interior text
     int Background = 0;   // colour of frame and interior
     int OpeningDelay = 0; // 0 at once; else grows from the centre, waiting this many retraces
-    int Shadow = 0;       // 0 none, -1 black, -2 dark grey lower left, -3 lower right, >0 shade char
+    int Shadow = 0;       // 0 none, -1 black, -2 grey lower left, -3 lower right, >0 shade char
     int TitleColour = -1; // -1 frame colour; 0-31 foreground on Background; 32+ whole attribute
     std::string Title;    // set into the top frame line; empty for none
     int VideoPage = 0;
     int FastVideo = -1;
 };
 
-// Draws the window: frame, cleared interior, title, shadow. Writes back
-// FrameStyle (0 when out of range), Title (empty), Shadow (0) and OpeningDelay (0).
+// Draws the window: frame, cleared interior, title, shadow, and hides the
+// cursor. Writes back FrameStyle (0 when out of range), Title (empty), Shadow
+// (0) and OpeningDelay (0). Whatever lies beyond the screen's edges is
+// clipped (a frame line never runs on into the next row); a window with
+// Bottom < Top or Right < Left draws nothing. VideoPage and FastVideo are
+// carried for the callers but change nothing: a terminal has no retrace.
 void WINDOW(platform::Console& console, WindowSpec& spec);
 
 } // namespace larkspan::screen
