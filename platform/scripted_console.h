@@ -35,8 +35,15 @@ public:
     static constexpr Key kIdle{0xFF, 0xFF};
 
     ScriptedConsole& Press(Key key);
-    // An extended key by its scan code: Press(keys::Up).
-    ScriptedConsole& Press(std::uint8_t extendedScan) { return Press(keys::Ext(extendedScan)); }
+    // By its code: the ordinary keys Backspace, Tab, Enter and Esc by their
+    // character codes (Press(keys::Enter)), any other code as the scan code
+    // of an extended key (Press(keys::Up)). No extended key has one of those
+    // four codes as its scan code.
+    ScriptedConsole& Press(std::uint8_t code) {
+        bool ordinary = code == keys::Backspace || code == keys::Tab || code == keys::Enter ||
+                        code == keys::Esc;
+        return Press(ordinary ? keys::Char(code) : keys::Ext(code));
+    }
     // An ordinary key by its character: Press('y').
     ScriptedConsole& Press(char character) {
         return Press(keys::Char(static_cast<unsigned char>(character)));

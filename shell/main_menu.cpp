@@ -162,9 +162,9 @@ void DrawMainScreen(ProgramState& state) {
     WriteInSlots(state, "F1 Help\xB3", 24, 1, 0, 2);
     WriteInSlots(state, "F2 File\xB3", 24, 9, 0, 2);
     WriteInSlots(state, state.VersionLabel, 25, 75, 7, 0);
-    if (!state.CurrentFileName.empty()) {
-        DrawFileNameLine(state);
-    }
+    // Drawn even when no file is chosen: after an error has dropped the
+    // choice, the name of the file it was must not stay on the screen.
+    DrawFileNameLine(state);
 }
 
 void ShowMainMenuHelp(ProgramState& state) {

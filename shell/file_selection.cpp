@@ -1,0 +1,179 @@
+#include "shell/file_selection.h"
+
+#include "record/tax_file.h"
+#include "screen/dir_menu.h"
+#include "screen/dos_services.h"
+#include "screen/field_editor.h"
+#include "screen/strip.h"
+#include "screen/video.h"
+#include "shell/main_menu.h"
+#include "shell/startup.h"
+
+#include <cctype>
+#include <optional>
+
+namespace larkspan::shell {
+
+using core::ProgramState;
+using core::WriteInSlots;
+
+namespace {
+
+void ShowGetFileHelp(ProgramState& state) {
+    screen::SaveScreen(state.SavedScreens[2], state.Video());
+    core::DrawWindow(state, 12, 26, 18, 76, 4, -2, 0, 2, " Help - Get File ", 15);
+    static constexpr const char* kText[] = {
+        "If you know the exact file name that you want to",
+        "get, just enter the file name.  You do not need",
+        "to enter the file extension.  If you do not know",
+        "the file name, just press F2 to see a list of",
+        "files that are available.",
+    };
+    int row = 13;
+    for (const char* line : kText) {
+        WriteInSlots(state, line, row++, 27, 0, 2);
+    }
+    WriteInSlots(state, " Any Key Exits Help ", 19, 41, 15, 2);
+    WaitForAnyKey(state);
+    screen::RestoreScreen(state.SavedScreens[2], state.Video());
+}
+
+void ShowNoFiles(ProgramState& state) {
+    state.console.Beep();
+    core::DrawWindow(state, 10, 40, 12, 77, 1, -2, 15, 4);
+    WriteInSlots(state, "No files exist in your drive/path.", 10, 41, 15, 4);
+    WriteInSlots(state, "You must create a file first at the", 11, 41, 15, 4);
+    WriteInSlots(state, "previous window (Enter File Name).", 12, 41, 15, 4);
+    WriteInSlots(state, " ESC to Exit ", 13, 52, 15, 4);
+    WaitForAnyKey(state);
+    screen::RestoreScreen(state.SavedScreens[2], state.Video());
+}
+
+// The data files of the data path in a list to pick from. The picked name
+// with its extension; empty after Esc, and nothing when there are no files.
+std::optional<std::string> PickFromList(ProgramState& state) {
+    screen::SaveScreen(state.SavedScreens[2], state.Video());
+    const std::string pattern = state.settings.DataPath + "*.QOV";
+    {
+        screen::DirectorySearch search;
+        if (search.FindFirst(pattern, 0) != screen::dos::Found) {
+            ShowNoFiles(state);
+            return std::nullopt;
+        }
+    }
+    screen::DirMenuSpec menu;
+    menu.Pattern = pattern;
+    menu.SearchAttribute = 0;
+    menu.Top = 10;
+    menu.Left = 12;
+    menu.Bottom = 20;
+    menu.FrameStyle = 1;
+    menu.FrameAttribute = core::SlotAttribute(state, 0, 3);
+    menu.NormalAttribute = core::SlotAttribute(state, 0, 3);
+    menu.BarAttribute = core::SlotAttribute(state, 1, 7);
+    menu.TitleColour = state.Colour(0);
+    menu.Title = " Files ";
+    menu.OpeningDelay = 0;
+    menu.Shadow = -2;
+    menu.VideoPage = state.VideoPage;
+    menu.FastVideo = state.FastVideo;
+    screen::DIRWMENU(state.console, menu);
+    return menu.Pattern;
+}
+
+// Creates the data file of CurrentFileName with a fresh record, or, on any
+// answer but "Y", leaves no file chosen.
+void OfferToCreate(ProgramState& state) {
+    state.console.Beep();
+    screen::SaveScreen(state.SavedScreens[1], state.Video());
+    core::DrawWindow(state, 13, 35, 15, 63, 1, -2, 4, 7);
+    WriteInSlots(state, state.CurrentFileName + " Does Not Exist", 13, 40, 0, 7);
+    WriteInSlots(state, "Create at this Time? (Y/N)", 15, 37, 0, 7);
+    WaitForAnyKey(state);
+    if (state.LastKey.size() == 1 &&
+        std::toupper(static_cast<unsigned char>(state.LastKey[0])) == 'Y') {
+        // A name DOS could not hold stops here as "Bad File Name".
+        auto file = record::TaxFile::OpenTaxFile(
+            record::DataFileName(state.settings.DataPath, state.CurrentFileName));
+        record::FreshTaxRecord(state.record);
+        file.WriteTaxRecord(state.record);
+    } else {
+        state.CurrentFileName.clear();
+    }
+}
+
+void Accept(ProgramState& state, const std::string& answer) {
+    state.EditExitKey = 999;
+    state.CurrentFileName = AcceptedFileName(answer);
+    screen::RestoreScreen(state.SavedScreens[1], state.Video());
+    // A name that could not be a DOS file name is never looked up: it counts
+    // as missing, and creating it is refused.
+    bool exists = record::IsDosFileName(state.CurrentFileName) &&
+                  screen::FileExists(
+                      record::DataFileName(state.settings.DataPath, state.CurrentFileName)) != 0;
+    if (!exists) {
+        OfferToCreate(state);
+    }
+}
+
+bool Blank(const std::string& text) {
+    std::string stripped = text;
+    screen::STRIP(stripped);
+    return stripped.empty();
+}
+
+} // namespace
+
+std::string AcceptedFileName(std::string answer) {
+    screen::STRIP(answer);
+    std::size_t dot = answer.substr(0, 12).find('.');
+    if (dot != std::string::npos) {
+        answer.resize(dot);
+    }
+    for (char& c : answer) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return answer;
+}
+
+void SelectFile(ProgramState& state) {
+    screen::SaveScreen(state.SavedScreens[1], state.Video());
+    core::DrawWindow(state, 9, 30, 11, 68, 1, -2, 0, 7);
+    WriteInSlots(state, "Enter File Name,", 9, 41, 1, 15);
+    WriteInSlots(state, "or press F2 to display directory.", 10, 32, 1, 15);
+    WriteInSlots(state, " ESC to Exit ", 12, 43, 0, 7);
+    std::string answer = state.CurrentFileName;
+    for (;;) {
+        state.EditExitKey = 999;
+        screen::EditField(state.console, 11, 45, 8, state.Colour(15), state.Colour(1),
+                          state.EditExitKey, answer);
+        core::SetSlotColours(state, 7, 1);
+        const int key = state.EditExitKey;
+        if (key == platform::keys::Esc) {
+            break;
+        }
+        if (key == platform::keys::F1) {
+            ShowGetFileHelp(state);
+            continue;
+        }
+        // An answer of blanks only names no file: the list is shown, as for
+        // an empty one.
+        if (key == platform::keys::F2 || Blank(answer)) {
+            std::optional<std::string> picked = PickFromList(state);
+            if (!picked) {
+                continue;
+            }
+            answer = *picked;
+            if (answer.empty()) {
+                continue;
+            }
+        }
+        Accept(state, answer);
+        break;
+    }
+    state.LastKey = "Y";
+    screen::RestoreScreen(state.SavedScreens[1], state.Video());
+    DrawFileNameLine(state);
+}
+
+} // namespace larkspan::shell

@@ -1,0 +1,234 @@
+#include "platform/runtime_error.h"
+#include "record/tax_file.h"
+#include "shell/file_selection.h"
+#include "shell/main_menu.h"
+#include "tests/shell/shell_fixture.h"
+#include "tests/support/temp_dir.h"
+
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace larkspan::shell {
+namespace {
+
+using platform::keys::Down;
+using platform::keys::Enter;
+using platform::keys::Esc;
+using platform::keys::F1;
+using platform::keys::F2;
+using testing::ExpectScreen;
+using testing::ReadBytes;
+
+class FileSelectionTest : public ShellTest {
+protected:
+    FileSelectionTest() { state.settings.DataPath = dir.Path().string() + "/"; }
+
+    void AddFile(const std::string& name) {
+        record::TaxRecord r;
+        record::FreshTaxRecord(r);
+        record::TaxFile::OpenTaxFile(dir.File(name)).WriteTaxRecord(r);
+    }
+
+    bool Select() {
+        return RunsToItsEnd([this] { SelectFile(state); });
+    }
+
+    // The text in the name field (row 11, columns 45 to 52).
+    static std::string Field(const platform::ScreenPage& page) {
+        std::string text;
+        for (int column = 45; column < 53; ++column) {
+            text += static_cast<char>(page.At(11, column).ch);
+        }
+        return text;
+    }
+
+    std::vector<std::string> Files() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    testing::TempDir dir;
+};
+
+TEST_F(FileSelectionTest, WindowAsDrawn) {
+    EXPECT_FALSE(Select());
+    testing::AttrLegend legend{{'f', 0x70}, {'t', 0xF1}, {'e', 0x1F}};
+    EXPECT_TRUE(ExpectScreen(
+        Page(), 8, 29,
+        {FrameLine("┌", "─", "┐", 39), FrameLine("│", " ", "│", 39, "Enter File Name,", 12),
+         FrameLine("│", " ", "│", 39, "or press F2 to display directory.", 3),
+         FrameLine("│", " ", "│", 39), FrameLine("└", "─", "┘", 39, " ESC to Exit ", 14)},
+        {"f", "f           tttttttttttttttt", "f  " + std::string(33, 't'),
+         "f               eeeeeeee", "f             fffffffffffff"},
+        legend, testing::CursorAt{11, 45, true}));
+}
+
+TEST_F(FileSelectionTest, TypedNameWithExtensionCreatesTheFileAfterYes) {
+    state.CurrentFileName = "";
+    console.Type("smith.xy").Press(Enter).Press('y');
+    ASSERT_TRUE(Select());
+    EXPECT_EQ(state.CurrentFileName, "SMITH");
+    EXPECT_EQ(state.LastKey, "Y");
+    EXPECT_EQ(state.EditExitKey, 999);
+    ASSERT_EQ(Files(), (std::vector<std::string>{"SMITH.QOV"}));
+    record::TaxRecord fresh;
+    record::FreshTaxRecord(fresh);
+    record::RecordBytes bytes = record::PackTaxRecord(fresh);
+    EXPECT_EQ(ReadBytes(dir.File("SMITH.QOV")), std::string(bytes.begin(), bytes.end()));
+    struct stat status {};
+    ASSERT_EQ(::stat(dir.File("SMITH.QOV").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600U);
+    // The prompt that asked.
+    const platform::ScreenPage& prompt = waits.back();
+    EXPECT_TRUE(ExpectScreen(prompt, 13, 40, {"SMITH Does Not Exist"}, {std::string(20, 'k')},
+                             {{'k', 0x70}}));
+    EXPECT_TRUE(ExpectScreen(prompt, 15, 37, {"Create at this Time? (Y/N)"}));
+    EXPECT_EQ(console.Sounds().size(), 1U); // the beep before the question
+    EXPECT_TRUE(ExpectScreen(Page(), 25, 1, {"SMITH.QOV   "}));
+}
+
+TEST_F(FileSelectionTest, BlanksAroundTheNameAreDropped) {
+    AddFile("AB.QOV");
+    console.Type(" ab     ").Press(Enter);
+    ASSERT_TRUE(Select());
+    EXPECT_EQ(state.CurrentFileName, "AB");
+    EXPECT_EQ(AcceptedFileName("  x.y.z "), "X");
+    EXPECT_EQ(AcceptedFileName("abcdefghijkl.m"), "ABCDEFGHIJKL.M"); // the "." past 12 stays
+}
+
+TEST_F(FileSelectionTest, ExistingFileIsChosenWithoutAQuestion) {
+    AddFile("JONES.QOV");
+    console.Type("Jones").Press(platform::keys::Tab);
+    ASSERT_TRUE(Select());
+    EXPECT_EQ(state.CurrentFileName, "JONES");
+    EXPECT_EQ(waits.size(), 6U); // only the edit waited, for its six keys
+    EXPECT_TRUE(console.Sounds().empty());
+}
+
+TEST_F(FileSelectionTest, EscKeepsTheChoiceAndPutsTheScreenBack) {
+    state.CurrentFileName = "OLD";
+    platform::ScreenPage before = Page();
+    console.Type("NEW").Press(Esc);
+    ASSERT_TRUE(Select());
+    EXPECT_EQ(state.CurrentFileName, "OLD");
+    EXPECT_EQ(state.EditExitKey, 27);
+    EXPECT_EQ(state.LastKey, "Y");
+    EXPECT_TRUE(Files().empty());
+    // All of the screen is as before but the file name line, drawn anew.
+    for (int row = 1; row <= 24; ++row) {
+        for (int column = 1; column <= 80; ++column) {
+            ASSERT_EQ(Page().At(row, column), before.At(row, column)) << row << "," << column;
+        }
+    }
+    EXPECT_TRUE(ExpectScreen(Page(), 25, 1, {"OLD.QOV     "}));
+}
+
+TEST_F(FileSelectionTest, DeclinedCreationLeavesNoFileChosen) {
+    state.CurrentFileName = "OLD";
+    console.Type("NEW").Press(Enter).Press('n');
+    ASSERT_TRUE(Select());
+    EXPECT_EQ(state.CurrentFileName, "");
+    EXPECT_TRUE(Files().empty());
+    EXPECT_TRUE(ExpectScreen(Page(), 25, 1, {"            "}));
+}
+
+TEST_F(FileSelectionTest, HelpKeepsTheTypedText) {
+    console.Type("SMI").Press(F1).Press('x');
+    EXPECT_FALSE(Select());
+    ASSERT_EQ(waits.size(), 6U); // S, M, I, F1 in the field; the help; the field again
+    testing::AttrLegend legend{{'k', 0x20}, {'t', 0x2F}};
+    EXPECT_TRUE(ExpectScreen(
+        waits[4], 11, 25,
+        {FrameLine("╒", "═", "╕", 51, "[ Help - Get File ]"), FrameLine("│", " ", "│", 51),
+         FrameLine("│", " ", "│", 51, "If you know the exact file name that you want to", 2),
+         FrameLine("│", " ", "│", 51, "get, just enter the file name.  You do not need", 2),
+         FrameLine("│", " ", "│", 51, "to enter the file extension.  If you do not know", 2),
+         FrameLine("│", " ", "│", 51, "the file name, just press F2 to see a list of", 2),
+         FrameLine("│", " ", "│", 51, "files that are available.", 2), FrameLine("│", " ", "│", 51),
+         FrameLine("╘", "═", "╛", 51, " Any Key Exits Help ", 16)},
+        {"kk" + std::string(17, 't') + "k", "", std::string(50, 'k'), "", "", "",
+         std::string(27, 'k'), "", std::string(16, 'k') + std::string(20, 't') + "k"},
+        legend));
+    EXPECT_EQ(Field(Page()), "SMI     ");
+    EXPECT_TRUE(ExpectScreen(Page(), 11, 45, {}, {}, {}, testing::CursorAt{11, 45, true}));
+}
+
+TEST_F(FileSelectionTest, EmptyAnswerOpensTheListAndEscThereGivesAnEmptyField) {
+    AddFile("SMITH.QOV");
+    console.Press(Enter).Press(Esc);
+    EXPECT_FALSE(Select());
+    ASSERT_EQ(waits.size(), 3U);
+    EXPECT_TRUE(ExpectScreen(waits[1], 9, 11, {"┌[ Files ]─────┐", "│ SMITH   .QOV │"}));
+    EXPECT_EQ(Field(Page()), "        ");
+}
+
+TEST_F(FileSelectionTest, NameTypedBeforeTheListIsLostAfterEscThere) {
+    AddFile("SMITH.QOV");
+    console.Type("ABC").Press(F2).Press(Esc);
+    EXPECT_FALSE(Select());
+    EXPECT_EQ(Field(Page()), "        ");
+}
+
+TEST_F(FileSelectionTest, FilePickedFromTheListWithTheArrows) {
+    for (const char* name : {"SMITH.QOV", "ADAMS.QOV", "JONES.QOV"}) {
+        AddFile(name);
+    }
+    console.Press(F2).Press(Down).Press(Enter);
+    ASSERT_TRUE(Select());
+    EXPECT_EQ(state.CurrentFileName, "JONES");
+    EXPECT_TRUE(ExpectScreen(Page(), 25, 1, {"JONES.QOV   "}));
+}
+
+TEST_F(FileSelectionTest, NoDataFilesShowsTheNoFilesWindow) {
+    console.Press(F2).Press('x');
+    EXPECT_FALSE(Select());
+    ASSERT_EQ(waits.size(), 3U);
+    testing::AttrLegend legend{{'w', 0x4F}};
+    EXPECT_TRUE(
+        ExpectScreen(waits[1], 9, 39,
+                     {FrameLine("┌", "─", "┐", 38),
+                      FrameLine("│", " ", "│", 38, "No files exist in your drive/path.", 2),
+                      FrameLine("│", " ", "│", 38, "You must create a file first at the", 2),
+                      FrameLine("│", " ", "│", 38, "previous window (Enter File Name).", 2),
+                      FrameLine("└", "─", "┘", 38, " ESC to Exit ", 13)},
+                     std::vector<std::string>(5, std::string(40, 'w')), legend));
+    EXPECT_EQ(console.Sounds().size(), 1U);
+    // Back in the field, with the window gone.
+    EXPECT_EQ(waits[2].cells, waits[0].cells);
+}
+
+TEST_F(FileSelectionTest, NameDosRefusesIsBadFileNameAndCreatesNothing) {
+    for (const char* typed : {"A*B", "../X", "A:B", "A B"}) {
+        SCOPED_TRACE(typed);
+        state.CurrentFileName.clear();
+        waits.clear();
+        console.Type(typed).Press(Enter).Press('Y');
+        try {
+            SelectFile(state);
+            ADD_FAILURE() << "the name was taken";
+        } catch (const platform::RunTimeError& error) {
+            EXPECT_EQ(error.Code(), platform::errors::BadFileName);
+        }
+        EXPECT_TRUE(Files().empty());
+        EXPECT_FALSE(std::filesystem::exists(dir.Path().parent_path() / "X.QOV"));
+    }
+}
+
+TEST_F(FileSelectionTest, BadNameThroughTheMenuShowsTheErrorAndLeavesNoFile) {
+    MenuFunctions functions;
+    functions.selectFile = SelectFile;
+    state.CurrentFileName = "OLD";
+    console.Press(F2).Type("A?").Press(Enter).Press('y').Press(Enter);
+    EXPECT_FALSE(RunsToItsEnd([&] { RunMainMenu(state, functions); }));
+    const platform::ScreenPage& error = waits[waits.size() - 2];
+    EXPECT_TRUE(ExpectScreen(error, 12, 24, {"Bad File Name"}));
+    EXPECT_EQ(state.CurrentFileName, "");
+    EXPECT_TRUE(ExpectScreen(Page(), 25, 1, {"            "}));
+}
+
+} // namespace
+} // namespace larkspan::shell
