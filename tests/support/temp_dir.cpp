@@ -9,7 +9,8 @@
 namespace larkspan::testing {
 
 TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "larkspan-test-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "larkspan-test-XXXXXX").string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     if (::mkdtemp(name.data()) == nullptr) {
