@@ -1,0 +1,101 @@
+#pragma once
+
+// What the program asked of DOS and the BIOS, answered by this system: does a
+// file exist, which files match a wildcard, where is the program's own file,
+// what are the parts of a path, is a printer ready. None of them reports an
+// error in any other way than its result.
+
+#include "platform/console.h"
+#include "platform/directory.h"
+
+#include <string>
+#include <string_view>
+
+namespace larkspan::screen {
+
+// Result codes of the directory search, as DOS gave them.
+namespace dos {
+inline constexpr int Found = 0;
+inline constexpr int FileNotFound = 2;
+inline constexpr int PathNotFound = 3;
+inline constexpr int AccessDenied = 5;
+inline constexpr int NoMoreFiles = 18;
+inline constexpr int DriveNotReady = 21;
+inline constexpr int GeneralFailure = 31;
+
+// Search attribute and found attribute bit of a directory.
+inline constexpr int DirectoryBit = 0x10;
+} // namespace dos
+
+// The search result code for how the directory could be opened or read.
+int DosResultFor(platform::DirectoryStatus status);
+
+// -1 when path names a file that can be opened for reading, else 0. An empty
+// path and a directory give 0; opening never blocks (a named pipe without a
+// writer answers at once). A "\" in the path separates directories.
+int FileExists(const std::string& path);
+
+// One wildcard search of a directory, with the state DOS kept in its disk
+// transfer area. Each search object is independent of every other.
+//
+// The pattern is an optional directory ("\" or "/" separated; none is the
+// current directory) and a name with DOS wildcards, matched against the names
+// as stored (upper and lower case differ): the name part and the extension
+// part are matched separately; "?" matches any one character or none at the
+// part's end, "*" matches the rest of its part, and whatever follows a "*" in
+// that part is ignored. A pattern without "." finds names without extension
+// only; "*.*" finds every name.
+//
+// Only names of the DOS 8.3 form are found: a name of 1 to 8 characters,
+// optionally "." and an extension of 1 to 3, each character a printable one
+// (codes 33 to 126) other than "\". The directory list shows 12 characters a
+// name and the program opens only names it could have typed, so no other name
+// could be shown or opened.
+//
+// Search attribute 0 finds regular files only; with bit 10h directories
+// too. Links count as what they point to. Entries come in the order the
+// directory holds them; callers sort.
+class DirectorySearch {
+public:
+    // Result 0 with the first match; 2 when nothing matches, 3 when the
+    // directory does not exist or the pattern is empty, 21 when its device
+    // cannot be read, 5 when it may not be read.
+    int FindFirst(const std::string& pattern, int attribute);
+    // Result 0 with the next match; 18 when there is none (also after a
+    // failed find first, or without one), 21 on a read error.
+    int FindNext();
+
+    // The name of the file last found; empty when the last call found nothing.
+    [[nodiscard]] const std::string& FoundName() const { return foundName_; }
+    // Its DOS attribute byte: 10h for a directory, 0 for an ordinary file.
+    [[nodiscard]] int FoundAttribute() const { return foundAttribute_; }
+
+private:
+    int Advance(int endResult);
+
+    platform::DirectoryReader reader_;
+    std::string nameTemplate_; // 11 characters, name then extension, blank padded
+    int attribute_ = 0;
+    std::string foundName_;
+    int foundAttribute_ = 0;
+};
+
+// The full path of the running program's file; empty when the system does not tell.
+std::string ProgramPath();
+
+struct PathParts {
+    std::string drive;     // the drive letter, or empty
+    std::string directory; // without its last separator; "\" or "/" for the root
+    std::string name;
+};
+
+// Splits a path into drive letter, directory and file name. Both "\" and "/"
+// separate directories; a ":" marks a drive only after a drive letter at the
+// start (on this system a ":" anywhere else is part of a name).
+PathParts SplitPath(std::string_view path);
+
+// -1 when the printer on port LPTn (1 to 3) is ready, else 0; other ports
+// give 0 without asking.
+int PrinterReady(platform::Console& console, int port);
+
+} // namespace larkspan::screen
