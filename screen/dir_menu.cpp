@@ -1,0 +1,288 @@
+#include "screen/dir_menu.h"
+
+#include "platform/keys.h"
+#include "screen/dos_services.h"
+#include "screen/strip.h"
+#include "screen/video.h"
+#include "screen/window.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace larkspan::screen {
+
+namespace {
+
+namespace keys = platform::keys;
+using platform::Key;
+
+constexpr std::size_t kEntryLength = 12;
+constexpr int kInteriorWidth = 14;
+
+// Ctrl keys of the old word-processor diamond.
+constexpr std::uint8_t kCtrlC = 3;
+constexpr std::uint8_t kCtrlD = 4;
+constexpr std::uint8_t kCtrlE = 5;
+constexpr std::uint8_t kCtrlP = 16;
+constexpr std::uint8_t kCtrlQ = 17;
+constexpr std::uint8_t kCtrlR = 18;
+constexpr std::uint8_t kCtrlX = 24;
+
+// The names found, 12 characters each, blank padded, one after the other.
+class NameStore {
+public:
+    void Collect(const std::string& pattern, int attribute) {
+        DirectorySearch search;
+        int result = search.FindFirst(pattern, attribute);
+        // The search is not carried on past what the store holds.
+        while (result == dos::Found && Count() < kDirMenuMaxEntries) {
+            std::string entry(kEntryLength, ' ');
+            const std::string& name = search.FoundName();
+            entry.replace(0, std::min(name.size(), kEntryLength), name, 0, kEntryLength);
+            if ((search.FoundAttribute() & dos::DirectoryBit) != 0 && name.size() < kEntryLength) {
+                entry[name.size()] = '\\';
+            }
+            names_ += entry;
+            result = search.FindNext();
+        }
+    }
+    void Sort() { SortRecords(names_, kEntryLength, 1, kEntryLength, Count()); }
+
+    [[nodiscard]] int Count() const { return static_cast<int>(names_.size() / kEntryLength); }
+    // Entry i, numbered from 1.
+    [[nodiscard]] std::string Entry(int i) const {
+        return names_.substr(static_cast<std::size_t>(i - 1) * kEntryLength, kEntryLength);
+    }
+
+private:
+    std::string names_;
+};
+
+// How an entry shows: the name padded to 8, ".", the extension, so that the
+// extensions line up; always exactly 12 characters, so that a row neither
+// keeps the tail of a longer name nor reaches into the frame.
+std::string Shown(std::string entry) {
+    STRIP(entry);
+    const auto dot = entry.find('.');
+    std::string text;
+    if (dot != std::string::npos) {
+        text = entry.substr(0, dot);
+        text.resize(8, ' ');
+        text += entry.substr(dot);
+    } else {
+        text = entry;
+    }
+    text.resize(kEntryLength, ' ');
+    return text;
+}
+
+class DirList {
+public:
+    DirList(platform::Console& console, const DirMenuSpec& menu, const NameStore& names)
+        : page_(console.Video()), menu_(menu), names_(names), count_(names.Count()),
+          rows_(menu.Bottom - menu.Top + 1), bar_(count_ > 0 ? 1 : 0) {}
+
+    void Draw() const {
+        for (int r = 1; r <= rows_; ++r) {
+            const int i = r + first_ - 1;
+            const std::string text =
+                i <= count_ ? Shown(names_.Entry(i)) : std::string(kEntryLength, ' ');
+            const int attribute = r == bar_ ? menu_.BarAttribute : menu_.NormalAttribute;
+            WriteText(page_, " " + text + " ", menu_.Top + r - 1, menu_.Left,
+                      static_cast<std::uint8_t>(attribute));
+        }
+    }
+
+    // Acts on one key: true when the list is finished, with the result in chosen.
+    bool Act(Key key, std::string& chosen) {
+        const int oldFirst = first_;
+        const int oldBar = bar_;
+        bool finished = false;
+        if (key.Extended()) {
+            switch (key.scan) {
+            case keys::Up:
+                Up();
+                break;
+            case keys::Down:
+                Down();
+                break;
+            case keys::PgUp:
+                PageUp();
+                break;
+            case keys::PgDn:
+                PageDown();
+                break;
+            case keys::Home:
+                Home();
+                break;
+            case keys::End:
+                End();
+                break;
+            default:
+                break;
+            }
+        } else {
+            switch (key.ascii) {
+            case keys::Esc:
+                chosen.clear();
+                finished = true;
+                break;
+            case keys::Enter:
+                finished = Choose(chosen);
+                break;
+            case kCtrlE:
+                Up();
+                break;
+            case kCtrlX:
+                Down();
+                break;
+            case kCtrlR:
+                PageUp();
+                break;
+            case kCtrlC:
+                PageDown();
+                break;
+            default:
+                break;
+            }
+        }
+        if (!finished && (first_ != oldFirst || bar_ != oldBar)) {
+            Draw();
+        }
+        return finished;
+    }
+
+    // The second key of Ctrl+P: Ctrl+Q is Home, Ctrl+D is End.
+    void Prefixed(Key key) {
+        const int oldFirst = first_;
+        const int oldBar = bar_;
+        if (key.ascii == kCtrlQ) {
+            Home();
+        } else if (key.ascii == kCtrlD) {
+            End();
+        }
+        if (first_ != oldFirst || bar_ != oldBar) {
+            Draw();
+        }
+    }
+
+private:
+    bool Choose(std::string& chosen) const {
+        if (count_ == 0) {
+            chosen.clear();
+            return true;
+        }
+        const int i = bar_ + first_ - 1;
+        if (i > count_) {
+            return false;
+        }
+        chosen = names_.Entry(i);
+        Trim(chosen, kTrimEnd);
+        return true;
+    }
+    void Up() {
+        if (bar_ > 1) {
+            --bar_;
+        } else if (first_ > 1) {
+            --first_;
+        }
+    }
+    void Down() {
+        if (bar_ < rows_ && bar_ + first_ - 1 < count_) {
+            ++bar_;
+        } else if (rows_ + first_ - 1 < count_) {
+            ++first_;
+        }
+    }
+    void PageUp() { first_ = rows_ >= first_ ? 1 : first_ - rows_; }
+    void PageDown() {
+        if (2 * rows_ + first_ - 1 < count_) {
+            first_ += rows_;
+        } else {
+            first_ = std::max(count_ - rows_ + 1, 1);
+        }
+        BarOntoLast();
+    }
+    void Home() {
+        first_ = 1;
+        bar_ = count_ > 0 ? 1 : 0;
+    }
+    void End() {
+        first_ = std::max(count_ - rows_ + 1, 1);
+        bar_ = count_ > 0 ? rows_ : 0;
+        BarOntoLast();
+    }
+    // Keeps the bar from standing below the last entry.
+    void BarOntoLast() {
+        if (bar_ + first_ - 1 >= count_) {
+            bar_ = count_ - first_ + 1;
+        }
+    }
+
+    ScreenPage& page_;
+    const DirMenuSpec& menu_;
+    const NameStore& names_;
+    int count_;
+    int rows_;
+    int first_ = 1;
+    int bar_;
+};
+
+} // namespace
+
+void DIRWMENU(platform::Console& console, DirMenuSpec& menu) {
+    std::string chosen;
+    // A list without a row has nothing to show or choose.
+    if (menu.Bottom < menu.Top) {
+        menu.Pattern.clear();
+        return;
+    }
+    NameStore names;
+    names.Collect(menu.Pattern, menu.SearchAttribute);
+    names.Sort();
+
+    // The window and its shadow, whichever side it falls on.
+    const int areaTop = menu.Top - 1;
+    const int areaLeft = menu.Left - 4;
+    const int areaBottom = menu.Bottom + 4;
+    const int areaRight = menu.Left + kInteriorWidth + 3;
+    std::vector<platform::Cell> under;
+    SaveArea(under, console.Video(), areaTop, areaLeft, areaBottom, areaRight);
+
+    WindowSpec window;
+    window.Top = menu.Top;
+    window.Left = menu.Left;
+    window.Bottom = menu.Bottom;
+    window.Right = menu.Left + kInteriorWidth - 1;
+    window.FrameStyle = menu.FrameStyle;
+    AttributeDecode(window.Foreground, window.Background, menu.FrameAttribute);
+    window.OpeningDelay = menu.OpeningDelay;
+    window.Shadow = menu.Shadow;
+    window.TitleColour = menu.TitleColour;
+    window.Title = menu.Title;
+    window.VideoPage = menu.VideoPage;
+    window.FastVideo = menu.FastVideo;
+    WINDOW(console, window);
+    menu.FrameStyle = window.FrameStyle;
+    menu.Title = window.Title;
+    menu.Shadow = window.Shadow;
+    menu.OpeningDelay = window.OpeningDelay;
+
+    DirList list(console, menu, names);
+    list.Draw();
+    for (;;) {
+        const Key key = WaitKey(console);
+        if (!key.Extended() && key.ascii == kCtrlP) {
+            list.Prefixed(WaitKey(console));
+            continue;
+        }
+        if (list.Act(key, chosen)) {
+            break;
+        }
+    }
+
+    RestoreArea(under, console.Video(), areaTop, areaLeft, areaBottom, areaRight);
+    menu.Pattern = chosen;
+}
+
+} // namespace larkspan::screen
