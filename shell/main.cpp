@@ -1,3 +1,44 @@
+// Larkspan 1990: the home-office deduction for the 1990 tax year.
+
+#include "config/settings_file.h"
+#include "core/program_state.h"
+#include "platform/terminal_console.h"
+#include "shell/file_selection.h"
+#include "shell/main_menu.h"
+#include "shell/startup.h"
+
+#include <exception>
+#include <iostream>
+
 int main() {
-    return 0;
+    using namespace larkspan;
+
+    // The settings come first: without them the program cannot draw a
+    // thing, and a message on the plain terminal is the clearest report.
+    core::Settings settings;
+    try {
+        settings = config::ReadSettingsFile(config::kSettingsFileName);
+    } catch (const config::SettingsFileError& error) {
+        std::cerr << "larkspan: cannot start: settings file " << config::kSettingsFileName << ": "
+                  << error.what() << "\n";
+        return 1;
+    }
+
+    try {
+        platform::TerminalConsole console;
+        core::ProgramState state(console);
+        state.settings = settings;
+
+        shell::MenuFunctions functions;
+        functions.selectFile = shell::SelectFile;
+
+        shell::StartUp(state);
+        shell::RunMainMenu(state, functions);
+        console.CloseKeepingPicture();
+        return 0;
+    } catch (const std::exception& error) {
+        // The console's destructor has given the terminal back by now.
+        std::cerr << "larkspan: " << error.what() << "\n";
+        return 2;
+    }
 }
