@@ -130,8 +130,10 @@ DeductionFigures ComputeDeduction(record::TaxRecord& record, core::DepreciationT
     // Depreciation gets only what the indirect expenses leave of the limit.
     if (f.RemainingLimit > 0 && f.DepreciationTotal > f.RemainingLimit) {
         f.DepreciationAllowed = f.RemainingLimit;
-        f.DepreciationCarryTo1991 = Sum(
-            Difference(record.DepreciationCarryForward, f.DepreciationAllowed), f.DepreciationPart);
+        // One formula: evaluated whole, rounded once when stored.
+        f.DepreciationCarryTo1991 = ToSingle(
+            (static_cast<double>(record.DepreciationCarryForward) - f.DepreciationAllowed) +
+            f.DepreciationPart);
     } else if (f.RemainingLimit > 0) {
         f.DepreciationAllowed = f.DepreciationTotal;
         f.DepreciationCarryTo1991 = 0;
@@ -141,8 +143,9 @@ DeductionFigures ComputeDeduction(record::TaxRecord& record, core::DepreciationT
     }
 
     f.IncomeAfterDeductions =
-        Difference(record.GrossProfit,
-                   Sum(Sum(f.ExpensesBeforeLimit, f.IndirectAllowed), f.DepreciationAllowed));
+        ToSingle(static_cast<double>(record.GrossProfit) -
+                 (static_cast<double>(f.ExpensesBeforeLimit) + f.IndirectAllowed +
+                  f.DepreciationAllowed));
 
     if (Difference(f.RemainingLimit, f.DepreciationAllowed) > 0) {
         f.ExcessCarried = 0;
