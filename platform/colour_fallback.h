@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+
+namespace larkspan::platform {
+
+// What a terminal can show of the PC's sixteen text colours.
+enum class ColourDepth {
+    Sixteen, // 16 foreground and 16 background colours
+    Eight,   // 8 colours (TERM=xterm, TERM=linux): bold stands in for bright
+    None,    // no colour at all: a monochrome rendering
+};
+
+// How one cell's attribute is shown on a terminal. Colours are terminal
+// (ANSI) colour numbers, 0-15 or 0-7; with ColourDepth::None they are -1,
+// the terminal's own foreground and background.
+struct CellLook {
+    int foreground = -1;
+    int background = -1;
+    bool bold = false;
+    bool blink = false;
+    bool reverse = false;
+    // The text cannot be seen on the PC either (foreground equals
+    // background): the cell is shown as a blank.
+    bool hidden = false;
+
+    friend bool operator==(const CellLook&, const CellLook&) = default;
+};
+
+// The terminal colour of a PC (BIOS) colour 0-15. The PC counts blue, green,
+// red in bits 0-2; ANSI counts red, green, blue, so red and blue swap.
+constexpr int AnsiFromBios(int bios) {
+    const int low = bios & 7;
+    const int swapped = ((low & 1) << 2) | (low & 2) | ((low & 4) >> 2);
+    return (bios & 8) | swapped;
+}
+// The same swap undoes itself.
+constexpr int BiosFromAnsi(int ansi) {
+    return AnsiFromBios(ansi);
+}
+
+// The look of a cell with `attribute` (bits 0-3 foreground, 4-6 background,
+// bit 7 blink while `blinking`, else bright background) at `depth`:
+//   Sixteen: the colours themselves.
+//   Eight:   a bright foreground is bold over its dark colour; a bright
+//            background is its dark colour. Where that makes text and
+//            background one colour although the PC showed two, the text
+//            becomes black on light grey and light grey on any other.
+//   None:    light backgrounds (light grey and the bright colours except
+//            dark grey) are reverse video, bright text (9-15) on a dark
+//            background is bold, text the colour of its background is hidden.
+// Blink is kept at every depth.
+CellLook LookFor(std::uint8_t attribute, bool blinking, ColourDepth depth);
+
+} // namespace larkspan::platform

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/keys.h"
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+namespace larkspan::platform {
+
+// How the terminal encodes typed characters beyond ASCII.
+enum class InputEncoding {
+    Utf8,
+    // One byte per character, read as ISO 8859-1 (what a locale that is not
+    // UTF-8 most likely sends; plain ASCII is the same either way).
+    Latin1,
+};
+
+// One step of decoding terminal input.
+struct DecodedKey {
+    // Bytes used from the front of the input. 0 only when the input is the
+    // start of a longer sequence that may still be completed: read more, or
+    // decode again with `complete` once the escape delay has passed.
+    std::size_t consumed = 0;
+    // The key those bytes stand for; empty for sequences the program has no
+    // key for (they are dropped).
+    std::optional<Key> key;
+};
+
+// Decodes the first key of `input`, the bytes a terminal sent, into the
+// {ascii, scan} pair the PC keyboard would have given. `complete` says that
+// no more bytes are coming soon, so an Esc not yet followed by the rest of a
+// sequence is the Esc key itself. Understands the xterm, VT220, rxvt and
+// Linux console sequences for cursor, editing and function keys.
+DecodedKey DecodeKey(std::string_view input, bool complete,
+                     InputEncoding encoding = InputEncoding::Utf8);
+
+} // namespace larkspan::platform

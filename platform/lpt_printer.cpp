@@ -1,0 +1,163 @@
+#include "platform/lpt_printer.h"
+
+#include "platform/runtime_error.h"
+
+#include <cerrno>
+#include <csignal>
+#include <ctime>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace larkspan::platform {
+
+namespace {
+
+std::string PortPath(int port, const std::string& directory) {
+    return directory + "/" + PrinterPortFile(port);
+}
+
+// Opens the port for writing without blocking. A name that does not exist is
+// created, exclusively, so that a link put there meanwhile is not followed
+// into creating a file elsewhere; an existing name, a link included, must
+// already open as it is.
+int OpenPortFile(const std::string& path) {
+    constexpr int kFlags = O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        struct stat entry {};
+        if (lstat(path.c_str(), &entry) != 0) {
+            if (errno != ENOENT) {
+                return -1;
+            }
+            int fd = open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0600);
+            if (fd >= 0 || errno != EEXIST) {
+                return fd;
+            }
+            continue; // appeared meanwhile: open what is there now
+        }
+        int fd;
+        do {
+            fd = open(path.c_str(), kFlags);
+        } while (fd < 0 && errno == EINTR);
+        return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Writes while SIGPIPE is held back, so that a spooler going away is the
+// error EPIPE rather than the end of the program. A SIGPIPE raised by this
+// write is taken off again; one pending before is left alone.
+ssize_t WriteWithoutSigpipe(int fd, const char* data, std::size_t size) {
+    sigset_t pipeOnly;
+    sigemptyset(&pipeOnly);
+    sigaddset(&pipeOnly, SIGPIPE);
+    sigset_t previous;
+    pthread_sigmask(SIG_BLOCK, &pipeOnly, &previous);
+    sigset_t pending;
+    sigpending(&pending);
+    const bool wasPending = sigismember(&pending, SIGPIPE) == 1;
+
+    ssize_t written = write(fd, data, size);
+    const int writeErrno = errno;
+    if (written < 0 && writeErrno == EPIPE && !wasPending) {
+        const timespec zero{0, 0};
+        while (sigtimedwait(&pipeOnly, nullptr, &zero) < 0 && errno == EINTR) {
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    errno = writeErrno;
+    return written;
+}
+
+class PortChannel final : public PrinterChannel {
+public:
+    PortChannel(int fd, std::chrono::milliseconds stallLimit) : fd_(fd), stallLimit_(stallLimit) {}
+    PortChannel(const PortChannel&) = delete;
+    PortChannel& operator=(const PortChannel&) = delete;
+    ~PortChannel() override { close(fd_); }
+
+    void Write(std::string_view bytes) override {
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            ssize_t n = WriteWithoutSigpipe(fd_, bytes.data() + done, bytes.size() - done);
+            if (n > 0) {
+                done += static_cast<std::size_t>(n);
+                continue;
+            }
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n < 0 && errno == EAGAIN) {
+                WaitUntilWritable();
+                continue;
+            }
+            RaiseErrno(n < 0 ? errno : EIO, ErrorContext::Printer);
+        }
+    }
+
+private:
+    // A full pipe or a busy device: wait for room, at most the stall limit.
+    void WaitUntilWritable() {
+        pollfd want{fd_, POLLOUT, 0};
+        int ready;
+        do {
+            ready = poll(&want, 1, static_cast<int>(stallLimit_.count()));
+        } while (ready < 0 && errno == EINTR);
+        if (ready == 0) {
+            RaiseErrno(EAGAIN, ErrorContext::Printer);
+        }
+        if (ready < 0) {
+            RaiseErrno(errno, ErrorContext::Printer);
+        }
+        // POLLERR or POLLHUP: the next write reports what went wrong.
+    }
+
+    int fd_;
+    std::chrono::milliseconds stallLimit_;
+};
+
+} // namespace
+
+std::string PrinterPortFile(int port) {
+    if (port < 1 || port > 3) {
+        return {};
+    }
+    return "LPT" + std::to_string(port) + ".PRN";
+}
+
+bool PrinterPortReady(int port, const std::string& directory) {
+    if (port < 1 || port > 3) {
+        return false;
+    }
+    const std::string path = PortPath(port, directory);
+    struct stat entry {};
+    if (lstat(path.c_str(), &entry) != 0) {
+        // Nothing there yet: ready if the file could be made.
+        return errno == ENOENT && access(directory.c_str(), W_OK | X_OK) == 0;
+    }
+    int fd;
+    do {
+        fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        return false;
+    }
+    close(fd);
+    return true;
+}
+
+std::unique_ptr<PrinterChannel> OpenPrinterPort(int port, const std::string& directory,
+                                                std::chrono::milliseconds stallLimit) {
+    if (port < 1 || port > 3) {
+        throw RunTimeError(errors::BadFileName);
+    }
+    int fd = OpenPortFile(PortPath(port, directory));
+    if (fd < 0) {
+        RaiseErrno(errno, ErrorContext::Printer);
+    }
+    return std::make_unique<PortChannel>(fd, stallLimit);
+}
+
+} // namespace larkspan::platform

@@ -1,0 +1,190 @@
+#include "platform/key_decoder.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using larkspan::platform::DecodedKey;
+using larkspan::platform::DecodeKey;
+using larkspan::platform::InputEncoding;
+using larkspan::platform::Key;
+namespace keys = larkspan::platform::keys;
+
+// Every key in `bytes`, as the back end takes them: complete input, nothing
+// more to come.
+std::vector<Key> DecodeAll(std::string_view bytes, InputEncoding encoding = InputEncoding::Utf8) {
+    std::vector<Key> out;
+    while (!bytes.empty()) {
+        DecodedKey step = DecodeKey(bytes, true, encoding);
+        EXPECT_GT(step.consumed, 0U) << "stuck on complete input";
+        if (step.consumed == 0) {
+            break;
+        }
+        if (step.key) {
+            out.push_back(*step.key);
+        }
+        bytes.remove_prefix(step.consumed);
+    }
+    return out;
+}
+
+std::string Show(const std::vector<Key>& keys) {
+    std::string s;
+    for (Key k : keys) {
+        s += "{" + std::to_string(k.ascii) + "," + std::to_string(k.scan) + "}";
+    }
+    return s;
+}
+
+struct OneKey {
+    const char* name;
+    std::string bytes;
+    Key key;
+};
+
+class SingleKey : public ::testing::TestWithParam<OneKey> {};
+
+TEST_P(SingleKey, DecodesToThePcKey) {
+    const OneKey& c = GetParam();
+    DecodedKey step = DecodeKey(c.bytes, true);
+    EXPECT_EQ(step.consumed, c.bytes.size());
+    ASSERT_TRUE(step.key.has_value());
+    EXPECT_EQ(*step.key, c.key) << "got {" << int(step.key->ascii) << "," << int(step.key->scan)
+                                << "}";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, SingleKey,
+    ::testing::Values(
+        // The terminal specifics the program depends on.
+        OneKey{"BackspaceAsDel", "\x7f", keys::Char(keys::Backspace)},
+        OneKey{"BackspaceAsCtrlH", "\x08", keys::Char(keys::Backspace)},
+        OneKey{"EnterAsCr", "\r", keys::Char(keys::Enter)},
+        OneKey{"EnterAsLf", "\n", keys::Char(keys::Enter)}, OneKey{"Tab", "\t", keys::Char(9)},
+        OneKey{"Esc", "\x1b", keys::Char(keys::Esc)},
+        // Function keys: xterm SS3 and CSI forms, rxvt, the Linux console.
+        OneKey{"F1Ss3", "\x1bOP", keys::Ext(59)}, OneKey{"F2Ss3", "\x1bOQ", keys::Ext(60)},
+        OneKey{"F3Ss3", "\x1bOR", keys::Ext(61)}, OneKey{"F4Ss3", "\x1bOS", keys::Ext(62)},
+        OneKey{"F1Vt220", "\x1b[11~", keys::Ext(59)}, OneKey{"F5", "\x1b[15~", keys::Ext(63)},
+        OneKey{"F6", "\x1b[17~", keys::Ext(64)}, OneKey{"F7", "\x1b[18~", keys::Ext(65)},
+        OneKey{"F8", "\x1b[19~", keys::Ext(66)}, OneKey{"F9", "\x1b[20~", keys::Ext(67)},
+        OneKey{"F10", "\x1b[21~", keys::Ext(68)}, OneKey{"F1Linux", "\x1b[[A", keys::Ext(59)},
+        OneKey{"F5Linux", "\x1b[[E", keys::Ext(63)}, OneKey{"F11", "\x1b[23~", keys::Ext(133)},
+        OneKey{"ShiftF1", "\x1b[1;2P", keys::Ext(84)},
+        OneKey{"CtrlF10", "\x1b[21;5~", keys::Ext(103)},
+        OneKey{"AltF2", "\x1b[1;3Q", keys::Ext(105)},
+        // Cursor keys, normal and application mode.
+        OneKey{"Up", "\x1b[A", keys::Ext(72)}, OneKey{"Down", "\x1b[B", keys::Ext(80)},
+        OneKey{"Right", "\x1b[C", keys::Ext(77)}, OneKey{"Left", "\x1b[D", keys::Ext(75)},
+        OneKey{"UpApp", "\x1bOA", keys::Ext(72)}, OneKey{"LeftApp", "\x1bOD", keys::Ext(75)},
+        OneKey{"HomeCsi", "\x1b[H", keys::Ext(71)}, OneKey{"HomeApp", "\x1bOH", keys::Ext(71)},
+        OneKey{"HomeVt220", "\x1b[1~", keys::Ext(71)}, OneKey{"HomeRxvt", "\x1b[7~", keys::Ext(71)},
+        OneKey{"EndCsi", "\x1b[F", keys::Ext(79)}, OneKey{"EndVt220", "\x1b[4~", keys::Ext(79)},
+        OneKey{"EndRxvt", "\x1b[8~", keys::Ext(79)}, OneKey{"PgUp", "\x1b[5~", keys::Ext(73)},
+        OneKey{"PgDn", "\x1b[6~", keys::Ext(81)}, OneKey{"Ins", "\x1b[2~", keys::Ext(82)},
+        OneKey{"Del", "\x1b[3~", keys::Ext(83)},
+        // Shift leaves a cursor key as it is; Ctrl gives the PC's Ctrl codes.
+        OneKey{"ShiftUp", "\x1b[1;2A", keys::Ext(72)},
+        OneKey{"CtrlLeft", "\x1b[1;5D", keys::Ext(115)},
+        OneKey{"CtrlRight", "\x1b[1;5C", keys::Ext(116)},
+        OneKey{"CtrlHome", "\x1b[1;5H", keys::Ext(119)},
+        OneKey{"CtrlPgDn", "\x1b[6;5~", keys::Ext(118)},
+        OneKey{"ShiftTab", "\x1b[Z", keys::Ext(15)},
+        // Keypad in application mode.
+        OneKey{"KeypadEnter", "\x1bOM", keys::Char(13)},
+        OneKey{"Keypad7", "\x1bOw", keys::Char('7')},
+        OneKey{"KeypadMinus", "\x1bOm", keys::Char('-')},
+        // Ctrl letters and printable characters.
+        OneKey{"CtrlA", "\x01", keys::Ctrl('a')}, OneKey{"CtrlC", "\x03", keys::Ctrl('c')},
+        OneKey{"CtrlZ", "\x1a", keys::Ctrl('z')}, OneKey{"Letter", "y", keys::Char('y')},
+        OneKey{"Space", " ", keys::Char(' ')}, OneKey{"Tilde", "~", keys::Char('~')},
+        // Typed characters beyond ASCII: their code page 437 code.
+        OneKey{"EAcute", "\xc3\xa9", keys::Char(0x82)},
+        OneKey{"UUmlaut", "\xc3\xbc", keys::Char(0x81)},
+        OneKey{"Pound", "\xc2\xa3", keys::Char(0x9C)},
+        OneKey{"Sigma", "\xce\xa3", keys::Char(0xE4)},
+        OneKey{"HalfBlock", "\xe2\x96\x80", keys::Char(0xDF)}),
+    [](const ::testing::TestParamInfo<OneKey>& p) { return std::string(p.param.name); });
+
+struct NoKey {
+    const char* name;
+    std::string bytes;
+};
+
+class IgnoredInput : public ::testing::TestWithParam<NoKey> {};
+
+// Input the program has no key for is used up whole, without a key and
+// without leaving bytes behind that would be read as typing.
+TEST_P(IgnoredInput, IsConsumedWithoutKey) {
+    const NoKey& c = GetParam();
+    DecodedKey step = DecodeKey(c.bytes, true);
+    EXPECT_EQ(step.consumed, c.bytes.size());
+    EXPECT_FALSE(step.key.has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, IgnoredInput,
+    ::testing::Values(NoKey{"CtrlSpace", std::string(1, '\0')}, NoKey{"FocusIn", "\x1b[I"},
+                      NoKey{"SgrMouse", "\x1b[<0;10;5M"}, NoKey{"PasteStart", "\x1b[200~"},
+                      NoKey{"UnknownTilde", "\x1b[99~"}, NoKey{"KeypadCentre", "\x1b[E"},
+                      NoKey{"LinuxUnknown", "\x1b[[Z"},
+                      // Beyond code page 437, and the glyphs of control codes
+                      // (♪ would otherwise type an Enter).
+                      NoKey{"Euro", "\xe2\x82\xac"}, NoKey{"Note", "\xe2\x99\xaa"},
+                      NoKey{"Smiley", "\xe2\x98\xba"}, NoKey{"Emoji", "\xf0\x9f\x98\x80"},
+                      NoKey{"StrayContinuation", "\x80"}, NoKey{"BadLead", "\xff"}),
+    [](const ::testing::TestParamInfo<NoKey>& p) { return std::string(p.param.name); });
+
+TEST(KeyDecoder, WaitsForTheRestOfASequenceUntilToldItIsComplete) {
+    for (std::string prefix :
+         {"\x1b", "\x1b[", "\x1b[1", "\x1b[1;5", "\x1bO", "\x1b[[", "\xc3", "\xe2\x96"}) {
+        EXPECT_EQ(DecodeKey(prefix, false).consumed, 0U) << Show(DecodeAll(prefix));
+    }
+}
+
+TEST(KeyDecoder, AnEscWithoutTheRestOfASequenceIsTheEscKeyThenTyping) {
+    // After the escape delay "ESC [" is Esc followed by "[".
+    EXPECT_EQ(Show(DecodeAll("\x1b[")), Show({keys::Char(27), keys::Char('[')}));
+    // Esc then a letter in one read is two keys, not Alt+letter.
+    EXPECT_EQ(Show(DecodeAll("\x1by")), Show({keys::Char(27), keys::Char('y')}));
+    EXPECT_EQ(Show(DecodeAll("\x1b\x1b")), Show({keys::Char(27), keys::Char(27)}));
+    // "ESC O" with something no key sends: Esc, "O", and the rest.
+    EXPECT_EQ(Show(DecodeAll("\x1bO!")), Show({keys::Char(27), keys::Char('O'), keys::Char('!')}));
+    // A control character inside a sequence ends it: Esc, then the rest as typed.
+    EXPECT_EQ(Show(DecodeAll("\x1b[1\r")),
+              Show({keys::Char(27), keys::Char('['), keys::Char('1'), keys::Char(13)}));
+}
+
+TEST(KeyDecoder, SplitsARunOfKeysArrivingTogether) {
+    EXPECT_EQ(Show(DecodeAll("a\x1b[A\x1bOP\x7f\r\xc3\xa9\x1b[6~Z\x1b")),
+              Show({keys::Char('a'), keys::Ext(72), keys::Ext(59), keys::Char(8), keys::Char(13),
+                    keys::Char(0x82), keys::Ext(81), keys::Char('Z'), keys::Char(27)}));
+}
+
+TEST(KeyDecoder, TruncatedOrOverlongUtf8IsDroppedNotMisread) {
+    // A lead byte followed by an ASCII letter: the lead is dropped, the
+    // letter is typed.
+    EXPECT_EQ(Show(DecodeAll("\xc3Y")), Show({keys::Char('Y')}));
+    // Overlong "/" and an encoded surrogate are not characters.
+    EXPECT_EQ(Show(DecodeAll("\xc0\xaf")), "");
+    EXPECT_EQ(Show(DecodeAll("\xe0\x80\xaf")), "");
+    EXPECT_EQ(Show(DecodeAll("\xed\xa0\x80")), "");
+}
+
+TEST(KeyDecoder, Latin1InputMapsThroughTheCodePage) {
+    EXPECT_EQ(Show(DecodeAll("\xe9\xfc", InputEncoding::Latin1)),
+              Show({keys::Char(0x82), keys::Char(0x81)}));
+    // C1 control bytes are not characters.
+    EXPECT_EQ(Show(DecodeAll("\x85", InputEncoding::Latin1)), "");
+}
+
+TEST(KeyDecoder, AnEndlessSequenceIsDroppedRatherThanWaitedFor) {
+    const std::string noise = "\x1b[" + std::string(40, '1');
+    DecodedKey step = DecodeKey(noise, false);
+    EXPECT_GT(step.consumed, 0U);
+    EXPECT_FALSE(step.key.has_value());
+}
+
+} // namespace

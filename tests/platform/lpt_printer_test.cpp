@@ -1,0 +1,157 @@
+#include "platform/lpt_printer.h"
+#include "platform/runtime_error.h"
+
+#include <array>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using larkspan::platform::OpenPrinterPort;
+using larkspan::platform::PrinterPortFile;
+using larkspan::platform::PrinterPortReady;
+using larkspan::platform::RunTimeError;
+namespace errors = larkspan::platform::errors;
+
+class PrinterPorts : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "lpt-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override {
+        for (int fd : open_) {
+            close(fd);
+        }
+        fs::remove_all(dir_);
+    }
+    [[nodiscard]] std::string Dir() const { return dir_.string(); }
+    [[nodiscard]] fs::path Port(int n) const { return dir_ / PrinterPortFile(n); }
+    // A named pipe at port n, with a reader if asked.
+    int MakePipe(int n, bool withReader) {
+        EXPECT_EQ(mkfifo(Port(n).c_str(), 0600), 0);
+        if (!withReader) {
+            return -1;
+        }
+        int fd = open(Port(n).c_str(), O_RDONLY | O_NONBLOCK);
+        EXPECT_GE(fd, 0);
+        open_.push_back(fd);
+        return fd;
+    }
+    static int CodeOf(const std::function<void()>& action) {
+        try {
+            action();
+        } catch (const RunTimeError& e) {
+            return e.Code();
+        }
+        return 0;
+    }
+    static std::string Contents(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    fs::path dir_;
+    std::vector<int> open_;
+};
+
+TEST_F(PrinterPorts, PortNamesAreLptnDotPrn) {
+    EXPECT_EQ(PrinterPortFile(1), "LPT1.PRN");
+    EXPECT_EQ(PrinterPortFile(3), "LPT3.PRN");
+    EXPECT_EQ(PrinterPortFile(0), "");
+    EXPECT_EQ(PrinterPortFile(4), "");
+}
+
+TEST_F(PrinterPorts, APlainFileIsCreatedPrivateAndAppendedTo) {
+    EXPECT_TRUE(PrinterPortReady(2, Dir()));
+    EXPECT_FALSE(fs::exists(Port(2))) << "asking whether the port is ready created its file";
+    OpenPrinterPort(2, Dir())->Write("first\r\n");
+    struct stat info {};
+    ASSERT_EQ(stat(Port(2).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600U);
+    {
+        auto channel = OpenPrinterPort(2, Dir());
+        channel->Write("second\r\n");
+        channel->Write("\x0c\r\n");
+    }
+    EXPECT_EQ(Contents(Port(2)), "first\r\nsecond\r\n\x0c\r\n");
+    EXPECT_TRUE(PrinterPortReady(2, Dir()));
+}
+
+TEST_F(PrinterPorts, PortsOutsideOneToThreeAreNeverReadyAndCannotBeOpened) {
+    for (int port : {0, 4, -1}) {
+        EXPECT_FALSE(PrinterPortReady(port, Dir())) << port;
+        EXPECT_EQ(CodeOf([&] { OpenPrinterPort(port, Dir()); }), errors::BadFileName) << port;
+    }
+    EXPECT_TRUE(fs::is_empty(dir_));
+}
+
+TEST_F(PrinterPorts, APipeWithoutReaderIsNotReadyAndDoesNotBlock) {
+    MakePipe(1, false);
+    EXPECT_FALSE(PrinterPortReady(1, Dir()));
+    EXPECT_EQ(CodeOf([&] { OpenPrinterPort(1, Dir()); }), errors::DeviceUnavailable);
+}
+
+TEST_F(PrinterPorts, APipeWithAReaderIsReadyAndCarriesTheOutput) {
+    const int reader = MakePipe(1, true);
+    EXPECT_TRUE(PrinterPortReady(1, Dir()));
+    OpenPrinterPort(1, Dir())->Write("LINE\r\n");
+    std::array<char, 64> got{};
+    const ssize_t n = read(reader, got.data(), got.size());
+    EXPECT_EQ(std::string(got.data(), static_cast<std::size_t>(std::max<ssize_t>(n, 0))),
+              "LINE\r\n");
+}
+
+TEST_F(PrinterPorts, AReaderGoingAwayIsADeviceFaultNotTheEndOfTheProgram) {
+    const int reader = MakePipe(3, true);
+    auto channel = OpenPrinterPort(3, Dir());
+    close(reader);
+    open_.clear();
+    EXPECT_EQ(CodeOf([&] { channel->Write("lost\r\n"); }), errors::DeviceFault);
+    // The SIGPIPE of that write was taken back, not left pending.
+    sigset_t pending;
+    sigpending(&pending);
+    EXPECT_EQ(sigismember(&pending, SIGPIPE), 0);
+}
+
+TEST_F(PrinterPorts, AReaderThatTakesNothingTimesOut) {
+    MakePipe(1, true);
+    auto channel = OpenPrinterPort(1, Dir(), std::chrono::milliseconds(50));
+    // More than a pipe holds, to a reader that never reads.
+    const std::string page(1 << 20, 'x');
+    EXPECT_EQ(CodeOf([&] { channel->Write(page); }), errors::DeviceTimeout);
+}
+
+TEST_F(PrinterPorts, ADirectoryOfThatNameIsNotAPrinter) {
+    fs::create_directory(Port(1));
+    EXPECT_FALSE(PrinterPortReady(1, Dir()));
+    EXPECT_EQ(CodeOf([&] { OpenPrinterPort(1, Dir()); }), errors::PathFileAccess);
+}
+
+TEST_F(PrinterPorts, ALinkIsFollowedToItsDevice) {
+    fs::create_symlink("/dev/full", Port(1));
+    EXPECT_TRUE(PrinterPortReady(1, Dir()));
+    auto channel = OpenPrinterPort(1, Dir());
+    EXPECT_EQ(CodeOf([&] { channel->Write("no room\r\n"); }), errors::OutOfPaper);
+}
+
+TEST_F(PrinterPorts, ADanglingLinkIsAnAbsentPrinterAndCreatesNothing) {
+    const fs::path target = dir_ / "elsewhere" / "printer";
+    fs::create_directory(dir_ / "elsewhere");
+    fs::create_symlink(target, Port(2));
+    EXPECT_FALSE(PrinterPortReady(2, Dir()));
+    EXPECT_EQ(CodeOf([&] { OpenPrinterPort(2, Dir()); }), errors::DeviceUnavailable);
+    EXPECT_FALSE(fs::exists(target));
+}
+
+} // namespace
