@@ -1,0 +1,240 @@
+// The real program in a real terminal: what a user sees and what lands on disk.
+
+#include "tests/e2e/terminal_harness.h"
+#include "tests/support/temp_dir.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace larkspan::e2e {
+namespace {
+
+Options Larkspan(std::vector<std::string> dataFiles = {"QOV90.CFG"}) {
+    Options options;
+    options.program = Terminal::LarkspanBinary();
+    options.dataFiles = std::move(dataFiles);
+    return options;
+}
+
+// From the start to the main menu, through the title and introduction screens.
+void ToMainMenu(Terminal& t) {
+    ASSERT_TRUE(t.WaitFor("Press Any Key to Continue")) << t.Screen();
+    t.Type(" ");
+    ASSERT_TRUE(t.WaitFor("Press Any Key To Begin")) << t.Screen();
+    t.Type(" ");
+    ASSERT_TRUE(t.WaitFor("ESC - Exit to DOS")) << t.Screen();
+    t.Settle();
+}
+
+std::string FileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(Larkspan, TitleScreenAsATerminalShowsIt) {
+    Terminal t(Larkspan());
+    ASSERT_TRUE(t.WaitFor("Press Any Key to Continue")) << t.Screen();
+    t.Settle();
+    EXPECT_EQ(t.Text(24, 28, 25), "Press Any Key to Continue");
+    EXPECT_EQ(t.Cell(24, 28).foreground.Bios(), 14);
+    EXPECT_EQ(t.Cell(24, 28).background.Bios(), 0);
+    EXPECT_EQ(t.Text(24, 70, 10), "VR 1990.2B");
+    EXPECT_EQ(t.Cell(24, 70).foreground.Bios(), 7);
+    EXPECT_EQ(t.Text(17, 60, 2), "tm");
+    EXPECT_EQ(t.Cell(17, 60).foreground.Bios(), 0);
+    EXPECT_EQ(t.Cell(17, 60).background.Bios(), 7);
+    // The big letters: red blocks on the light grey panel for the name, blue
+    // blocks for the year.
+    int red = 0;
+    int blue = 0;
+    for (int row = 5; row <= 24; ++row) {
+        for (int column = 1; column <= 80; ++column) {
+            CellView cell = t.Cell(row, column);
+            if (cell.glyph == "█") {
+                if (row <= 12) {
+                    EXPECT_EQ(cell.foreground.Bios(), 4) << row << "," << column;
+                    ++red;
+                } else {
+                    EXPECT_EQ(cell.foreground.Bios(), 1) << row << "," << column;
+                    ++blue;
+                }
+                EXPECT_EQ(cell.background.Bios(), 7);
+            }
+        }
+    }
+    EXPECT_GT(red, 100);
+    EXPECT_GT(blue, 40);
+    EXPECT_EQ(t.Cell(1, 1).background.Bios(), 7);
+    EXPECT_EQ(t.Cell(23, 80).background.Bios(), 7);
+    EXPECT_FALSE(t.Cursor().visible);
+}
+
+TEST(Larkspan, KeysLeadThroughTheIntroductionToTheMainMenu) {
+    Terminal t(Larkspan());
+    ASSERT_TRUE(t.WaitFor("Press Any Key to Continue")) << t.Screen();
+    t.Press(Key::F10);
+    ASSERT_TRUE(t.WaitFor("Press Any Key To Begin")) << t.Screen();
+    EXPECT_EQ(t.Text(2, 30, 21), "L A R K S P A N  1990");
+    EXPECT_EQ(t.Cell(2, 30).foreground.Bios(), 1);
+    EXPECT_EQ(t.Cell(2, 47).foreground.Bios(), 15);
+    EXPECT_EQ(t.Cell(12, 40).background.Bios(), 3);
+    EXPECT_EQ(t.Text(15, 21, 57), "This version is updated on law changes thru Dec 31, 1990.");
+    t.Press(Key::Enter);
+    ASSERT_TRUE(t.WaitFor("ESC - Exit to DOS")) << t.Screen();
+    t.Settle();
+    EXPECT_EQ(t.Text(1, 2, 13), "Larkspan 1990");
+    EXPECT_EQ(t.Text(5, 13, 22), " 1 - Print Input Form ");
+    EXPECT_EQ(t.Cell(5, 13).foreground.Bios(), 1); // the bar, blue on light grey
+    EXPECT_EQ(t.Cell(5, 13).background.Bios(), 7);
+    EXPECT_EQ(t.Cell(15, 50).background.Bios(), 8); // the dark grey panel, a real bright background
+    EXPECT_EQ(t.Text(24, 1, 16), "F1 Help│F2 File│");
+    EXPECT_EQ(t.Text(25, 75, 2), "90");
+}
+
+TEST(Larkspan, MissingSettingsFileStopsBeforeTheScreenIsTouched) {
+    Terminal t(Larkspan({}));
+    auto status = t.WaitExit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(status->Exited(1));
+    EXPECT_NE(t.Output().find("QOV90.CFG"), std::string::npos) << t.Output();
+    EXPECT_NE(t.Output().find("no such file"), std::string::npos) << t.Output();
+    EXPECT_EQ(t.Output().find("\x1b[?1049h"), std::string::npos); // never took the screen
+    EXPECT_FALSE(t.AlternateScreen());
+}
+
+TEST(Larkspan, SettingsItemThatIsNotANumberIsNamed) {
+    testing::TempDir dir;
+    {
+        std::ofstream out(dir.File("QOV90.CFG"), std::ios::binary);
+        out << "0,1,\"\",0,one,\"\"\r\n";
+    }
+    Options options = Larkspan({});
+    options.directory = dir.Path();
+    Terminal t(options);
+    auto status = t.WaitExit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(status->Exited(1));
+    EXPECT_NE(t.Output().find("item 5 (PrinterPort) is not a number"), std::string::npos)
+        << t.Output();
+}
+
+TEST(Larkspan, HelpWindowAndBack) {
+    Terminal t(Larkspan());
+    ToMainMenu(t);
+    std::vector<std::string> before;
+    for (int row = 1; row <= 25; ++row) {
+        before.push_back(t.Row(row));
+    }
+    t.Press(Key::F1);
+    ASSERT_TRUE(t.WaitFor("Help - Main Menu")) << t.Screen();
+    t.Settle();
+    EXPECT_EQ(t.Text(7, 17, 29), " This is the Main Menu. Press");
+    EXPECT_EQ(t.Cell(7, 17).foreground.Bios(), 0);
+    EXPECT_EQ(t.Cell(7, 17).background.Bios(), 2);
+    EXPECT_EQ(t.Text(13, 18, 20), " Any Key Exits Help ");
+    EXPECT_EQ(t.Cell(13, 18).foreground.Bios(), 15);
+    t.Type("q");
+    ASSERT_TRUE(t.WaitUntil([&] { return t.Row(7).find("This is") == std::string::npos; }));
+    t.Settle();
+    for (int row = 1; row <= 25; ++row) {
+        EXPECT_EQ(t.Row(row), before[static_cast<std::size_t>(row - 1)]) << "row " << row;
+    }
+}
+
+TEST(Larkspan, CommandShellRoundTripComesBackToAnIntactMenu) {
+    Options options = Larkspan();
+    options.environment["SHELL"] = "/bin/true"; // a shell the user leaves at once
+    Terminal t(options);
+    ToMainMenu(t);
+    std::vector<std::string> before;
+    for (int row = 1; row <= 25; ++row) {
+        before.push_back(t.Row(row));
+    }
+    t.Type("5");
+    ASSERT_TRUE(t.WaitUntil([&] {
+        return t.Row(5).find("Print Input Form") != std::string::npos &&
+               t.Output().find("Operating System Shell.") != std::string::npos;
+    })) << t.Screen();
+    t.Settle(300ms);
+    for (int row = 1; row <= 25; ++row) {
+        EXPECT_EQ(t.Row(row), before[static_cast<std::size_t>(row - 1)]) << "row " << row;
+    }
+    EXPECT_EQ(t.Cell(5, 13).background.Bios(), 7); // item 1 highlighted again
+    EXPECT_TRUE(t.Running());
+}
+
+TEST(Larkspan, YesAtTheExitLeavesTheClosingPicture) {
+    Terminal t(Larkspan());
+    ToMainMenu(t);
+    t.Press(Key::Esc);
+    ASSERT_TRUE(t.WaitFor("If you wish to exit this")) << t.Screen();
+    t.Type("y");
+    auto status = t.WaitExit();
+    ASSERT_TRUE(status.has_value()) << t.Screen();
+    EXPECT_TRUE(status->Exited(0));
+    EXPECT_FALSE(t.AlternateScreen());
+    EXPECT_NE(t.Screen().find(" for trying Larkspan 1990"), std::string::npos) << t.Screen();
+    int green = 0;
+    for (int row = 1; row <= 25; ++row) {
+        for (int column = 1; column <= 80; ++column) {
+            if (t.Cell(row, column).glyph == "█") {
+                EXPECT_EQ(t.Cell(row, column).foreground.Bios(), 2);
+                ++green;
+            }
+        }
+    }
+    EXPECT_GT(green, 100);
+    // The terminal is back in its normal mode.
+    termios modes = t.Modes();
+    EXPECT_NE(modes.c_lflag & ICANON, 0U);
+    EXPECT_NE(modes.c_lflag & ECHO, 0U);
+}
+
+TEST(Larkspan, NewDataFileCreatedAndPickedFromTheList) {
+    Terminal t(Larkspan());
+    ToMainMenu(t);
+    t.Press(Key::F2);
+    ASSERT_TRUE(t.WaitFor("Enter File Name,")) << t.Screen();
+    t.Type("newfile");
+    t.Press(Key::Enter);
+    ASSERT_TRUE(t.WaitFor("NEWFILE Does Not Exist")) << t.Screen();
+    t.Type("Y");
+    ASSERT_TRUE(t.WaitForAt(25, 1, "NEWFILE.QOV")) << t.Screen();
+
+    const std::filesystem::path file = t.Directory() / "NEWFILE.QOV";
+    std::string fresh(143, '\0');
+    fresh.replace(0, 8, std::string("\x00\x00\x20\x41\x00\x00\xC8\x42", 8)); // 10.0, 100.0
+    fresh.replace(8, 6, "000000");
+    fresh.replace(78, 45, std::string(45, ' '));
+    EXPECT_EQ(FileBytes(file), fresh);
+    struct stat status {};
+    ASSERT_EQ(::stat(file.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600U);
+
+    // A second file, then pick the first from the list with the arrows.
+    std::filesystem::copy_file(file, t.Directory() / "OTHER.QOV");
+    t.Press(Key::F2);
+    ASSERT_TRUE(t.WaitFor("Enter File Name,")) << t.Screen();
+    t.Press(Key::F2);
+    ASSERT_TRUE(t.WaitFor("OTHER   .QOV")) << t.Screen();
+    EXPECT_TRUE(t.WaitFor("NEWFILE .QOV")) << t.Screen();
+    t.Press(Key::Down);
+    t.Press(Key::Up);
+    t.Press(Key::Enter);
+    ASSERT_TRUE(t.WaitUntil([&] { return t.Row(9).find("Enter File Name,") == std::string::npos; }))
+        << t.Screen();
+    ASSERT_TRUE(t.WaitForAt(25, 1, "NEWFILE.QOV ")) << t.Screen();
+    t.Press(Key::Down);
+    t.Press(Key::F2);
+    ASSERT_TRUE(t.WaitFor("Enter File Name,")) << t.Screen();
+    t.Press(Key::F2);
+    ASSERT_TRUE(t.WaitFor("OTHER   .QOV")) << t.Screen();
+    t.Press(Key::Down);
+    t.Press(Key::Enter);
+    ASSERT_TRUE(t.WaitForAt(25, 1, "OTHER.QOV   ")) << t.Screen();
+}
+
+} // namespace
+} // namespace larkspan::e2e
