@@ -1,0 +1,777 @@
+#include "platform/terminal_console.h"
+
+#include "platform/colour_fallback.h"
+#include "platform/cp437.h"
+#include "platform/key_decoder.h"
+#include "platform/lpt_printer.h"
+#include "platform/runtime_error.h"
+#include "platform/terminal_glyphs.h"
+#include "platform/terminal_signals.h"
+
+#include <array>
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <deque>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <stdexcept>
+#include <string>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#define NCURSES_NOMACROS
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+
+namespace larkspan::platform {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace sig = terminal_signals;
+
+// A lone Esc is the Esc key once this long has passed without the rest of
+// a sequence.
+constexpr auto kEscapeDelay = std::chrono::milliseconds(25);
+// Tones that start within this time of the last ring make no new ring.
+constexpr auto kToneBurst = std::chrono::seconds(1);
+
+// A terminfo string, or empty where the terminal has none. Padding marks
+// ("$<5>") are dropped: the strings are also written without tputs.
+std::string Capability(const char* name) {
+    const char* value = tigetstr(name);
+    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) {
+        return {};
+    }
+    std::string out;
+    for (const char* p = value; *p != '\0'; ++p) {
+        if (p[0] == '$' && p[1] == '<') {
+            const char* end = std::strchr(p, '>');
+            if (end != nullptr) {
+                p = end;
+                continue;
+            }
+        }
+        out += *p;
+    }
+    return out;
+}
+
+std::string WithNumbers(const std::string& capability, int a, int b = 0) {
+    if (capability.empty()) {
+        return {};
+    }
+    const char* text = tiparm(capability.c_str(), a, b);
+    return text == nullptr ? std::string() : std::string(text);
+}
+
+void WriteAll(int fd, std::string_view bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return; // a terminal that takes nothing more: nothing to be done
+        }
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+// The terminal's line-drawing glyph (ncurses' acs_map holds it with
+// A_ALTCHARSET where the terminal has one, else an ASCII stand-in).
+chtype LineDrawing(LineGlyph glyph) {
+    static constexpr std::array<char, 26> kVt100 = {
+        ' ', 'q', 'x', 'l', 'k', 'm', 'j', 't', 'u', 'v', 'w', 'n', '0',
+        'a', '`', '~', 'f', 'g', 'y', 'z', '{', '}', '-', '.', ',', '+',
+    };
+    return acs_map[static_cast<unsigned char>(kVt100[static_cast<std::size_t>(glyph)])];
+}
+
+// A cell shows something when its glyph is not blank and not hidden.
+bool ShowsSomething(const Cell& cell, bool blinking) {
+    if (cell.ch == 0x00 || cell.ch == ' ' || cell.ch == 0xFF) {
+        return false;
+    }
+    const int background = blinking ? (cell.attr >> 4) & 7 : cell.attr >> 4;
+    return (cell.attr & 0x0F) != background;
+}
+
+int LastRowShowingSomething(const ScreenPage& page) {
+    for (int row = kScreenRows; row >= 1; --row) {
+        for (int column = 1; column <= kScreenColumns; ++column) {
+            if (ShowsSomething(page.At(row, column), page.blinking)) {
+                return row;
+            }
+        }
+    }
+    return 0;
+}
+
+int ShellStartCode(int error) {
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+        return errors::FileNotFound;
+    case ENOMEM:
+    case EAGAIN:
+    case E2BIG:
+        return errors::OutOfMemory;
+    default:
+        return errors::InternalError;
+    }
+}
+
+} // namespace
+
+struct TerminalConsole::Terminal {
+    SCREEN* screen = nullptr;
+    int inFd = STDIN_FILENO;
+    int outFd = STDOUT_FILENO;
+    bool open = false;
+    bool utf8 = true;
+    ColourDepth depth = ColourDepth::None;
+
+    // Cursor shape by DECSCUSR where the terminal has it, else by curs_set.
+    std::string shapeSet;   // terminfo Ss, or xterm's own sequence
+    std::string shapeReset; // terminfo Se
+    bool shapeChanged = false;
+
+    // What the terminal shows now, so that only changes are sent.
+    CellGrid drawn{};
+    bool drawnBlinking = false;
+    bool fullRedraw = true;
+    int shownCursorMode = -1; // curs_set value last set
+    int shownShape = -1;      // DECSCUSR value last sent
+    int rows = 0;
+    int columns = 0;
+    bool tooSmall = false;
+
+    std::string input;
+    Clock::time_point lastInput{};
+    std::deque<Key> keys;
+    Clock::time_point lastToneRing{};
+    bool toneRang = false;
+
+    void Open();
+    void Close();
+    void RequireOpen() const {
+        if (!open) {
+            throw std::logic_error("the terminal console is closed");
+        }
+    }
+
+    void HandleSignals(const ScreenPage& page);
+    [[noreturn]] void EndOnSignal(int signal);
+    void Suspend(const ScreenPage& page);
+    void TakeSize();
+    void ShowNotice();
+    void Present(const ScreenPage& page);
+    void DrawCell(int index, const Cell& cell, bool blinking);
+    void ShowCursor(const ScreenPage& page);
+    void GiveBackScreen();
+    void TakeBackScreen(const ScreenPage& page);
+    std::string Picture(const ScreenPage& page, int uptoRow) const;
+    std::string Sgr(const CellLook& look) const;
+
+    // Reads what the terminal sent, waiting at most `timeout` (negative:
+    // without limit). Returns at once after a signal.
+    void ReadInput(int timeoutMs);
+    // Turns the bytes read so far into keys.
+    void DecodeInput();
+    std::optional<Key> NextKey(const ScreenPage& page, std::optional<Clock::time_point> deadline);
+};
+
+void TerminalConsole::Terminal::Open() {
+    std::setlocale(LC_ALL, "");
+    if (isatty(inFd) == 0 || isatty(outFd) == 0) {
+        throw std::runtime_error("the program must be run in a terminal");
+    }
+    const char* codeset = nl_langinfo(CODESET);
+    utf8 = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+
+    termios saved{};
+    if (tcgetattr(inFd, &saved) != 0) {
+        throw std::runtime_error(std::string("cannot read the terminal's modes: ") +
+                                 std::strerror(errno));
+    }
+    // Ours before ncurses looks: it then leaves these signals to us.
+    sig::Install(outFd, saved, {});
+
+    // The size comes from the terminal itself, not from LINES and COLUMNS.
+    use_env(FALSE);
+    use_tioctl(TRUE);
+    screen = newterm(nullptr, stdout, stdin);
+    if (screen == nullptr) {
+        sig::Uninstall();
+        const char* term = std::getenv("TERM");
+        throw std::runtime_error(std::string("unknown terminal type \"") +
+                                 (term != nullptr ? term : "") + "\"");
+    }
+    set_term(screen);
+    raw(); // Ctrl+C, Ctrl+S, Ctrl+Z are keys, as on the PC
+    noecho();
+    nonl();
+    meta(stdscr, TRUE);
+    typeahead(-1); // never cut a screen update short for typed keys
+    intrflush(stdscr, FALSE);
+
+    if (has_colors()) {
+        start_color();
+        // Colour pair 0 (never used for the page) stays the terminal's own
+        // colours, so that ncurses ends each update with a short reset.
+        use_default_colors();
+        depth = COLORS >= 16  ? ColourDepth::Sixteen
+                : COLORS >= 8 ? ColourDepth::Eight
+                              : ColourDepth::None;
+    }
+
+    shapeSet = Capability("Ss");
+    shapeReset = Capability("Se");
+    const char* term = std::getenv("TERM");
+    if (shapeSet.empty() && term != nullptr && std::strncmp(term, "xterm", 5) == 0) {
+        // xterm and the terminals that answer to its name know DECSCUSR
+        // even where the terminfo entry does not say so.
+        shapeSet = "\x1b[%p1%d q";
+        shapeReset = "\x1b[0 q";
+    }
+
+    // For the crash path: end any sequence half written, plain attributes,
+    // cursor shown and as it was, the normal screen back.
+    std::string restore =
+        "\x18" + Capability("sgr0") + Capability("cnorm") + shapeReset + Capability("rmcup");
+    sig::Uninstall();
+    sig::Install(outFd, saved, restore);
+    sig::SetTerminalTaken(true);
+    open = true;
+    TakeSize();
+}
+
+void TerminalConsole::Terminal::Close() {
+    if (!open) {
+        return;
+    }
+    GiveBackScreen();
+    open = false;
+}
+
+// Hands the terminal back in its normal mode: the cursor shape as it was,
+// then ncurses' own restore.
+void TerminalConsole::Terminal::GiveBackScreen() {
+    if (shapeChanged) {
+        WriteAll(outFd, shapeReset);
+        shapeChanged = false;
+    }
+    shownShape = -1;
+    shownCursorMode = -1;
+    endwin();
+    sig::SetTerminalTaken(false);
+}
+
+void TerminalConsole::Terminal::TakeBackScreen(const ScreenPage& page) {
+    sig::SetTerminalTaken(true);
+    reset_prog_mode();
+    TakeSize();
+    clearok(curscr, TRUE);
+    fullRedraw = true;
+    Present(page);
+}
+
+void TerminalConsole::Terminal::EndOnSignal(int signal) {
+    Close();
+    delscreen(screen);
+    screen = nullptr;
+    sig::Uninstall();
+    sig::RaiseDefault(signal);
+    _exit(128 + signal);
+}
+
+void TerminalConsole::Terminal::Suspend(const ScreenPage& page) {
+    GiveBackScreen();
+    struct sigaction ours {};
+    struct sigaction standard {};
+    standard.sa_handler = SIG_DFL;
+    sigemptyset(&standard.sa_mask);
+    sigaction(SIGTSTP, &standard, &ours);
+    sig::RaiseDefault(SIGTSTP); // stops here until continued
+    sigaction(SIGTSTP, &ours, nullptr);
+    TakeBackScreen(page);
+}
+
+void TerminalConsole::Terminal::HandleSignals(const ScreenPage& page) {
+    sig::DrainWake();
+    if (int signal = sig::PendingTermination(); signal != 0) {
+        EndOnSignal(signal);
+    }
+    if (sig::TakeSuspend()) {
+        Suspend(page);
+    }
+    if (sig::TakeResize()) {
+        TakeSize();
+        Present(page);
+    }
+}
+
+void TerminalConsole::Terminal::TakeSize() {
+    winsize size{};
+    if (ioctl(outFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+        resize_term(size.ws_row, size.ws_col);
+    }
+    rows = getmaxy(stdscr);
+    columns = getmaxx(stdscr);
+    const bool small = rows < kScreenRows || columns < kScreenColumns;
+    // A new size may leave anything on the terminal: draw it all again.
+    clearok(curscr, TRUE);
+    werase(stdscr);
+    fullRedraw = true;
+    tooSmall = small;
+    if (tooSmall) {
+        ShowNotice();
+    }
+}
+
+void TerminalConsole::Terminal::ShowNotice() {
+    const std::string notice = "Please make the terminal at least 80 x 25 (it is " +
+                               std::to_string(columns) + " x " + std::to_string(rows) + ").";
+    werase(stdscr);
+    wattrset(stdscr, A_NORMAL);
+    mvwaddnstr(stdscr, 0, 0, notice.c_str(), columns);
+    if (shownCursorMode != 0) {
+        curs_set(0);
+        shownCursorMode = 0;
+    }
+    leaveok(stdscr, TRUE);
+    wnoutrefresh(stdscr);
+    doupdate();
+}
+
+std::string TerminalConsole::Terminal::Sgr(const CellLook& look) const {
+    std::string out = Capability("sgr0");
+    if (look.bold) {
+        out += Capability("bold");
+    }
+    if (look.blink) {
+        out += Capability("blink");
+    }
+    if (look.reverse) {
+        out += Capability("rev");
+    }
+    if (depth != ColourDepth::None) {
+        out += WithNumbers(Capability("setaf"), look.foreground);
+        out += WithNumbers(Capability("setab"), look.background);
+    }
+    return out;
+}
+
+void TerminalConsole::Terminal::DrawCell(int index, const Cell& cell, bool blinking) {
+    const CellLook look = LookFor(cell.attr, blinking, depth);
+    attr_t attributes = A_NORMAL;
+    if (look.bold) {
+        attributes |= A_BOLD;
+    }
+    if (look.blink) {
+        attributes |= A_BLINK;
+    }
+    if (look.reverse) {
+        attributes |= A_REVERSE;
+    }
+    int pair = 0;
+    if (depth != ColourDepth::None) {
+        pair = alloc_pair(look.foreground, look.background);
+        if (pair < 0) {
+            pair = 0;
+        }
+    }
+    std::array<wchar_t, 2> text = {L' ', L'\0'};
+    if (!look.hidden) {
+        if (utf8) {
+            text[0] = static_cast<wchar_t>(Cp437ToUnicode(cell.ch));
+        } else if (cell.ch >= 0x20 && cell.ch < 0x7F) {
+            text[0] = static_cast<wchar_t>(cell.ch);
+        } else {
+            const GlyphFallback fallback = FallbackFor(cell.ch);
+            const chtype line = fallback.line == LineGlyph::None ? 0 : LineDrawing(fallback.line);
+            if ((line & A_ALTCHARSET) != 0) {
+                text[0] = static_cast<wchar_t>(line & A_CHARTEXT);
+                attributes |= A_ALTCHARSET;
+            } else {
+                text[0] = static_cast<wchar_t>(fallback.ascii);
+            }
+        }
+    }
+    cchar_t shown{};
+    setcchar(&shown, text.data(), attributes, static_cast<short>(pair), &pair);
+    mvwadd_wchnstr(stdscr, index / kScreenColumns, index % kScreenColumns, &shown, 1);
+}
+
+void TerminalConsole::Terminal::ShowCursor(const ScreenPage& page) {
+    const bool visible =
+        page.cursorVisible && ScreenPage::Inside(page.cursorRow, page.cursorColumn);
+    int mode = 0;
+    if (visible) {
+        mode = !shapeSet.empty() || page.cursorShape == CursorShape::Line ? 1 : 2;
+        leaveok(stdscr, FALSE);
+        wmove(stdscr, page.cursorRow - 1, page.cursorColumn - 1);
+    } else {
+        leaveok(stdscr, TRUE);
+    }
+    if (mode != shownCursorMode) {
+        curs_set(mode);
+        shownCursorMode = mode;
+        shownShape = -1; // curs_set may have changed blinking and shape
+    }
+}
+
+void TerminalConsole::Terminal::Present(const ScreenPage& page) {
+    if (tooSmall) {
+        return;
+    }
+    const bool all = fullRedraw || page.blinking != drawnBlinking;
+    for (int i = 0; i < kScreenCells; ++i) {
+        const Cell& cell = page.cells[static_cast<std::size_t>(i)];
+        if (all || cell != drawn[static_cast<std::size_t>(i)]) {
+            DrawCell(i, cell, page.blinking);
+            drawn[static_cast<std::size_t>(i)] = cell;
+        }
+    }
+    drawnBlinking = page.blinking;
+    fullRedraw = false;
+    ShowCursor(page);
+    wnoutrefresh(stdscr);
+    doupdate();
+    if (shownCursorMode == 1 && !shapeSet.empty()) {
+        // Blinking underline or blinking block, as the PC's cursor.
+        const int shape = page.cursorShape == CursorShape::Line ? 3 : 1;
+        if (shape != shownShape) {
+            WriteAll(outFd, WithNumbers(shapeSet, shape));
+            shownShape = shape;
+            shapeChanged = true;
+        }
+    }
+}
+
+std::string TerminalConsole::Terminal::Picture(const ScreenPage& page, int uptoRow) const {
+    // The whole terminal scrolls again, from its top-left corner.
+    std::string out =
+        WithNumbers(Capability("csr"), 0, std::max(rows, kScreenRows) - 1) + Capability("clear");
+    CellLook current;
+    bool started = false;
+    for (int row = 1; row <= uptoRow; ++row) {
+        for (int column = 1; column <= kScreenColumns; ++column) {
+            const Cell& cell = page.At(row, column);
+            const CellLook look = LookFor(cell.attr, page.blinking, depth);
+            if (!started || !(current == look)) {
+                out += Sgr(look);
+                current = look;
+                started = true;
+            }
+            if (look.hidden) {
+                out += ' ';
+            } else if (utf8) {
+                out += Utf8(Cp437ToUnicode(cell.ch));
+            } else {
+                out += cell.ch >= 0x20 && cell.ch < 0x7F ? static_cast<char>(cell.ch)
+                                                         : FallbackFor(cell.ch).ascii;
+            }
+        }
+        if (row < uptoRow) {
+            out += Capability("sgr0") + "\r\n";
+            started = false;
+        }
+    }
+    out += Capability("sgr0");
+    return out;
+}
+
+void TerminalConsole::Terminal::ReadInput(int timeoutMs) {
+    std::array<pollfd, 2> wanted = {pollfd{inFd, POLLIN, 0}, pollfd{sig::WakeFd(), POLLIN, 0}};
+    const int ready = poll(wanted.data(), wanted.size(), timeoutMs);
+    if (ready <= 0) {
+        return; // time up, or a signal: the caller looks at both
+    }
+    if ((wanted[0].revents & (POLLIN | POLLHUP | POLLERR)) == 0) {
+        return;
+    }
+    std::array<char, 4096> buffer{};
+    const ssize_t n = read(inFd, buffer.data(), buffer.size());
+    if (n > 0) {
+        input.append(buffer.data(), static_cast<std::size_t>(n));
+        lastInput = Clock::now();
+        return;
+    }
+    if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+        // The terminal has gone: no key will ever come.
+        EndOnSignal(SIGHUP);
+    }
+}
+
+void TerminalConsole::Terminal::DecodeInput() {
+    const bool settled = Clock::now() - lastInput >= kEscapeDelay;
+    const InputEncoding encoding = utf8 ? InputEncoding::Utf8 : InputEncoding::Latin1;
+    std::size_t used = 0;
+    while (used < input.size()) {
+        const DecodedKey decoded =
+            DecodeKey(std::string_view(input).substr(used), settled, encoding);
+        if (decoded.consumed == 0) {
+            break;
+        }
+        used += decoded.consumed;
+        // Keys typed while the page cannot be seen are not taken.
+        if (decoded.key && !tooSmall) {
+            keys.push_back(*decoded.key);
+        }
+    }
+    input.erase(0, used);
+}
+
+std::optional<Key> TerminalConsole::Terminal::NextKey(const ScreenPage& page,
+                                                      std::optional<Clock::time_point> deadline) {
+    HandleSignals(page);
+    Present(page);
+    for (;;) {
+        HandleSignals(page);
+        DecodeInput();
+        if (!keys.empty()) {
+            Key key = keys.front();
+            keys.pop_front();
+            return key;
+        }
+        const auto now = Clock::now();
+        if (deadline && now >= *deadline && input.empty()) {
+            return std::nullopt;
+        }
+        // Wait without limit, or to the deadline, or until a half-received
+        // sequence has had its escape delay.
+        std::optional<Clock::duration> wait;
+        if (deadline) {
+            wait = *deadline - now;
+        }
+        if (!input.empty()) {
+            const auto settle = lastInput + kEscapeDelay - now;
+            wait = wait ? std::min(*wait, settle) : settle;
+        }
+        int timeoutMs = -1;
+        if (wait) {
+            const auto ms = std::chrono::ceil<std::chrono::milliseconds>(*wait).count();
+            timeoutMs = static_cast<int>(std::max<long long>(0, ms));
+        }
+        ReadInput(timeoutMs);
+    }
+}
+
+TerminalConsole::TerminalConsole() : terminal_(std::make_unique<Terminal>()) {
+    terminal_->Open();
+}
+
+TerminalConsole::~TerminalConsole() {
+    if (terminal_->screen == nullptr) {
+        return;
+    }
+    terminal_->Close();
+    delscreen(terminal_->screen);
+    terminal_->screen = nullptr;
+    terminal_signals::Uninstall();
+}
+
+void TerminalConsole::CloseKeepingPicture() {
+    Terminal& t = *terminal_;
+    t.RequireOpen();
+    t.HandleSignals(Video());
+    t.GiveBackScreen();
+    t.open = false;
+    const int last = LastRowShowingSomething(Video());
+    std::string out = t.Picture(Video(), kScreenRows);
+    out += last < kScreenRows ? WithNumbers(Capability("cup"), last, 0) : std::string("\r\n");
+    WriteAll(t.outFd, out);
+}
+
+std::optional<Key> TerminalConsole::PollKey() {
+    Terminal& t = *terminal_;
+    t.RequireOpen();
+    t.HandleSignals(Video());
+    t.Present(Video());
+    t.ReadInput(0);
+    t.DecodeInput();
+    if (t.keys.empty()) {
+        return std::nullopt;
+    }
+    Key key = t.keys.front();
+    t.keys.pop_front();
+    return key;
+}
+
+Key TerminalConsole::WaitKey() {
+    terminal_->RequireOpen();
+    return *terminal_->NextKey(Video(), std::nullopt);
+}
+
+std::optional<Key> TerminalConsole::WaitKeyFor(std::chrono::milliseconds limit) {
+    terminal_->RequireOpen();
+    return terminal_->NextKey(Video(), Clock::now() + limit);
+}
+
+void TerminalConsole::Sleep(std::chrono::microseconds duration) {
+    Terminal& t = *terminal_;
+    t.RequireOpen();
+    const auto deadline = Clock::now() + duration;
+    t.HandleSignals(Video());
+    t.Present(Video());
+    for (;;) {
+        const auto left = deadline - Clock::now();
+        if (left <= Clock::duration::zero()) {
+            return;
+        }
+        // Keys typed meanwhile stay with the terminal for the next read.
+        pollfd wake{terminal_signals::WakeFd(), POLLIN, 0};
+        poll(&wake, 1,
+             static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count()));
+        t.HandleSignals(Video());
+    }
+}
+
+void TerminalConsole::Present() {
+    Terminal& t = *terminal_;
+    t.RequireOpen();
+    t.HandleSignals(Video());
+    t.Present(Video());
+}
+
+void TerminalConsole::Beep() {
+    terminal_->RequireOpen();
+    beep();
+}
+
+void TerminalConsole::Tone(int /*hertz*/, int /*ticks*/) {
+    Terminal& t = *terminal_;
+    t.RequireOpen();
+    const auto now = Clock::now();
+    if (t.toneRang && now - t.lastToneRing < kToneBurst) {
+        return;
+    }
+    t.toneRang = true;
+    t.lastToneRing = now;
+    beep();
+}
+
+Date TerminalConsole::Today() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+bool TerminalConsole::PrinterReady(int port) {
+    return PrinterPortReady(port);
+}
+
+std::unique_ptr<PrinterChannel> TerminalConsole::OpenPrinter(int port) {
+    return OpenPrinterPort(port);
+}
+
+void TerminalConsole::RunCommandShell() {
+    Terminal& t = *terminal_;
+    t.RequireOpen();
+    t.HandleSignals(Video());
+    const ScreenPage& page = Video();
+
+    // What the program wrote before the shell stays on the normal screen,
+    // the shell going on where the program's cursor is.
+    t.GiveBackScreen();
+    const int last = std::max(LastRowShowingSomething(page), page.cursorRow - 1);
+    std::string out = t.Picture(page, std::min(last, kScreenRows));
+    if (page.cursorRow > last && page.cursorRow <= kScreenRows) {
+        out += WithNumbers(Capability("cup"), page.cursorRow - 1, page.cursorColumn - 1);
+    } else {
+        out += "\r\n";
+    }
+    WriteAll(t.outFd, out);
+
+    const char* fromEnvironment = std::getenv("SHELL");
+    const std::string shell =
+        fromEnvironment != nullptr && *fromEnvironment != '\0' ? fromEnvironment : "/bin/sh";
+
+    // The child reports a failed exec through this pipe; a successful exec
+    // closes it unwritten.
+    std::array<int, 2> report = {-1, -1};
+    int failure = 0;
+    if (pipe2(report.data(), O_CLOEXEC) != 0) {
+        failure = errno;
+    }
+    pid_t child = -1;
+    if (failure == 0) {
+        child = fork();
+        if (child < 0) {
+            failure = errno;
+        }
+    }
+    if (child == 0) {
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        std::array<char*, 2> argv = {const_cast<char*>(shell.c_str()), nullptr};
+        execvp(argv[0], argv.data());
+        const int error = errno;
+        [[maybe_unused]] ssize_t n = write(report[1], &error, sizeof error);
+        _exit(127);
+    }
+    if (report[1] >= 0) {
+        close(report[1]);
+    }
+    if (child > 0) {
+        // Ctrl+C and Ctrl+\ typed in the shell are for the shell.
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        struct sigaction oldInt {};
+        struct sigaction oldQuit {};
+        struct sigaction oldStop {};
+        sigaction(SIGINT, &ignore, &oldInt);
+        sigaction(SIGQUIT, &ignore, &oldQuit);
+        sigaction(SIGTSTP, &ignore, &oldStop);
+
+        int error = 0;
+        ssize_t got;
+        do {
+            got = read(report[0], &error, sizeof error);
+        } while (got < 0 && errno == EINTR);
+        if (got == static_cast<ssize_t>(sizeof error)) {
+            failure = error;
+        }
+        int status = 0;
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+
+        sigaction(SIGINT, &oldInt, nullptr);
+        sigaction(SIGQUIT, &oldQuit, nullptr);
+        sigaction(SIGTSTP, &oldStop, nullptr);
+        terminal_signals::TakeSuspend();
+
+        // A shell with job control may leave its own process group in front.
+        if (tcgetpgrp(t.inFd) != getpgrp()) {
+            sigset_t ttou;
+            sigemptyset(&ttou);
+            sigaddset(&ttou, SIGTTOU);
+            sigset_t previous;
+            pthread_sigmask(SIG_BLOCK, &ttou, &previous);
+            tcsetpgrp(t.inFd, getpgrp());
+            pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+        }
+    }
+    if (report[0] >= 0) {
+        close(report[0]);
+    }
+    t.TakeBackScreen(page);
+    if (failure != 0) {
+        throw RunTimeError(ShellStartCode(failure));
+    }
+}
+
+} // namespace larkspan::platform

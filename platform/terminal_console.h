@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/console.h"
+
+#include <chrono>
+#include <memory>
+
+namespace larkspan::platform {
+
+// The console on a real terminal (ncursesw), the one the program runs on.
+//
+// The 80 x 25 page is shown at the terminal's top-left whenever the program
+// waits, polls, sleeps or calls Present(); only the cells that changed since
+// the last time are sent. Colours, blink and the cursor are shown as the PC
+// showed them where the terminal can (16 x 16 colours), else by the rules
+// of colour_fallback.h and terminal_glyphs.h. A terminal smaller than
+// 80 x 25 shows a one-line notice instead (keys typed meanwhile are
+// dropped) until it is made large enough.
+//
+// The terminal is given back as it was on every way out: the destructor, the
+// end signals SIGINT, SIGTERM, SIGHUP and SIGQUIT (the terminal is restored,
+// then the signal ends the process with its usual status, 128 + signal in a
+// shell), and crash signals (restored from the handler, then the signal takes
+// its course). Ctrl+C and Ctrl+Z arrive as keys 3 and 26; a SIGTSTP sent from
+// outside suspends the program with the terminal restored.
+//
+//   auto console = std::make_unique<TerminalConsole>();   // before: settings read
+//   RunProgram(*console);
+//   console->CloseKeepingPicture();                        // "Thank You!" stays
+class TerminalConsole final : public Console {
+public:
+    // Takes the terminal on standard input and output. Calls
+    // setlocale(LC_ALL, "") first. Throws std::runtime_error when standard
+    // input or output is not a terminal or the terminal type is unknown.
+    TerminalConsole();
+    // Restores the terminal and its normal screen as they were.
+    ~TerminalConsole() override;
+
+    // Restores the terminal and leaves the page as the last picture on its
+    // normal screen, in its colours, with the cursor below the last row that
+    // shows anything. The console is closed afterwards: only Video() may be
+    // used.
+    void CloseKeepingPicture();
+
+    std::optional<Key> PollKey() override;
+    Key WaitKey() override;
+    std::optional<Key> WaitKeyFor(std::chrono::milliseconds limit) override;
+    void Sleep(std::chrono::microseconds duration) override;
+    void Present() override;
+    void Beep() override;
+    // The terminal has one sound, its bell: a tone rings it, but tones that
+    // follow within a second of a ring (the field editor's three-tone error
+    // sound) add nothing to it.
+    void Tone(int hertz, int ticks) override;
+    Date Today() override;
+    bool PrinterReady(int port) override;
+    std::unique_ptr<PrinterChannel> OpenPrinter(int port) override;
+    // Shows the page's text on the terminal's normal screen and runs $SHELL
+    // (/bin/sh when it is unset or empty) on the terminal until it ends, then
+    // draws the whole page again. A shell that cannot be started is a
+    // RunTimeError: 53 when it does not exist, 7 when there is no memory or
+    // no process for it, 51 otherwise.
+    void RunCommandShell() override;
+
+private:
+    struct Terminal;
+    std::unique_ptr<Terminal> terminal_;
+};
+
+} // namespace larkspan::platform

@@ -1,0 +1,186 @@
+#include "platform/terminal_signals.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace larkspan::platform::terminal_signals {
+
+namespace {
+
+constexpr std::array kEndSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr std::array kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+constexpr int kMaxSignal = 65;
+
+// Everything the handlers read is prepared before they are installed.
+int ttyFd = -1;
+termios savedModes{};
+std::array<char, 512> restoreBytes{};
+std::size_t restoreLength = 0;
+std::array<int, 2> wakePipe = {-1, -1};
+volatile sig_atomic_t terminalTaken = 0;
+volatile sig_atomic_t pendingEnd = 0;
+volatile sig_atomic_t pendingResize = 0;
+volatile sig_atomic_t pendingSuspend = 0;
+std::array<struct sigaction, kMaxSignal> previous{};
+bool installed = false;
+
+void Wake() {
+    const int saved = errno;
+    const char byte = 0;
+    // A full pipe already holds a wake-up; nothing is lost.
+    [[maybe_unused]] ssize_t n = write(wakePipe[1], &byte, 1);
+    errno = saved;
+}
+
+// Async-signal-safe: write() and tcsetattr() only.
+void EmergencyRestore() {
+    if (terminalTaken == 0) {
+        return;
+    }
+    terminalTaken = 0;
+    std::size_t done = 0;
+    while (done < restoreLength) {
+        ssize_t n = write(ttyFd, restoreBytes.data() + done, restoreLength - done);
+        if (n <= 0) {
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    tcsetattr(ttyFd, TCSADRAIN, &savedModes);
+}
+
+void OnEnd(int signal) {
+    if (pendingEnd != 0) {
+        // Asked again and the program has not ended: end now.
+        EmergencyRestore();
+        ::signal(signal, SIG_DFL);
+        raise(signal);
+        return;
+    }
+    pendingEnd = signal;
+    Wake();
+}
+
+void OnResize(int) {
+    pendingResize = 1;
+    Wake();
+}
+
+void OnSuspend(int) {
+    pendingSuspend = 1;
+    Wake();
+}
+
+void OnCrash(int signal) {
+    EmergencyRestore();
+    // Let whatever handled the signal before (the default action, or a
+    // sanitizer's report) have it now.
+    sigaction(signal, &previous[static_cast<std::size_t>(signal)], nullptr);
+    raise(signal);
+}
+
+void Handle(int signal, void (*handler)(int), int flags) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = flags;
+    sigaction(signal, &action, &previous[static_cast<std::size_t>(signal)]);
+}
+
+} // namespace
+
+void Install(int fd, const termios& saved, const std::string& restore) {
+    if (installed) {
+        return;
+    }
+    ttyFd = fd;
+    savedModes = saved;
+    restoreLength = std::min(restore.size(), restoreBytes.size());
+    std::memcpy(restoreBytes.data(), restore.data(), restoreLength);
+    if (wakePipe[0] < 0) {
+        if (pipe2(wakePipe.data(), O_CLOEXEC | O_NONBLOCK) != 0) {
+            wakePipe = {-1, -1};
+        }
+    }
+    pendingEnd = 0;
+    pendingResize = 0;
+    pendingSuspend = 0;
+    for (int signal : kEndSignals) {
+        Handle(signal, OnEnd, 0);
+    }
+    Handle(SIGWINCH, OnResize, SA_RESTART);
+    Handle(SIGTSTP, OnSuspend, SA_RESTART);
+    for (int signal : kCrashSignals) {
+        Handle(signal, OnCrash, SA_RESETHAND | SA_NODEFER);
+    }
+    installed = true;
+}
+
+void Uninstall() {
+    if (!installed) {
+        return;
+    }
+    for (int signal : kEndSignals) {
+        sigaction(signal, &previous[static_cast<std::size_t>(signal)], nullptr);
+    }
+    sigaction(SIGWINCH, &previous[SIGWINCH], nullptr);
+    sigaction(SIGTSTP, &previous[SIGTSTP], nullptr);
+    for (int signal : kCrashSignals) {
+        sigaction(signal, &previous[static_cast<std::size_t>(signal)], nullptr);
+    }
+    installed = false;
+}
+
+void SetTerminalTaken(bool taken) {
+    terminalTaken = taken ? 1 : 0;
+}
+
+int WakeFd() {
+    return wakePipe[0];
+}
+
+void DrainWake() {
+    std::array<char, 64> sink{};
+    while (read(wakePipe[0], sink.data(), sink.size()) > 0) {
+    }
+}
+
+int PendingTermination() {
+    return pendingEnd;
+}
+
+bool TakeResize() {
+    if (pendingResize == 0) {
+        return false;
+    }
+    pendingResize = 0;
+    return true;
+}
+
+bool TakeSuspend() {
+    if (pendingSuspend == 0) {
+        return false;
+    }
+    pendingSuspend = 0;
+    return true;
+}
+
+void RaiseDefault(int signal) {
+    ::signal(signal, SIG_DFL);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+    raise(signal);
+}
+
+} // namespace larkspan::platform::terminal_signals

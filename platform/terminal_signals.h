@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <termios.h>
+
+namespace larkspan::platform::terminal_signals {
+
+// The signal side of the terminal back end. The handlers only note what
+// arrived and wake the waiting program through a pipe; the program itself
+// then restores the terminal and ends (or suspends, or redraws). A crash
+// signal, and a second request to end while the first is not yet taken up,
+// restore the terminal from inside the handler with nothing but write() of
+// a prepared sequence and tcsetattr() of the saved modes, then let the signal
+// take its usual course.
+
+// Installs the handlers. `restore` is written to `fd` on the emergency path;
+// `saved` is the terminal's mode before the program took it.
+void Install(int fd, const termios& saved, const std::string& restore);
+// Puts the handlers that were there before back.
+void Uninstall();
+
+// Whether the emergency path may touch the terminal: not while the terminal
+// is handed to another program, nor once it is restored.
+void SetTerminalTaken(bool taken);
+
+// The read end of the wake-up pipe, readable after any signal noted here.
+int WakeFd();
+// Empties the wake-up pipe.
+void DrainWake();
+
+// The first of SIGINT, SIGTERM, SIGHUP, SIGQUIT that arrived, else 0.
+int PendingTermination();
+// True once per terminal resize (SIGWINCH) since the last call.
+bool TakeResize();
+// True once per suspend request (SIGTSTP) since the last call.
+bool TakeSuspend();
+
+// Restores the default action of `signal` and raises it, so that the
+// process ends with the status that signal gives. Returns only if the
+// signal does not end the process.
+void RaiseDefault(int signal);
+
+} // namespace larkspan::platform::terminal_signals

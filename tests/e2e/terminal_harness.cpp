@@ -1,0 +1,490 @@
+#include "tests/e2e/terminal_harness.h"
+
+#include "platform/colour_fallback.h"
+#include "platform/cp437.h"
+#include "tests/support/temp_dir.h"
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <stdexcept>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vterm.h>
+
+extern char** environ;
+
+namespace larkspan::e2e {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::chrono::milliseconds Left(Clock::time_point deadline) {
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    return left.count() < 0 ? std::chrono::milliseconds(0) : left;
+}
+
+bool Replaced(const std::string& entry, const Options& options) {
+    const std::string name = entry.substr(0, entry.find('='));
+    static constexpr std::array kOurs = {"TERM", "LANG", "LANGUAGE", "COLUMNS", "LINES"};
+    for (const char* ours : kOurs) {
+        if (name == ours) {
+            return true;
+        }
+    }
+    return name.rfind("LC_", 0) == 0 || options.environment.contains(name);
+}
+
+std::vector<std::string> Environment(const Options& options) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        if (!Replaced(*e, options)) {
+            env.emplace_back(*e);
+        }
+    }
+    env.push_back("TERM=" + options.term);
+    env.push_back("LANG=" + options.locale);
+    env.push_back("LC_ALL=" + options.locale);
+    for (const auto& [name, value] : options.environment) {
+        if (value) {
+            env.push_back(name + "=" + *value);
+        }
+    }
+    return env;
+}
+
+} // namespace
+
+std::optional<int> Colour::Bios() const {
+    if (kind != Kind::Indexed || index < 0 || index > 15) {
+        return std::nullopt;
+    }
+    return platform::BiosFromAnsi(index);
+}
+
+std::string KeyBytes(Key key) {
+    switch (key) {
+    case Key::Enter:
+        return "\r";
+    case Key::Esc:
+        return "\x1b";
+    case Key::Tab:
+        return "\t";
+    case Key::Backspace:
+        return "\x7f";
+    case Key::Up:
+        return "\x1b[A";
+    case Key::Down:
+        return "\x1b[B";
+    case Key::Right:
+        return "\x1b[C";
+    case Key::Left:
+        return "\x1b[D";
+    case Key::Home:
+        return "\x1b[H";
+    case Key::End:
+        return "\x1b[F";
+    case Key::PgUp:
+        return "\x1b[5~";
+    case Key::PgDn:
+        return "\x1b[6~";
+    case Key::Ins:
+        return "\x1b[2~";
+    case Key::Del:
+        return "\x1b[3~";
+    case Key::F1:
+        return "\x1bOP";
+    case Key::F2:
+        return "\x1bOQ";
+    case Key::F3:
+        return "\x1bOR";
+    case Key::F4:
+        return "\x1bOS";
+    case Key::F5:
+        return "\x1b[15~";
+    case Key::F6:
+        return "\x1b[17~";
+    case Key::F7:
+        return "\x1b[18~";
+    case Key::F8:
+        return "\x1b[19~";
+    case Key::F9:
+        return "\x1b[20~";
+    case Key::F10:
+        return "\x1b[21~";
+    }
+    return {};
+}
+
+// libvterm and what its callbacks report.
+struct Terminal::Emulator {
+    VTerm* vt = nullptr;
+    VTermScreen* screen = nullptr;
+    VTermState* state = nullptr;
+    VTermScreenCallbacks callbacks{};
+    int master = -1;
+    int* bells = nullptr;
+    bool cursorVisible = true;
+    bool cursorBlink = true;
+    int cursorShape = VTERM_PROP_CURSORSHAPE_BLOCK;
+    bool altScreen = false;
+
+    Emulator(int rows, int columns, int masterFd, int* bellCount)
+        : master(masterFd), bells(bellCount) {
+        vt = vterm_new(rows, columns);
+        vterm_set_utf8(vt, 1);
+        vterm_output_set_callback(vt, &Emulator::Reply, this);
+        screen = vterm_obtain_screen(vt);
+        state = vterm_obtain_state(vt);
+        vterm_screen_enable_altscreen(screen, 1);
+        callbacks.settermprop = &Emulator::TermProp;
+        callbacks.bell = &Emulator::Bell;
+        vterm_screen_set_callbacks(screen, &callbacks, this);
+        vterm_screen_reset(screen, 1);
+    }
+    Emulator(const Emulator&) = delete;
+    Emulator& operator=(const Emulator&) = delete;
+    ~Emulator() { vterm_free(vt); }
+
+    // Answers to the program's queries (cursor position and the like).
+    static void Reply(const char* bytes, size_t length, void* user) {
+        auto* self = static_cast<Emulator*>(user);
+        std::size_t done = 0;
+        while (done < length) {
+            ssize_t n = write(self->master, bytes + done, length - done);
+            if (n <= 0) {
+                return;
+            }
+            done += static_cast<std::size_t>(n);
+        }
+    }
+    static int TermProp(VTermProp prop, VTermValue* value, void* user) {
+        auto* self = static_cast<Emulator*>(user);
+        switch (prop) {
+        case VTERM_PROP_CURSORVISIBLE:
+            self->cursorVisible = value->boolean != 0;
+            break;
+        case VTERM_PROP_CURSORBLINK:
+            self->cursorBlink = value->boolean != 0;
+            break;
+        case VTERM_PROP_CURSORSHAPE:
+            self->cursorShape = value->number;
+            break;
+        case VTERM_PROP_ALTSCREEN:
+            self->altScreen = value->boolean != 0;
+            break;
+        default:
+            break;
+        }
+        return 1;
+    }
+    static int Bell(void* user) {
+        ++*static_cast<Emulator*>(user)->bells;
+        return 1;
+    }
+
+    [[nodiscard]] Colour ColourOf(VTermColor colour) const {
+        Colour out;
+        if (VTERM_COLOR_IS_DEFAULT_FG(&colour) || VTERM_COLOR_IS_DEFAULT_BG(&colour)) {
+            out.kind = Colour::Kind::Default;
+        } else if (VTERM_COLOR_IS_INDEXED(&colour)) {
+            out.kind = Colour::Kind::Indexed;
+            out.index = colour.indexed.idx;
+        } else {
+            out.kind = Colour::Kind::Rgb;
+        }
+        vterm_screen_convert_color_to_rgb(screen, &colour);
+        out.red = colour.rgb.red;
+        out.green = colour.rgb.green;
+        out.blue = colour.rgb.blue;
+        return out;
+    }
+};
+
+std::filesystem::path Terminal::LarkspanBinary() {
+    return std::filesystem::path(LARKSPAN_BINARY_DIR) / "larkspan";
+}
+
+std::filesystem::path Terminal::ProbeBinary() {
+    return LARKSPAN_PROBE;
+}
+
+Terminal::Terminal(Options options) : rows_(options.rows), columns_(options.columns) {
+    if (options.directory.empty()) {
+        auto dir = std::make_shared<testing::TempDir>();
+        directory_ = dir->Path();
+        tempDir_ = dir;
+    } else {
+        directory_ = options.directory;
+    }
+    for (const std::string& name : options.dataFiles) {
+        std::filesystem::copy_file(std::filesystem::path(LARKSPAN_SOURCE_DIR) / "data" / name,
+                                   directory_ / name,
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+
+    // Everything the child needs is made before the fork.
+    const std::string program = options.program.string();
+    std::vector<std::string> args = {program};
+    args.insert(args.end(), options.arguments.begin(), options.arguments.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    std::vector<std::string> env = Environment(options);
+    std::vector<char*> envp;
+    for (std::string& e : env) {
+        envp.push_back(e.data());
+    }
+    envp.push_back(nullptr);
+    const std::string dir = directory_.string();
+
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows_);
+    size.ws_col = static_cast<unsigned short>(columns_);
+    pid_ = forkpty(&master_, nullptr, nullptr, &size);
+    if (pid_ < 0) {
+        throw std::runtime_error(std::string("forkpty: ") + std::strerror(errno));
+    }
+    if (pid_ == 0) {
+        if (chdir(dir.c_str()) != 0) {
+            _exit(126);
+        }
+        execve(program.c_str(), argv.data(), envp.data());
+        _exit(127);
+    }
+    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+    fcntl(master_, F_SETFD, FD_CLOEXEC);
+    // Held open so that the terminal's modes can still be read once the
+    // program has ended.
+    slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    pidFd_ = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
+    emulator_ = std::make_unique<Emulator>(rows_, columns_, master_, &bells_);
+}
+
+Terminal::~Terminal() {
+    if (!status_) {
+        kill(pid_, SIGKILL);
+        Reap(true);
+    }
+    if (pidFd_ >= 0) {
+        close(pidFd_);
+    }
+    if (slave_ >= 0) {
+        close(slave_);
+    }
+    close(master_);
+}
+
+bool Terminal::Pump(std::chrono::milliseconds timeout) {
+    std::array<pollfd, 2> wanted = {pollfd{master_, POLLIN, 0}, pollfd{pidFd_, POLLIN, 0}};
+    // Without a process descriptor the exit is looked for now and then.
+    const bool canWatchExit = pidFd_ >= 0 && !status_;
+    auto wait = timeout;
+    if (!canWatchExit && !status_) {
+        wait = std::min(wait, std::chrono::milliseconds(50));
+    }
+    const int ready = poll(wanted.data(), canWatchExit ? 2 : 1, static_cast<int>(wait.count()));
+    bool got = false;
+    if (ready > 0 && (wanted[0].revents & POLLIN) != 0) {
+        std::array<char, 8192> buffer{};
+        for (;;) {
+            ssize_t n = read(master_, buffer.data(), buffer.size());
+            if (n <= 0) {
+                break;
+            }
+            output_.append(buffer.data(), static_cast<std::size_t>(n));
+            vterm_input_write(emulator_->vt, buffer.data(), static_cast<std::size_t>(n));
+            got = true;
+        }
+    }
+    if (!status_ && (!canWatchExit || (ready > 0 && (wanted[1].revents & POLLIN) != 0))) {
+        Reap(false);
+    }
+    return got;
+}
+
+void Terminal::Reap(bool block) {
+    int raw = 0;
+    rusage use{};
+    pid_t done;
+    do {
+        done = wait4(pid_, &raw, block ? 0 : WNOHANG, &use);
+    } while (done < 0 && errno == EINTR);
+    if (done != pid_) {
+        return;
+    }
+    ExitStatus status;
+    status.exited = WIFEXITED(raw);
+    status.code = status.exited ? WEXITSTATUS(raw) : 0;
+    status.signal = WIFSIGNALED(raw) ? WTERMSIG(raw) : 0;
+    status_ = status;
+    usage_ = use;
+}
+
+std::string Terminal::Row(int row) const {
+    return Text(row, 1, columns_);
+}
+
+std::string Terminal::Text(int row, int column, int length) const {
+    std::string out;
+    for (int c = column; c < column + length && c <= columns_; ++c) {
+        out += Cell(row, c).glyph;
+    }
+    return out;
+}
+
+std::string Terminal::Screen() const {
+    std::string out;
+    for (int row = 1; row <= rows_; ++row) {
+        std::string line = Row(row);
+        line.erase(line.find_last_not_of(' ') + 1);
+        out += line + "\n";
+    }
+    return out;
+}
+
+CellView Terminal::Cell(int row, int column) const {
+    CellView view;
+    VTermScreenCell cell{};
+    if (vterm_screen_get_cell(emulator_->screen, VTermPos{row - 1, column - 1}, &cell) == 0) {
+        return view;
+    }
+    std::string glyph;
+    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) {
+        glyph += platform::Utf8(static_cast<char32_t>(cell.chars[i]));
+    }
+    if (glyph.empty()) {
+        glyph.push_back(' ');
+    }
+    view.glyph = std::move(glyph);
+    view.foreground = emulator_->ColourOf(cell.fg);
+    view.background = emulator_->ColourOf(cell.bg);
+    view.bold = cell.attrs.bold != 0;
+    view.blink = cell.attrs.blink != 0;
+    view.reverse = cell.attrs.reverse != 0;
+    view.underline = cell.attrs.underline != 0;
+    return view;
+}
+
+CursorView Terminal::Cursor() const {
+    VTermPos pos{};
+    vterm_state_get_cursorpos(emulator_->state, &pos);
+    CursorView view;
+    view.row = pos.row + 1;
+    view.column = pos.col + 1;
+    view.visible = emulator_->cursorVisible;
+    view.blinking = emulator_->cursorBlink;
+    view.shape =
+        emulator_->cursorShape == VTERM_PROP_CURSORSHAPE_UNDERLINE  ? CursorView::Shape::Underline
+        : emulator_->cursorShape == VTERM_PROP_CURSORSHAPE_BAR_LEFT ? CursorView::Shape::Bar
+                                                                    : CursorView::Shape::Block;
+    return view;
+}
+
+bool Terminal::AlternateScreen() const {
+    return emulator_->altScreen;
+}
+
+termios Terminal::Modes() const {
+    termios modes{};
+    tcgetattr(slave_ >= 0 ? slave_ : master_, &modes);
+    return modes;
+}
+
+void Terminal::Send(std::string_view bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = write(master_, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EAGAIN) {
+            pollfd room{master_, POLLOUT, 0};
+            poll(&room, 1, 1000);
+            continue;
+        }
+        if (n <= 0) {
+            throw std::runtime_error(std::string("writing to the pty: ") + std::strerror(errno));
+        }
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+bool Terminal::WaitFor(std::string_view text, std::chrono::milliseconds timeout) {
+    return WaitUntil([&] { return Screen().find(text) != std::string::npos; }, timeout);
+}
+
+bool Terminal::WaitForAt(int row, int column, std::string_view text,
+                         std::chrono::milliseconds timeout) {
+    // The text's length in cells: one per UTF-8 lead byte.
+    int cells = 0;
+    for (char c : text) {
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+            ++cells;
+        }
+    }
+    return WaitUntil([&] { return Text(row, column, cells) == text; }, timeout);
+}
+
+bool Terminal::WaitUntil(const std::function<bool()>& condition,
+                         std::chrono::milliseconds timeout) {
+    const auto deadline = Clock::now() + timeout;
+    for (;;) {
+        // Take in whatever is there before judging.
+        while (Pump(std::chrono::milliseconds(0))) {
+        }
+        if (condition()) {
+            return true;
+        }
+        if (status_ || Clock::now() >= deadline) {
+            return false;
+        }
+        // Output wakes this at once; a condition on anything else (a file
+        // the program writes) is looked at again every 50 ms.
+        Pump(std::min(Left(deadline), std::chrono::milliseconds(50)));
+    }
+}
+
+void Terminal::Settle(std::chrono::milliseconds quiet, std::chrono::milliseconds timeout) {
+    const auto deadline = Clock::now() + timeout;
+    while (Clock::now() < deadline) {
+        if (!Pump(std::min(quiet, Left(deadline)))) {
+            return;
+        }
+    }
+}
+
+std::optional<ExitStatus> Terminal::WaitExit(std::chrono::milliseconds timeout) {
+    const auto deadline = Clock::now() + timeout;
+    while (!status_ && Clock::now() < deadline) {
+        Pump(Left(deadline));
+    }
+    // What the program wrote last is read too.
+    while (Pump(std::chrono::milliseconds(0))) {
+    }
+    return status_;
+}
+
+void Terminal::Signal(int signal) {
+    if (!status_) {
+        kill(pid_, signal);
+    }
+}
+
+void Terminal::Resize(int rows, int columns) {
+    rows_ = rows;
+    columns_ = columns;
+    vterm_set_size(emulator_->vt, rows, columns);
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    ioctl(master_, TIOCSWINSZ, &size);
+}
+
+} // namespace larkspan::e2e
