@@ -246,8 +246,11 @@ void TerminalConsole::Terminal::Open() {
 
     // For the crash path: end any sequence half written, plain attributes,
     // cursor shown and as it was, the normal screen back.
-    std::string restore =
-        "\x18" + Capability("sgr0") + Capability("cnorm") + shapeReset + Capability("rmcup");
+    std::string restore(1, '\x18');
+    restore += Capability("sgr0");
+    restore += Capability("cnorm");
+    restore += shapeReset;
+    restore += Capability("rmcup");
     sig::Uninstall();
     sig::Install(outFd, saved, restore);
     sig::SetTerminalTaken(true);

@@ -302,6 +302,7 @@ bool Terminal::Pump(std::chrono::milliseconds timeout) {
                 break;
             }
             output_.append(buffer.data(), static_cast<std::size_t>(n));
+            lastOutput_ = Clock::now();
             vterm_input_write(emulator_->vt, buffer.data(), static_cast<std::size_t>(n));
             got = true;
         }

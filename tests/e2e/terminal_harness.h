@@ -160,8 +160,11 @@ public:
     [[nodiscard]] CursorView Cursor() const;
     [[nodiscard]] bool AlternateScreen() const;
     [[nodiscard]] int Bells() const { return bells_; }
-    // Every byte the program has written so far.
+    // Every byte the program has written so far, and when the last arrived.
     [[nodiscard]] const std::string& Output() const { return output_; }
+    [[nodiscard]] std::chrono::steady_clock::time_point LastOutputTime() const {
+        return lastOutput_;
+    }
     // The terminal's modes now, as the program left them.
     [[nodiscard]] termios Modes() const;
 
@@ -216,6 +219,7 @@ private:
     int columns_ = 80;
     int bells_ = 0;
     std::string output_;
+    std::chrono::steady_clock::time_point lastOutput_{};
     std::optional<ExitStatus> status_;
     std::optional<rusage> usage_;
 };

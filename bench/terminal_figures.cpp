@@ -1,0 +1,282 @@
+// Whole-process figures of the program on a terminal, measured through the
+// end-to-end harness (a pty of 80 x 25 read by libvterm):
+//   (a) CPU used while the program waits for a key, over 10 seconds;
+//   (b) bytes sent to the terminal for a one-cell change, and for a repaint
+//       of every cell;
+//   (c) time from exec to the first full frame, and peak memory, beside the
+//       same for `dialog --infobox` measured in the same run.
+//
+//   terminal_figures [--runs N] [--idle-seconds S]
+//
+// Prints a table; the exit status is 1 when a figure misses its limit.
+
+#include "tests/e2e/terminal_harness.h"
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+using namespace larkspan::e2e;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr std::string_view kTitleText = "Press Any Key to Continue";
+constexpr std::string_view kDialogText = "Larkspan 1990 benchmark";
+
+// CPU time of a process so far, in nanoseconds: the scheduler's own account
+// (/proc/PID/schedstat), finer than the clock ticks of /proc/PID/stat.
+std::optional<long long> CpuNanoseconds(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
+    long long onCpu = 0;
+    if (!(in >> onCpu)) {
+        return std::nullopt;
+    }
+    return onCpu;
+}
+
+// utime + stime in clock ticks, for a second opinion.
+std::optional<long long> CpuTicks(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto close = text.rfind(')');
+    if (close == std::string::npos) {
+        return std::nullopt;
+    }
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    long long utime = 0;
+    long long stime = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14) {
+            utime = std::stoll(field);
+        } else if (i == 15) {
+            stime = std::stoll(field);
+        }
+    }
+    return utime + stime;
+}
+
+std::string FindInPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::istringstream dirs(path != nullptr ? path : "/usr/bin:/bin");
+    std::string dir;
+    while (std::getline(dirs, dir, ':')) {
+        const std::string candidate = dir + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0) {
+            return candidate;
+        }
+    }
+    return {};
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty()) {
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+struct Subject {
+    std::string name;
+    Options options;
+    std::string_view frameText; // shows when the first frame is complete
+};
+
+// Whether the real program shows its title screen yet; until it does, the
+// probe stands in for it.
+Subject ProgramUnderTest() {
+    Subject larkspan{"larkspan", {}, kTitleText};
+    larkspan.options.program = Terminal::LarkspanBinary();
+    larkspan.options.dataFiles = {"QOV90.CFG"};
+    if (access(larkspan.options.program.c_str(), X_OK) == 0) {
+        Terminal t(larkspan.options);
+        if (t.WaitFor(kTitleText)) {
+            return larkspan;
+        }
+    }
+    Subject probe{"probe (larkspan shows no title screen yet)", {}, "READY"};
+    probe.options.program = Terminal::ProbeBinary();
+    return probe;
+}
+
+struct StartFigures {
+    double medianMs = 0;
+    double peakKiB = 0;
+    std::size_t frameBytes = 0;
+    int runs = 0;
+};
+
+// Exec to first full frame: from just before the pty is made until the last
+// byte of the frame (the frame's text shows, then the output is quiet for
+// 50 ms, which is not counted). Peak memory from the ended process.
+StartFigures MeasureStart(const Options& options, std::string_view text, int runs,
+                          bool endsByItself) {
+    StartFigures figures;
+    std::vector<double> times;
+    std::vector<double> peaks;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = Clock::now();
+        Terminal t(options);
+        if (!t.WaitFor(text)) {
+            continue;
+        }
+        t.Settle(std::chrono::milliseconds(50));
+        times.push_back(
+            std::chrono::duration<double, std::milli>(t.LastOutputTime() - start).count());
+        figures.frameBytes = t.Output().size();
+        if (!endsByItself) {
+            t.Signal(SIGTERM);
+        }
+        if (auto status = t.WaitExit(); status && t.Usage()) {
+            peaks.push_back(static_cast<double>(t.Usage()->ru_maxrss));
+        }
+    }
+    figures.medianMs = Median(times);
+    figures.peakKiB = Median(peaks);
+    figures.runs = static_cast<int>(times.size());
+    return figures;
+}
+
+struct IdleFigures {
+    double cpuMs = -1;
+    long long ticks = -1;
+    double seconds = 0;
+};
+
+IdleFigures MeasureIdle(const Subject& subject, int seconds) {
+    IdleFigures figures;
+    Terminal t(subject.options);
+    if (!t.WaitFor(subject.frameText)) {
+        return figures;
+    }
+    t.Settle(std::chrono::milliseconds(200));
+    const auto ns0 = CpuNanoseconds(t.Pid());
+    const auto ticks0 = CpuTicks(t.Pid());
+    const auto start = Clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    const auto ns1 = CpuNanoseconds(t.Pid());
+    const auto ticks1 = CpuTicks(t.Pid());
+    figures.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (ns0 && ns1) {
+        figures.cpuMs = static_cast<double>(*ns1 - *ns0) / 1e6;
+    }
+    if (ticks0 && ticks1) {
+        figures.ticks = *ticks1 - *ticks0;
+    }
+    return figures;
+}
+
+struct ByteFigures {
+    double oneCell = -1;
+    double fullRepaint = -1;
+    std::size_t firstFrame = 0;
+};
+
+// The probe changes one cell on "X" and every cell on "R".
+ByteFigures MeasureBytes(const std::string& term) {
+    ByteFigures figures;
+    Options options;
+    options.program = Terminal::ProbeBinary();
+    options.term = term;
+    Terminal t(options);
+    if (!t.WaitForAt(10, 1, "READY")) {
+        return figures;
+    }
+    t.Settle();
+    figures.firstFrame = t.Output().size();
+    auto bytesFor = [&](const char* key) {
+        const std::size_t before = t.Output().size();
+        t.Type(key);
+        t.Settle(std::chrono::milliseconds(50));
+        return static_cast<double>(t.Output().size() - before);
+    };
+    std::vector<double> one;
+    std::vector<double> full;
+    for (int i = 0; i < 10; ++i) {
+        one.push_back(bytesFor("X"));
+        full.push_back(bytesFor("R"));
+    }
+    figures.oneCell = *std::max_element(one.begin(), one.end());
+    figures.fullRepaint = Median(full);
+    return figures;
+}
+
+std::string Fixed(double value, int decimals) {
+    std::array<char, 64> text{};
+    std::snprintf(text.data(), text.size(), "%.*f", decimals, value);
+    return text.data();
+}
+
+void Row(const std::string& figure, const std::string& ours, const std::string& theirs,
+         const std::string& limit) {
+    std::printf("  %-48s %-16s %-18s %s\n", figure.c_str(), ours.c_str(), theirs.c_str(),
+                limit.c_str());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int runs = 10;
+    int idleSeconds = 10;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string flag = argv[i];
+        if (flag == "--runs") {
+            runs = std::max(1, std::atoi(argv[i + 1]));
+        } else if (flag == "--idle-seconds") {
+            idleSeconds = std::max(1, std::atoi(argv[i + 1]));
+        }
+    }
+
+    const Subject subject = ProgramUnderTest();
+    const IdleFigures idle = MeasureIdle(subject, idleSeconds);
+    const ByteFigures bytes = MeasureBytes("xterm-256color");
+    const ByteFigures bytes8 = MeasureBytes("xterm");
+    const StartFigures ours = MeasureStart(subject.options, subject.frameText, runs, false);
+
+    StartFigures theirs;
+    const std::string dialog = FindInPath("dialog");
+    if (!dialog.empty()) {
+        Options options;
+        options.program = dialog;
+        options.arguments = {"--infobox", std::string(kDialogText), "5", "40"};
+        theirs = MeasureStart(options, kDialogText, runs, true);
+    }
+
+    const double cpuPer10s = idle.cpuMs >= 0 ? idle.cpuMs * 10.0 / idle.seconds : -1;
+    const bool idleOk = cpuPer10s >= 0 && cpuPer10s < 1.0;
+    const bool bytesOk = bytes.oneCell >= 0 && bytes.oneCell < 40;
+
+    std::printf("Terminal figures: pty 80 x 25, TERM=xterm-256color, LANG=C.UTF-8\n");
+    std::printf("Measured program: %s\n\n", subject.name.c_str());
+    Row("figure", "measured", "dialog --infobox", "limit");
+    Row("CPU waiting for a key, per 10 s", idle.cpuMs >= 0 ? Fixed(cpuPer10s, 4) + " ms" : "n/a",
+        "-", "< 1 ms");
+    Row("  (clock ticks of utime+stime over " + Fixed(idle.seconds, 1) + " s)",
+        std::to_string(idle.ticks), "-", "");
+    Row("bytes sent for a one-cell change (worst of 10)", Fixed(bytes.oneCell, 0), "-", "< 40");
+    Row("bytes to draw the whole probe page anew", std::to_string(bytes.firstFrame), "-", "");
+    Row("bytes when every cell of it changes colour", Fixed(bytes.fullRepaint, 0), "-", "");
+    Row("  same three with TERM=xterm (8 colours)",
+        Fixed(bytes8.oneCell, 0) + " / " + std::to_string(bytes8.firstFrame) + " / " +
+            Fixed(bytes8.fullRepaint, 0),
+        "-", "");
+    Row("bytes of the first frame", std::to_string(ours.frameBytes),
+        dialog.empty() ? "not installed" : std::to_string(theirs.frameBytes), "");
+    Row("exec to first full frame, median of " + std::to_string(runs),
+        Fixed(ours.medianMs, 1) + " ms",
+        dialog.empty() ? "not installed" : Fixed(theirs.medianMs, 1) + " ms", "");
+    Row("peak memory (max RSS)", Fixed(ours.peakKiB / 1024.0, 1) + " MiB",
+        dialog.empty() ? "not installed" : Fixed(theirs.peakKiB / 1024.0, 1) + " MiB", "");
+    std::printf("\n  idle CPU: %s    one-cell change: %s\n\n",
+                idleOk ? "within limit" : "OVER LIMIT", bytesOk ? "within limit" : "OVER LIMIT");
+    return idleOk && bytesOk ? 0 : 1;
+}
