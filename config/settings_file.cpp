@@ -68,14 +68,11 @@ private:
         if (pos_ >= s_.size()) {
             return;
         }
-        if (s_[pos_] == ',') {
+        const char separator = s_[pos_];
+        if (separator == ',' || separator == '\r' || separator == '\n') {
             ++pos_;
-        } else if (s_[pos_] == '\r') {
-            ++pos_;
-            if (pos_ < s_.size() && s_[pos_] == '\n') {
-                ++pos_;
-            }
-        } else if (s_[pos_] == '\n') {
+        }
+        if (separator == '\r' && pos_ < s_.size() && s_[pos_] == '\n') {
             ++pos_;
         }
     }

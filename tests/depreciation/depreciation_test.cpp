@@ -57,7 +57,7 @@ class MethodChoiceTest : public ::testing::Test {
 protected:
     MethodChoiceTest() {
         for (const TableFile& file : kTableFiles) {
-            const std::string marker = std::to_string(MarkerOf(file.name));
+            std::string marker = std::to_string(MarkerOf(file.name));
             larkspan::testing::WriteBytes(dir_.File(file.name),
                                           TableText(file.rows, [&](int, int) { return marker; }));
         }

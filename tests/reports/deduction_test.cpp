@@ -183,7 +183,7 @@ TEST_F(DeductionTest, WholePercentagesOfTheStoredRatio) {
         EXPECT_EQ(f.AreaPercent, c.percent);
         EXPECT_EQ(f.BusinessPercent, c.percent);
         // Business parts come from the whole percentage, not the ratio.
-        EXPECT_EQ(f.MortgagePart, static_cast<float>(c.percent * 6000 / 100));
+        EXPECT_EQ(f.MortgagePart, static_cast<float>(c.percent) * 6000 / 100);
     }
 }
 

@@ -17,7 +17,6 @@ namespace {
 namespace keys = platform::keys;
 using platform::ScriptedConsole;
 using testing::ExpectScreen;
-using testing::FillPage;
 using testing::TempDir;
 using testing::WriteBytes;
 

@@ -6,7 +6,6 @@ namespace {
 
 using platform::keys::Ext;
 using testing::ExpectScreen;
-using testing::ScreenRows;
 
 class StartUpTest : public ShellTest {
 protected:
