@@ -146,7 +146,15 @@ struct TerminalConsole::Terminal {
     bool shapeChanged = false;
 
     // What the terminal shows now, so that only changes are sent.
+    struct ShownCursor {
+        int row = 0;
+        int column = 0;
+        bool visible = false;
+        CursorShape shape = CursorShape::Line;
+        friend bool operator==(const ShownCursor&, const ShownCursor&) = default;
+    };
     CellGrid drawn{};
+    ShownCursor drawnCursor{};
     bool drawnBlinking = false;
     bool fullRedraw = true;
     int shownCursorMode = -1; // curs_set value last set
@@ -204,7 +212,7 @@ void TerminalConsole::Terminal::Open() {
                                  std::strerror(errno));
     }
     // Ours before ncurses looks: it then leaves these signals to us.
-    sig::Install(outFd, saved, {});
+    sig::Install(outFd, saved);
 
     // The size comes from the terminal itself, not from LINES and COLUMNS.
     use_env(FALSE);
@@ -217,6 +225,15 @@ void TerminalConsole::Terminal::Open() {
                                  (term != nullptr ? term : "") + "\"");
     }
     set_term(screen);
+    if (Capability("cup").empty()) {
+        endwin();
+        delscreen(screen);
+        screen = nullptr;
+        sig::Uninstall();
+        const char* term = std::getenv("TERM");
+        throw std::runtime_error(std::string("the terminal type \"") +
+                                 (term != nullptr ? term : "") + "\" cannot place the cursor");
+    }
     raw(); // Ctrl+C, Ctrl+S, Ctrl+Z are keys, as on the PC
     noecho();
     nonl();
@@ -251,8 +268,7 @@ void TerminalConsole::Terminal::Open() {
     restore += Capability("cnorm");
     restore += shapeReset;
     restore += Capability("rmcup");
-    sig::Uninstall();
-    sig::Install(outFd, saved, restore);
+    sig::SetRestoreSequence(restore);
     sig::SetTerminalTaken(true);
     open = true;
     TakeSize();
@@ -438,20 +454,28 @@ void TerminalConsole::Terminal::Present(const ScreenPage& page) {
         return;
     }
     const bool all = fullRedraw || page.blinking != drawnBlinking;
+    bool changed = all;
     for (int i = 0; i < kScreenCells; ++i) {
         const Cell& cell = page.cells[static_cast<std::size_t>(i)];
         if (all || cell != drawn[static_cast<std::size_t>(i)]) {
             DrawCell(i, cell, page.blinking);
             drawn[static_cast<std::size_t>(i)] = cell;
+            changed = true;
         }
     }
+    const ShownCursor cursor{page.cursorRow, page.cursorColumn, page.cursorVisible,
+                             page.cursorShape};
+    if (!changed && cursor == drawnCursor) {
+        return; // a poll in a loop costs the terminal nothing
+    }
+    drawnCursor = cursor;
     drawnBlinking = page.blinking;
     fullRedraw = false;
     ShowCursor(page);
-    wnoutrefresh(stdscr);
-    doupdate();
     if (shownCursorMode == 1 && !shapeSet.empty()) {
-        // Blinking underline or blinking block, as the PC's cursor.
+        // Blinking underline or blinking block, as the PC's cursor; sent
+        // before the cells, as curs_set is, so the picture is whole when the
+        // cells arrive.
         const int shape = page.cursorShape == CursorShape::Line ? 3 : 1;
         if (shape != shownShape) {
             WriteAll(outFd, WithNumbers(shapeSet, shape));
@@ -459,6 +483,8 @@ void TerminalConsole::Terminal::Present(const ScreenPage& page) {
             shapeChanged = true;
         }
     }
+    wnoutrefresh(stdscr);
+    doupdate();
 }
 
 std::string TerminalConsole::Terminal::Picture(const ScreenPage& page, int uptoRow) const {
@@ -652,9 +678,12 @@ void TerminalConsole::Beep() {
     beep();
 }
 
-void TerminalConsole::Tone(int /*hertz*/, int /*ticks*/) {
+void TerminalConsole::Tone(int /*hertz*/, int ticks) {
     Terminal& t = *terminal_;
     t.RequireOpen();
+    if (ticks <= 0) {
+        return; // no sound of its own
+    }
     const auto now = Clock::now();
     if (t.toneRang && now - t.lastToneRing < kToneBurst) {
         return;

@@ -98,14 +98,19 @@ void Handle(int signal, void (*handler)(int), int flags) {
 
 } // namespace
 
-void Install(int fd, const termios& saved, const std::string& restore) {
+void SetRestoreSequence(const std::string& restore) {
+    terminalTaken = 0;
+    restoreLength = std::min(restore.size(), restoreBytes.size());
+    std::memcpy(restoreBytes.data(), restore.data(), restoreLength);
+}
+
+void Install(int fd, const termios& saved) {
     if (installed) {
         return;
     }
     ttyFd = fd;
     savedModes = saved;
-    restoreLength = std::min(restore.size(), restoreBytes.size());
-    std::memcpy(restoreBytes.data(), restore.data(), restoreLength);
+    terminalTaken = 0;
     if (wakePipe[0] < 0) {
         if (pipe2(wakePipe.data(), O_CLOEXEC | O_NONBLOCK) != 0) {
             wakePipe = {-1, -1};

@@ -13,9 +13,12 @@ namespace larkspan::platform::terminal_signals {
 // a prepared sequence and tcsetattr() of the saved modes, then let the signal
 // take its usual course.
 
-// Installs the handlers. `restore` is written to `fd` on the emergency path;
-// `saved` is the terminal's mode before the program took it.
-void Install(int fd, const termios& saved, const std::string& restore);
+// Installs the handlers. `saved` is the terminal's mode before the program
+// took it, put back on `fd` on the emergency path.
+void Install(int fd, const termios& saved);
+// What the emergency path writes to the terminal first. Set while the
+// terminal is not taken, so that no handler reads it half copied.
+void SetRestoreSequence(const std::string& restore);
 // Puts the handlers that were there before back.
 void Uninstall();
 

@@ -27,6 +27,8 @@ Options Probe() {
 struct Started {
     explicit Started(Options options = Probe()) : t(std::move(options)) {
         ready = t.WaitForAt(10, 1, "READY");
+        // The rest of the first frame (cursor and its shape come last).
+        t.Settle();
     }
     Terminal t;
     bool ready = false;
@@ -152,8 +154,7 @@ TEST(TerminalKeys, ALoneEscArrivesWithoutWaitingForMore) {
     s.t.Press(Key::Esc);
     std::this_thread::sleep_for(300ms);
     s.t.Send("[D");
-    ASSERT_TRUE(s.t.WaitForAt(6, 1, Echo('D', 0)));
-    EXPECT_NE(s.t.Row(7).find("27.0 27.0 91.0 68.0"), std::string::npos) << s.t.Row(7);
+    EXPECT_TRUE(s.t.WaitFor("LAST 27.0 27.0 91.0 68.0")) << s.t.Row(7);
 }
 
 TEST(TerminalWaits, ATimedWaitEndsAtItsLimitOrWithAKey) {
@@ -219,8 +220,8 @@ TEST(TerminalSize, ASmallTerminalGetsANoticeUntilItIsLargeEnough) {
     EXPECT_EQ(t.Text(3, 11, 17), kGlyphs);
     EXPECT_EQ(t.Screen().find("at least"), std::string::npos);
     t.Type("y");
-    ASSERT_TRUE(t.WaitForAt(6, 1, Echo('y', 0)));
-    EXPECT_EQ(t.Row(7).find("122"), std::string::npos) << t.Row(7);
+    // The "z" typed before is not among the keys taken.
+    EXPECT_TRUE(t.WaitForAt(7, 1, "LAST 121.0 ")) << t.Row(7);
 }
 
 TEST(TerminalSize, AResizeRedrawsTheWholePage) {
