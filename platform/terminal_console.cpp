@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <clocale>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -47,7 +48,8 @@ constexpr auto kToneBurst = std::chrono::seconds(1);
 // ("$<5>") are dropped: the strings are also written without tputs.
 std::string Capability(const char* name) {
     const char* value = tigetstr(name);
-    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) {
+    // (char*)-1 stands for a capability the entry cancels.
+    if (value == nullptr || reinterpret_cast<std::intptr_t>(value) == -1) {
         return {};
     }
     std::string out;

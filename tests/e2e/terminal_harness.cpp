@@ -18,8 +18,6 @@
 #include <unistd.h>
 #include <vterm.h>
 
-extern char** environ;
-
 namespace larkspan::e2e {
 
 namespace {
@@ -235,12 +233,14 @@ Terminal::Terminal(Options options) : rows_(options.rows), columns_(options.colu
     std::vector<std::string> args = {program};
     args.insert(args.end(), options.arguments.begin(), options.arguments.end());
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& a : args) {
         argv.push_back(a.data());
     }
     argv.push_back(nullptr);
     std::vector<std::string> env = Environment(options);
     std::vector<char*> envp;
+    envp.reserve(env.size() + 1);
     for (std::string& e : env) {
         envp.push_back(e.data());
     }
