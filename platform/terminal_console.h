@@ -24,6 +24,9 @@ namespace larkspan::platform {
 // its course). Ctrl+C and Ctrl+Z arrive as keys 3 and 26; a SIGTSTP sent from
 // outside suspends the program with the terminal restored.
 //
+// One console at a time per process: it owns the terminal and the signal
+// handlers that guard it.
+//
 //   auto console = std::make_unique<TerminalConsole>();   // before: settings read
 //   RunProgram(*console);
 //   console->CloseKeepingPicture();                        // "Thank You!" stays

@@ -26,6 +26,16 @@
 // Rows and columns are 1-based, as on the program's page. Text is UTF-8:
 // the glyphs the terminal shows ("╔═╗", "█").
 //
+// A frame may arrive in more than one read: WaitFor() returns as soon as its
+// text shows, perhaps before the rest of the frame (the cursor is placed
+// last). Call Settle() before looking at other parts of the screen or at
+// the cursor.
+//
+// Colours: Colour::Bios() gives the PC colour (0-15) a cell shows in, so a
+// test can say "yellow on blue" as the program does; `index` and the RGB
+// values are there for anything else. With TERM=xterm a bright colour shows
+// as bold over its dark colour (CellView::bold).
+//
 // Fallback cases set .term = "xterm" (8 colours, 64 pairs) or .locale = "C".
 
 #include <chrono>
