@@ -3,10 +3,8 @@
 #include "platform/files.h"
 #include "platform/runtime_error.h"
 
-#include <cerrno>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -94,16 +92,20 @@ std::int16_t IntegerItem(const std::string& item, int number) {
     if (item.empty()) {
         return refuse("is empty where a number belongs");
     }
-    const char* begin = item.c_str();
-    char* end = nullptr;
-    errno = 0;
-    double value = std::strtod(begin, &end);
-    bool plainDecimal = std::strpbrk(begin, "xXnNiIpP") == nullptr; // no hex, nan, inf
-    if (end == begin || *end != '\0' || !plainDecimal) {
+    // Decimal notation only, read the same in every locale.
+    const char* begin = item.data();
+    const char* end = begin + item.size();
+    if (*begin == '+') {
+        ++begin;
+    }
+    double value = 0;
+    auto [stop, error] = std::from_chars(begin, end, value, std::chars_format::general);
+    if (error == std::errc::invalid_argument || stop != end || !std::isfinite(value)) {
         return refuse("is not a number");
     }
     double rounded = std::nearbyint(value);
-    if (errno == ERANGE || rounded < std::numeric_limits<std::int16_t>::min() ||
+    if (error == std::errc::result_out_of_range ||
+        rounded < std::numeric_limits<std::int16_t>::min() ||
         rounded > std::numeric_limits<std::int16_t>::max()) {
         return refuse("is out of range");
     }

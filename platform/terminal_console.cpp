@@ -201,7 +201,10 @@ struct TerminalConsole::Terminal {
 };
 
 void TerminalConsole::Terminal::Open() {
-    std::setlocale(LC_ALL, "");
+    // Only the character set is taken from the user's locale: it says
+    // whether the terminal speaks UTF-8. Numbers in the program's files are
+    // always written with a decimal point, whatever the user's locale says.
+    std::setlocale(LC_CTYPE, "");
     if (isatty(inFd) == 0 || isatty(outFd) == 0) {
         throw std::runtime_error("the program must be run in a terminal");
     }

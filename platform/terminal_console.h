@@ -33,7 +33,7 @@ namespace larkspan::platform {
 class TerminalConsole final : public Console {
 public:
     // Takes the terminal on standard input and output. Calls
-    // setlocale(LC_ALL, "") first. Throws std::runtime_error when standard
+    // setlocale(LC_CTYPE, "") first. Throws std::runtime_error when standard
     // input or output is not a terminal or the terminal type is unknown.
     TerminalConsole();
     // Restores the terminal and its normal screen as they were.

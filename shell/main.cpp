@@ -7,8 +7,8 @@
 #include "shell/main_menu.h"
 #include "shell/startup.h"
 
+#include <cstdio>
 #include <exception>
-#include <iostream>
 
 int main() {
     using namespace larkspan;
@@ -19,8 +19,8 @@ int main() {
     try {
         settings = config::ReadSettingsFile(config::kSettingsFileName);
     } catch (const config::SettingsFileError& error) {
-        std::cerr << "larkspan: cannot start: settings file " << config::kSettingsFileName << ": "
-                  << error.what() << "\n";
+        std::fprintf(stderr, "larkspan: cannot start: settings file %s: %s\n",
+                     config::kSettingsFileName, error.what());
         return 1;
     }
 
@@ -38,7 +38,7 @@ int main() {
         return 0;
     } catch (const std::exception& error) {
         // The console's destructor has given the terminal back by now.
-        std::cerr << "larkspan: " << error.what() << "\n";
+        std::fprintf(stderr, "larkspan: %s\n", error.what());
         return 2;
     }
 }

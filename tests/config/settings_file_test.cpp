@@ -81,6 +81,9 @@ TEST(SettingsFile, UnreadableFilesNameWhatIsWrong) {
         {"0,1,\"\",0,1x,\"\"\r\n", "item 5 (PrinterPort) is not a number"},
         {"0x1,1,\"\",0,1,\"\"\r\n", "item 1 (Monochrome) is not a number"},
         {"99999,1,\"\",0,1,\"\"\r\n", "item 1 (Monochrome) is out of range"},
+        {"nan,1,\"\",0,1,\"\"\r\n", "item 1 (Monochrome) is not a number"},
+        {"0,inf,\"\",0,1,\"\"\r\n", "item 2 (NoSnowSuppression) is not a number"},
+        {"0,1,\"\",0,1e999,\"\"\r\n", "item 5 (PrinterPort) is out of range"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.content);
