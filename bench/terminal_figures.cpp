@@ -212,6 +212,114 @@ ByteFigures MeasureBytes(const std::string& term) {
     return figures;
 }
 
+struct MenuFigures {
+    IdleFigures idle;
+    double moveBytes = -1;
+    double leastBytes = -1;
+    int changedCells = 0;
+};
+
+struct CellState {
+    std::string glyph;
+    int foreground = -1;
+    int background = -1;
+    friend bool operator==(const CellState&, const CellState&) = default;
+};
+
+std::vector<CellState> Cells(const Terminal& t) {
+    std::vector<CellState> cells;
+    for (int row = 1; row <= t.Rows(); ++row) {
+        for (int column = 1; column <= t.Columns(); ++column) {
+            const CellView view = t.Cell(row, column);
+            cells.push_back({view.glyph, view.foreground.Bios().value_or(-1),
+                             view.background.Bios().value_or(-1)});
+        }
+    }
+    return cells;
+}
+
+// The fewest bytes a terminal needs to change the cells that differ: for
+// each run of changed cells on a row one cursor move, a colour change
+// wherever the colours differ from the cell written before, and the glyphs.
+double LeastBytes(const std::vector<CellState>& before, const std::vector<CellState>& after,
+                  int columns, int& changed) {
+    auto digits = [](int n) { return static_cast<double>(std::to_string(n).size()); };
+    auto colourBytes = [](const CellState& c) {
+        // ESC [ 3x ; 4x m, or 9x / 10x for the bright colours.
+        return 2.0 + 2 + 1 + (c.background >= 8 ? 3 : 2) + 1;
+    };
+    double bytes = 0;
+    changed = 0;
+    const CellState* last = nullptr;
+    bool inRun = false;
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        const int row = static_cast<int>(i) / columns + 1;
+        const int column = static_cast<int>(i) % columns + 1;
+        if (column == 1) {
+            inRun = false;
+        }
+        if (before[i] == after[i]) {
+            inRun = false;
+            continue;
+        }
+        ++changed;
+        if (!inRun) {
+            bytes += 4 + digits(row) + digits(column); // ESC [ row ; column H
+            inRun = true;
+        }
+        if (last == nullptr || last->foreground != after[i].foreground ||
+            last->background != after[i].background) {
+            bytes += colourBytes(after[i]);
+        }
+        bytes += static_cast<double>(after[i].glyph.size());
+        last = &after[i];
+    }
+    return bytes;
+}
+
+// The real program at its main menu: the CPU it uses waiting there, and the
+// bytes one move of the highlight (Down from item 1 to item 2) sends.
+MenuFigures MeasureMenu(int seconds) {
+    MenuFigures figures;
+    Options options;
+    options.program = Terminal::LarkspanBinary();
+    options.dataFiles = {"QOV90.CFG"};
+    Terminal t(options);
+    if (!t.WaitFor(kTitleText)) {
+        return figures;
+    }
+    t.Type(" ");
+    if (!t.WaitFor("Press Any Key To Begin")) {
+        return figures;
+    }
+    t.Type(" ");
+    if (!t.WaitFor("ESC - Exit to DOS")) {
+        return figures;
+    }
+    t.Settle(std::chrono::milliseconds(200));
+    const auto ns0 = CpuNanoseconds(t.Pid());
+    const auto ticks0 = CpuTicks(t.Pid());
+    const auto start = Clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    const auto ns1 = CpuNanoseconds(t.Pid());
+    const auto ticks1 = CpuTicks(t.Pid());
+    figures.idle.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (ns0 && ns1) {
+        figures.idle.cpuMs = static_cast<double>(*ns1 - *ns0) / 1e6;
+    }
+    if (ticks0 && ticks1) {
+        figures.idle.ticks = *ticks1 - *ticks0;
+    }
+
+    const std::vector<CellState> before = Cells(t);
+    const std::size_t sent = t.Output().size();
+    t.Press(Key::Down);
+    t.Settle(std::chrono::milliseconds(100));
+    figures.moveBytes = static_cast<double>(t.Output().size() - sent);
+    figures.leastBytes = LeastBytes(before, Cells(t), t.Columns(), figures.changedCells);
+    return figures;
+}
+
 std::string Fixed(double value, int decimals) {
     std::array<char, 64> text{};
     std::snprintf(text.data(), text.size(), "%.*f", decimals, value);
@@ -243,6 +351,7 @@ int main(int argc, char** argv) {
     const ByteFigures bytes = MeasureBytes("xterm-256color");
     const ByteFigures bytes8 = MeasureBytes("xterm");
     const StartFigures ours = MeasureStart(subject.options, subject.frameText, runs, false);
+    const MenuFigures menu = MeasureMenu(idleSeconds);
 
     StartFigures theirs;
     const std::string dialog = FindInPath("dialog");
@@ -256,6 +365,11 @@ int main(int argc, char** argv) {
     const double cpuPer10s = idle.cpuMs >= 0 ? idle.cpuMs * 10.0 / idle.seconds : -1;
     const bool idleOk = cpuPer10s >= 0 && cpuPer10s < 1.0;
     const bool bytesOk = bytes.oneCell >= 0 && bytes.oneCell < 40;
+    const double menuCpuPer10s =
+        menu.idle.cpuMs >= 0 ? menu.idle.cpuMs * 10.0 / menu.idle.seconds : -1;
+    const bool menuIdleOk = menuCpuPer10s >= 0 && menuCpuPer10s < 1.0;
+    const double moveRatio = menu.leastBytes > 0 ? menu.moveBytes / menu.leastBytes : -1;
+    const bool moveOk = moveRatio > 0 && moveRatio <= 1.25;
 
     std::printf("Terminal figures: pty 80 x 25, TERM=xterm-256color, LANG=C.UTF-8\n");
     std::printf("Measured program: %s\n\n", subject.name.c_str());
@@ -278,7 +392,18 @@ int main(int argc, char** argv) {
         dialog.empty() ? "not installed" : Fixed(theirs.medianMs, 1) + " ms", "");
     Row("peak memory (max RSS)", Fixed(ours.peakKiB / 1024.0, 1) + " MiB",
         dialog.empty() ? "not installed" : Fixed(theirs.peakKiB / 1024.0, 1) + " MiB", "");
-    std::printf("\n  idle CPU: %s    one-cell change: %s\n\n",
-                idleOk ? "within limit" : "OVER LIMIT", bytesOk ? "within limit" : "OVER LIMIT");
-    return idleOk && bytesOk ? 0 : 1;
+    Row("CPU waiting in the main menu, per 10 s",
+        menu.idle.cpuMs >= 0 ? Fixed(menuCpuPer10s, 4) + " ms" : "n/a", "-", "< 1 ms");
+    Row("  (clock ticks of utime+stime over " + Fixed(menu.idle.seconds, 1) + " s)",
+        std::to_string(menu.idle.ticks), "-", "");
+    Row("bytes for one highlight move in the menu", Fixed(menu.moveBytes, 0), "-", "");
+    Row("  least bytes for its " + std::to_string(menu.changedCells) + " changed cells",
+        Fixed(menu.leastBytes, 0), "-", "");
+    Row("  ratio", Fixed(moveRatio, 2), "-", "<= 1.25");
+    const char* ok = "within limit";
+    const char* over = "OVER LIMIT";
+    std::printf(
+        "\n  idle CPU: %s    one-cell change: %s    menu idle: %s    highlight move: %s\n\n",
+        idleOk ? ok : over, bytesOk ? ok : over, menuIdleOk ? ok : over, moveOk ? ok : over);
+    return idleOk && bytesOk && menuIdleOk && moveOk ? 0 : 1;
 }
