@@ -87,23 +87,23 @@ void DrawShadow(ScreenPage& page, const Box& box, int shadow) {
     PutRow(page, under, box.bottom + 2, box.left - 3, attribute);
 }
 
-void DrawBox(ScreenPage& page, const WindowSpec& spec, const Box& box) {
-    const FrameChars& frame = kFrames[static_cast<std::size_t>(spec.FrameStyle)];
-    const std::uint8_t attribute = Attribute(spec.Foreground, spec.Background);
+void DrawBox(ScreenPage& page, const WindowSpec& window, const Box& box) {
+    const FrameChars& frame = kFrames[static_cast<std::size_t>(window.FrameStyle)];
+    const std::uint8_t attribute = Attribute(window.Foreground, window.Background);
     const int width = box.right - box.left + 1;
 
     std::string top = FrameLine(width, frame.topLeft, frame.top, frame.topRight);
-    const bool titleShown = !spec.Title.empty() && static_cast<long long>(spec.Title.size()) <=
-                                                       static_cast<long long>(width) - 3;
+    const bool titleShown = !window.Title.empty() && static_cast<long long>(window.Title.size()) <=
+                                                         static_cast<long long>(width) - 3;
     if (titleShown) {
-        top.replace(1, spec.Title.size() + 2, "[" + spec.Title + "]");
+        top.replace(1, window.Title.size() + 2, "[" + window.Title + "]");
     }
     PutRow(page, top, box.top - 1, box.left - 1, attribute);
-    if (titleShown && spec.TitleColour != -1) {
+    if (titleShown && window.TitleColour != -1) {
         const std::uint8_t titleAttribute =
-            spec.TitleColour < 32 ? Attribute(spec.TitleColour, spec.Background)
-                                  : static_cast<std::uint8_t>(spec.TitleColour & 0xFF);
-        PutRow(page, spec.Title, box.top - 1, box.left + 1, titleAttribute);
+            window.TitleColour < 32 ? Attribute(window.TitleColour, window.Background)
+                                    : static_cast<std::uint8_t>(window.TitleColour & 0xFF);
+        PutRow(page, window.Title, box.top - 1, box.left + 1, titleAttribute);
     }
 
     const std::string side = FrameLine(width, frame.side, ' ', frame.side);
@@ -113,12 +113,12 @@ void DrawBox(ScreenPage& page, const WindowSpec& spec, const Box& box) {
     PutRow(page, FrameLine(width, frame.bottomLeft, frame.bottom, frame.bottomRight),
            box.bottom + 1, box.left - 1, attribute);
 
-    DrawShadow(page, box, spec.Shadow);
+    DrawShadow(page, box, window.Shadow);
 }
 
 // Grows the window from its centre: three columns to each side and one row
 // up and down at a time, each step drawn in full.
-void Open(Console& console, const WindowSpec& spec, const Box& final) {
+void Open(Console& console, const WindowSpec& window, const Box& final) {
     const int width = final.right - final.left + 1;
     const int height = final.bottom - final.top + 1;
     Box box{final.top + height / 2, final.left + width / 2, final.bottom - height / 2,
@@ -136,34 +136,34 @@ void Open(Console& console, const WindowSpec& spec, const Box& final) {
         if (box.bottom < final.bottom) {
             ++box.bottom;
         }
-        DrawBox(console.Video(), spec, box);
-        if (spec.OpeningDelay > 0) {
-            Delay(console, static_cast<std::uint32_t>(spec.OpeningDelay));
+        DrawBox(console.Video(), window, box);
+        if (window.OpeningDelay > 0) {
+            Delay(console, static_cast<std::uint32_t>(window.OpeningDelay));
         }
     } while (box != final);
 }
 
 } // namespace
 
-void WINDOW(Console& console, WindowSpec& spec) {
+void WINDOW(Console& console, WindowSpec& window) {
     ScreenPage& page = console.Video();
     page.cursorVisible = false;
-    if (spec.FrameStyle < 0 || spec.FrameStyle > 4) {
-        spec.FrameStyle = 0;
+    if (window.FrameStyle < 0 || window.FrameStyle > 4) {
+        window.FrameStyle = 0;
     }
     // A window needs at least one interior cell; one turned inside out has
     // nothing to draw, and its opening would never reach its final size.
-    const Box final{spec.Top, spec.Left, spec.Bottom, spec.Right};
+    const Box final{window.Top, window.Left, window.Bottom, window.Right};
     if (final.bottom >= final.top && final.right >= final.left) {
-        if (spec.OpeningDelay == 0) {
-            DrawBox(page, spec, final);
+        if (window.OpeningDelay == 0) {
+            DrawBox(page, window, final);
         } else {
-            Open(console, spec, final);
+            Open(console, window, final);
         }
     }
-    spec.Title.clear();
-    spec.Shadow = 0;
-    spec.OpeningDelay = 0;
+    window.Title.clear();
+    window.Shadow = 0;
+    window.OpeningDelay = 0;
 }
 
 } // namespace larkspan::screen

@@ -29,6 +29,6 @@ struct WindowSpec {
 // clipped (a frame line never runs on into the next row); a window with
 // Bottom < Top or Right < Left draws nothing. VideoPage and FastVideo are
 // carried for the callers but change nothing: a terminal has no retrace.
-void WINDOW(platform::Console& console, WindowSpec& spec);
+void WINDOW(platform::Console& console, WindowSpec& window);
 
 } // namespace larkspan::screen

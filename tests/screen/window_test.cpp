@@ -21,24 +21,24 @@ constexpr std::uint8_t kBackdrop = 0x17;
 
 WindowSpec Spec(int top, int left, int bottom, int right, int style, int foreground,
                 int background) {
-    WindowSpec spec;
-    spec.Top = top;
-    spec.Left = left;
-    spec.Bottom = bottom;
-    spec.Right = right;
-    spec.FrameStyle = style;
-    spec.Foreground = foreground;
-    spec.Background = background;
-    return spec;
+    WindowSpec window;
+    window.Top = top;
+    window.Left = left;
+    window.Bottom = bottom;
+    window.Right = right;
+    window.FrameStyle = style;
+    window.Foreground = foreground;
+    window.Background = background;
+    return window;
 }
 
 // The main menu's window: interior rows 4 to 11, columns 10 to 38.
 WindowSpec MainMenuSpec() {
-    WindowSpec spec = Spec(4, 10, 11, 38, 2, 0, 3);
-    spec.Shadow = -2;
-    spec.TitleColour = 0;
-    spec.Title = " Main ";
-    return spec;
+    WindowSpec window = Spec(4, 10, 11, 38, 2, 0, 3);
+    window.Shadow = -2;
+    window.TitleColour = 0;
+    window.Title = " Main ";
+    return window;
 }
 
 ::testing::AssertionResult UnchangedOutside(const ScreenPage& before, const ScreenPage& after,
@@ -91,8 +91,8 @@ TEST(Window, DrawsEachFrameStyleAroundABlankInterior) {
     for (const Case& c : cases) {
         ScriptedConsole console;
         FillPage(console.Video(), U'·', kBackdrop);
-        WindowSpec spec = Spec(5, 10, 6, 13, c.style, 0, 3);
-        WINDOW(console, spec);
+        WindowSpec window = Spec(5, 10, 6, 13, c.style, 0, 3);
+        WINDOW(console, window);
         std::vector<std::string> expected = {"········"};
         for (const std::string& row : c.rows) {
             expected.push_back("·" + (c.style == 0 ? std::string("      ") : row) + "·");
@@ -103,7 +103,7 @@ TEST(Window, DrawsEachFrameStyleAroundABlankInterior) {
                          {"gggggggg", "gffffffg", "gffffffg", "gffffffg", "gffffffg", "gggggggg"},
                          {{'g', kBackdrop}, {'f', 0x30}}, CursorAt{1, 1, false}))
             << "frame style " << c.style;
-        EXPECT_EQ(spec.FrameStyle, c.style);
+        EXPECT_EQ(window.FrameStyle, c.style);
     }
 }
 
@@ -111,9 +111,9 @@ TEST(Window, AnUnknownFrameStyleDrawsABlankFrameAndIsWrittenBackAsZero) {
     for (int style : {7, 5, -1}) {
         ScriptedConsole console;
         FillPage(console.Video(), U'·', kBackdrop);
-        WindowSpec spec = Spec(5, 10, 6, 13, style, 0, 3);
-        WINDOW(console, spec);
-        EXPECT_EQ(spec.FrameStyle, 0) << style;
+        WindowSpec window = Spec(5, 10, 6, 13, style, 0, 3);
+        WINDOW(console, window);
+        EXPECT_EQ(window.FrameStyle, 0) << style;
         EXPECT_TRUE(ExpectScreen(console.Video(), 4, 9, {"      ", "      ", "      ", "      "},
                                  {"ffffff", "ffffff", "ffffff", "ffffff"}, {{'f', 0x30}}))
             << style;
@@ -125,9 +125,9 @@ TEST(Window, AnUnknownFrameStyleDrawsABlankFrameAndIsWrittenBackAsZero) {
 TEST(Window, TheMainMenuTitleSitsBracketedInTheTopFrameLine) {
     ScriptedConsole console;
     FillPage(console.Video(), U'·', kBackdrop);
-    WindowSpec spec = MainMenuSpec();
-    spec.TitleColour = 15;
-    WINDOW(console, spec);
+    WindowSpec window = MainMenuSpec();
+    window.TitleColour = 15;
+    WINDOW(console, window);
     EXPECT_TRUE(ExpectScreen(
         console.Video(), 3, 8,
         {"·╔[ Main ]═════════════════════╗·", "·║                             ║·"},
@@ -149,10 +149,10 @@ TEST(Window, TheTitleColourRule) {
     };
     for (const Case& c : cases) {
         ScriptedConsole console;
-        WindowSpec spec = Spec(5, 10, 6, 20, 1, 0, 3);
-        spec.TitleColour = c.titleColour;
-        spec.Title = "AB";
-        WINDOW(console, spec);
+        WindowSpec window = Spec(5, 10, 6, 20, 1, 0, 3);
+        window.TitleColour = c.titleColour;
+        window.Title = "AB";
+        WINDOW(console, window);
         EXPECT_TRUE(ExpectScreen(console.Video(), 4, 9, {"┌[AB]───────┐"}, {"ffttfffffffff"},
                                  {{'f', 0x30}, {'t', c.titleAttribute}}))
             << "title colour " << c.titleColour;
@@ -172,16 +172,16 @@ TEST(Window, ATitleLongerThanTheInteriorAllowsIsNotShownAtAll) {
     };
     for (const Case& c : cases) {
         ScriptedConsole console;
-        WindowSpec spec = Spec(5, 10, 6, 20, 1, 0, 3);
-        spec.TitleColour = 15;
-        spec.Title = c.title;
-        WINDOW(console, spec);
+        WindowSpec window = Spec(5, 10, 6, 20, 1, 0, 3);
+        window.TitleColour = 15;
+        window.Title = c.title;
+        WINDOW(console, window);
         const bool shown = c.title.size() <= 8;
         EXPECT_TRUE(ExpectScreen(console.Video(), 4, 9, {c.topLine},
                                  {shown ? "ffttttttttfff" : "fffffffffffff"},
                                  {{'f', 0x30}, {'t', 0x3F}}))
             << c.title;
-        EXPECT_EQ(spec.Title, "");
+        EXPECT_EQ(window.Title, "");
     }
 }
 
@@ -224,14 +224,14 @@ TEST(Window, ShadowsFallOnExactlyTheirCells) {
         ScriptedConsole console;
         FillPage(console.Video(), U'·', kBackdrop);
         const ScreenPage before = console.Video();
-        WindowSpec spec = Spec(5, 10, 7, 20, 1, 15, 1);
-        spec.Shadow = c.shadow;
-        WINDOW(console, spec);
+        WindowSpec window = Spec(5, 10, 7, 20, 1, 15, 1);
+        window.Shadow = c.shadow;
+        WINDOW(console, window);
         EXPECT_TRUE(ExpectScreen(console.Video(), 3, 5, c.text, c.attrs,
                                  {{'g', kBackdrop}, {'w', 0x1F}, {'s', c.shadowAttribute}}))
             << "shadow " << c.shadow;
         EXPECT_TRUE(UnchangedOutside(before, console.Video(), 4, 7, 9, 23)) << c.shadow;
-        EXPECT_EQ(spec.Shadow, 0);
+        EXPECT_EQ(window.Shadow, 0);
     }
 }
 
@@ -240,25 +240,25 @@ TEST(Window, ShadowsFallOnExactlyTheirCells) {
 TEST(Window, ASecondWindowDrawnWithoutSettingTitleAndShadowAgainHasNeither) {
     ScriptedConsole console;
     FillPage(console.Video(), U'·', kBackdrop);
-    WindowSpec spec = Spec(10, 15, 13, 44, 1, 15, 4);
-    spec.Shadow = -2;
-    spec.TitleColour = 15;
-    spec.Title = " ERROR ";
-    spec.OpeningDelay = 3;
-    WINDOW(console, spec);
-    EXPECT_EQ(spec.Title, "");
-    EXPECT_EQ(spec.Shadow, 0);
-    EXPECT_EQ(spec.OpeningDelay, 0);
-    EXPECT_EQ(spec.FrameStyle, 1);
-    EXPECT_EQ(spec.TitleColour, 15);
+    WindowSpec window = Spec(10, 15, 13, 44, 1, 15, 4);
+    window.Shadow = -2;
+    window.TitleColour = 15;
+    window.Title = " ERROR ";
+    window.OpeningDelay = 3;
+    WINDOW(console, window);
+    EXPECT_EQ(window.Title, "");
+    EXPECT_EQ(window.Shadow, 0);
+    EXPECT_EQ(window.OpeningDelay, 0);
+    EXPECT_EQ(window.FrameStyle, 1);
+    EXPECT_EQ(window.TitleColour, 15);
     EXPECT_TRUE(ExpectScreen(console.Video(), 9, 12, {"··┌[ ERROR ]"}, {"ggfftttttttf"},
                              {{'g', kBackdrop}, {'f', 0x4F}, {'t', 0x4F}}));
 
-    spec.Top = 3;
-    spec.Left = 50;
-    spec.Bottom = 4;
-    spec.Right = 60;
-    WINDOW(console, spec);
+    window.Top = 3;
+    window.Left = 50;
+    window.Bottom = 4;
+    window.Right = 60;
+    WINDOW(console, window);
     EXPECT_TRUE(ExpectScreen(console.Video(), 2, 47,
                              {"··┌───────────┐", "··│           │", "··│           │",
                               "··└───────────┘", "···············"},
@@ -300,9 +300,9 @@ TEST(Window, TheOpeningEndsWithTheSamePageAsADirectDrawAndWaitsAtEachStep) {
 TEST(Window, TheOpeningGrowsFromTheCentre) {
     PageRecorder console;
     FillPage(console.Video(), U'·', kBackdrop);
-    WindowSpec spec = MainMenuSpec();
-    spec.OpeningDelay = 1;
-    WINDOW(console, spec);
+    WindowSpec window = MainMenuSpec();
+    window.OpeningDelay = 1;
+    WINDOW(console, window);
     ASSERT_EQ(console.pages.size(), 5U);
     EXPECT_EQ(console.pages.back(), console.Video());
 
@@ -329,9 +329,9 @@ TEST(Window, WhatLiesBeyondTheScreenIsClipped) {
     ScriptedConsole right;
     FillPage(right.Video(), U'·', kBackdrop);
     const ScreenPage before = right.Video();
-    WindowSpec spec = Spec(2, 75, 3, 82, 1, 0, 3);
-    spec.Shadow = -3;
-    WINDOW(right, spec);
+    WindowSpec window = Spec(2, 75, 3, 82, 1, 0, 3);
+    window.Shadow = -3;
+    WINDOW(right, window);
     EXPECT_TRUE(ExpectScreen(right.Video(), 1, 73,
                              {"·┌──────", "·│      ", "·│      ", "·└──────", "········"},
                              {"gfffffff", "gfffffff", "gfffffff", "gfffffff", "gggsssss"},
@@ -342,9 +342,9 @@ TEST(Window, WhatLiesBeyondTheScreenIsClipped) {
     ScriptedConsole left;
     FillPage(left.Video(), U'·', kBackdrop);
     const ScreenPage leftBefore = left.Video();
-    spec = Spec(3, 2, 4, 10, 1, 0, 3);
-    spec.Shadow = 0x70;
-    WINDOW(left, spec);
+    window = Spec(3, 2, 4, 10, 1, 0, 3);
+    window.Shadow = 0x70;
+    WINDOW(left, window);
     EXPECT_TRUE(
         ExpectScreen(left.Video(), 2, 1,
                      {"┌─────────┐", "│         │", "│         │", "└─────────┘", "░░░░░░░░░··"},
@@ -354,11 +354,11 @@ TEST(Window, WhatLiesBeyondTheScreenIsClipped) {
 
     // A window as large as the page: only its interior is on it.
     ScriptedConsole whole;
-    spec = Spec(1, 1, 25, 80, 2, 7, 1);
-    spec.Shadow = 0x70;
-    spec.Title = "x";
-    spec.OpeningDelay = 1;
-    WINDOW(whole, spec);
+    window = Spec(1, 1, 25, 80, 2, 7, 1);
+    window.Shadow = 0x70;
+    window.Title = "x";
+    window.OpeningDelay = 1;
+    WINDOW(whole, window);
     for (const Cell& cell : whole.Video().cells) {
         ASSERT_EQ(cell, (Cell{' ', 0x17}));
     }
@@ -370,17 +370,17 @@ TEST(Window, AWindowTurnedInsideOutDrawsNothingAndStillUsesUpItsSettings) {
         FillPage(console.Video(), U'·', kBackdrop);
         ScreenPage expected = console.Video();
         expected.cursorVisible = false;
-        WindowSpec spec =
+        WindowSpec window =
             rowsInverted ? Spec(10, 10, 7, 20, 1, 0, 3) : Spec(10, 20, 12, 15, 1, 0, 3);
-        spec.OpeningDelay = 5;
-        spec.Shadow = -2;
-        spec.Title = "T";
-        WINDOW(console, spec);
+        window.OpeningDelay = 5;
+        window.Shadow = -2;
+        window.Title = "T";
+        WINDOW(console, window);
         EXPECT_EQ(console.Video(), expected);
         EXPECT_EQ(console.Elapsed(), std::chrono::microseconds(0));
-        EXPECT_EQ(spec.OpeningDelay, 0);
-        EXPECT_EQ(spec.Shadow, 0);
-        EXPECT_EQ(spec.Title, "");
+        EXPECT_EQ(window.OpeningDelay, 0);
+        EXPECT_EQ(window.Shadow, 0);
+        EXPECT_EQ(window.Title, "");
     }
 }
 
