@@ -154,13 +154,9 @@ struct IdleFigures {
     double seconds = 0;
 };
 
-IdleFigures MeasureIdle(const Subject& subject, int seconds) {
+// The CPU the program uses over `seconds` while it waits where it is.
+IdleFigures IdleFor(const Terminal& t, int seconds) {
     IdleFigures figures;
-    Terminal t(subject.options);
-    if (!t.WaitFor(subject.frameText)) {
-        return figures;
-    }
-    t.Settle(std::chrono::milliseconds(200));
     const auto ns0 = CpuNanoseconds(t.Pid());
     const auto ticks0 = CpuTicks(t.Pid());
     const auto start = Clock::now();
@@ -175,6 +171,15 @@ IdleFigures MeasureIdle(const Subject& subject, int seconds) {
         figures.ticks = *ticks1 - *ticks0;
     }
     return figures;
+}
+
+IdleFigures MeasureIdle(const Subject& subject, int seconds) {
+    Terminal t(subject.options);
+    if (!t.WaitFor(subject.frameText)) {
+        return {};
+    }
+    t.Settle(std::chrono::milliseconds(200));
+    return IdleFor(t, seconds);
 }
 
 struct ByteFigures {
@@ -297,19 +302,7 @@ MenuFigures MeasureMenu(int seconds) {
         return figures;
     }
     t.Settle(std::chrono::milliseconds(200));
-    const auto ns0 = CpuNanoseconds(t.Pid());
-    const auto ticks0 = CpuTicks(t.Pid());
-    const auto start = Clock::now();
-    std::this_thread::sleep_for(std::chrono::seconds(seconds));
-    const auto ns1 = CpuNanoseconds(t.Pid());
-    const auto ticks1 = CpuTicks(t.Pid());
-    figures.idle.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    if (ns0 && ns1) {
-        figures.idle.cpuMs = static_cast<double>(*ns1 - *ns0) / 1e6;
-    }
-    if (ticks0 && ticks1) {
-        figures.idle.ticks = *ticks1 - *ticks0;
-    }
+    figures.idle = IdleFor(t, seconds);
 
     const std::vector<CellState> before = Cells(t);
     const std::size_t sent = t.Output().size();

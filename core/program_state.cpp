@@ -19,6 +19,14 @@ void WriteInSlots(ProgramState& state, std::string_view text, int row, int colum
                       SlotAttribute(state, foregroundSlot, backgroundSlot));
 }
 
+void WriteLinesInSlots(ProgramState& state, std::initializer_list<std::string_view> lines,
+                       int firstRow, int column, int foregroundSlot, int backgroundSlot) {
+    int row = firstRow;
+    for (std::string_view line : lines) {
+        WriteInSlots(state, line, row++, column, foregroundSlot, backgroundSlot);
+    }
+}
+
 void DrawWindow(ProgramState& state, int top, int left, int bottom, int right, int frameStyle,
                 int shadow, int foregroundSlot, int backgroundSlot, std::string_view title,
                 int titleColourSlot) {

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -55,6 +56,10 @@ void SetSlotColours(ProgramState& state, int foregroundSlot, int backgroundSlot)
 // Writes text straight into the page at (row, column) in slot f on slot b.
 void WriteInSlots(ProgramState& state, std::string_view text, int row, int column,
                   int foregroundSlot, int backgroundSlot);
+
+// Writes lines of text one below the other from (firstRow, column) in slot f on slot b.
+void WriteLinesInSlots(ProgramState& state, std::initializer_list<std::string_view> lines,
+                       int firstRow, int column, int foregroundSlot, int backgroundSlot);
 
 // Fills the shell's window description and draws it; the title and shadow
 // are used up by the drawing, as they always are.

@@ -75,16 +75,14 @@ void ReportRunTimeError(ProgramState& state, int code) {
         DrawErrorWindow(state, 15, 75);
         WriteInSlots(state, "OOPS !", 10, 17, 15, 4);
         WriteInSlots(state, " Error #:  " + (" " + std::to_string(code)), 10, 58, 15, 4);
-        static constexpr const char* kText[] = {
-            "Some kind of Error occured that we didn't plan on.  If you",
-            "got this error message, please define your actions that",
-            "created this error and the Error # above, and contact us.",
-            "Our address and phone # is in the manual.",
-        };
-        int row = 12;
-        for (const char* line : kText) {
-            WriteInSlots(state, line, row++, 16, 15, 4);
-        }
+        core::WriteLinesInSlots(state,
+                                {
+                                    "Some kind of Error occured that we didn't plan on.  If you",
+                                    "got this error message, please define your actions that",
+                                    "created this error and the Error # above, and contact us.",
+                                    "Our address and phone # is in the manual.",
+                                },
+                                12, 16, 15, 4);
         WriteInSlots(state, " Press Any Key for Main Menu ", 16, 30, 15, 4);
         state.CurrentFileName.clear();
     }

@@ -22,17 +22,15 @@ namespace {
 void ShowGetFileHelp(ProgramState& state) {
     screen::SaveScreen(state.SavedScreens[2], state.Video());
     core::DrawWindow(state, 12, 26, 18, 76, 4, -2, 0, 2, " Help - Get File ", 15);
-    static constexpr const char* kText[] = {
-        "If you know the exact file name that you want to",
-        "get, just enter the file name.  You do not need",
-        "to enter the file extension.  If you do not know",
-        "the file name, just press F2 to see a list of",
-        "files that are available.",
-    };
-    int row = 13;
-    for (const char* line : kText) {
-        WriteInSlots(state, line, row++, 27, 0, 2);
-    }
+    core::WriteLinesInSlots(state,
+                            {
+                                "If you know the exact file name that you want to",
+                                "get, just enter the file name.  You do not need",
+                                "to enter the file extension.  If you do not know",
+                                "the file name, just press F2 to see a list of",
+                                "files that are available.",
+                            },
+                            13, 27, 0, 2);
     WriteInSlots(state, " Any Key Exits Help ", 19, 41, 15, 2);
     WaitForAnyKey(state);
     screen::RestoreScreen(state.SavedScreens[2], state.Video());

@@ -170,15 +170,16 @@ void DrawMainScreen(ProgramState& state) {
 void ShowMainMenuHelp(ProgramState& state) {
     SaveScreen(state, 0);
     core::DrawWindow(state, 7, 16, 12, 49, 1, -2, 15, 2, " Help - Main Menu ", 15);
-    static constexpr const char* kText[] = {
-        " This is the Main Menu. Press",  " the number key that corresponds",
-        " to the function you wish to",   " select, or move the highlight",
-        " bar to the function and press", " ENTER.",
-    };
-    int row = 7;
-    for (const char* line : kText) {
-        WriteInSlots(state, line, row++, 17, 0, 2);
-    }
+    core::WriteLinesInSlots(state,
+                            {
+                                " This is the Main Menu. Press",
+                                " the number key that corresponds",
+                                " to the function you wish to",
+                                " select, or move the highlight",
+                                " bar to the function and press",
+                                " ENTER.",
+                            },
+                            7, 17, 0, 2);
     WriteInSlots(state, " Any Key Exits Help ", 13, 18, 15, 2);
     WaitForAnyKey(state);
     RestoreScreen(state, 0);

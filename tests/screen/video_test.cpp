@@ -13,6 +13,7 @@ namespace larkspan::screen {
 namespace {
 
 using platform::ScriptedConsole;
+using testing::UnchangedOutside;
 using testing::ExpectScreen;
 using testing::FillPage;
 
@@ -29,21 +30,6 @@ ScreenPage PatternedPage() {
     return page;
 }
 
-// Every cell of `after` outside rows top..bottom x columns left..right is as
-// it was in `before`.
-::testing::AssertionResult UnchangedOutside(const ScreenPage& before, const ScreenPage& after,
-                                            int top, int left, int bottom, int right) {
-    for (int row = 1; row <= platform::kScreenRows; ++row) {
-        for (int column = 1; column <= platform::kScreenColumns; ++column) {
-            const bool inside = row >= top && row <= bottom && column >= left && column <= right;
-            if (!inside && !(after.At(row, column) == before.At(row, column))) {
-                return ::testing::AssertionFailure()
-                       << "cell at row " << row << ", col " << column << " changed";
-            }
-        }
-    }
-    return ::testing::AssertionSuccess();
-}
 
 // ---- attributes ------------------------------------------------------------
 

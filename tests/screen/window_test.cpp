@@ -12,6 +12,7 @@ namespace larkspan::screen {
 namespace {
 
 using platform::ScriptedConsole;
+using testing::UnchangedOutside;
 using testing::AttrLegend;
 using testing::CursorAt;
 using testing::ExpectScreen;
@@ -41,19 +42,6 @@ WindowSpec MainMenuSpec() {
     return window;
 }
 
-::testing::AssertionResult UnchangedOutside(const ScreenPage& before, const ScreenPage& after,
-                                            int top, int left, int bottom, int right) {
-    for (int row = 1; row <= platform::kScreenRows; ++row) {
-        for (int column = 1; column <= platform::kScreenColumns; ++column) {
-            const bool inside = row >= top && row <= bottom && column >= left && column <= right;
-            if (!inside && !(after.At(row, column) == before.At(row, column))) {
-                return ::testing::AssertionFailure()
-                       << "cell at row " << row << ", col " << column << " changed";
-            }
-        }
-    }
-    return ::testing::AssertionSuccess();
-}
 
 // A console that keeps a copy of the page each time the program waits, so
 // that the steps of an opening can be looked at one by one.

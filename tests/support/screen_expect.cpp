@@ -234,6 +234,20 @@ std::string ScreenRows(const ScreenPage& page, int firstRow, int lastRow) {
     return out;
 }
 
+::testing::AssertionResult UnchangedOutside(const ScreenPage& before, const ScreenPage& after,
+                                            int top, int left, int bottom, int right) {
+    for (int row = 1; row <= platform::kScreenRows; ++row) {
+        for (int column = 1; column <= platform::kScreenColumns; ++column) {
+            const bool inside = row >= top && row <= bottom && column >= left && column <= right;
+            if (!inside && !(after.At(row, column) == before.At(row, column))) {
+                return ::testing::AssertionFailure()
+                       << "cell at row " << row << ", col " << column << " changed";
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
 void FillPage(ScreenPage& page, char32_t glyph, std::uint8_t attribute) {
     const auto code = platform::UnicodeToCp437(glyph);
     if (!code) {

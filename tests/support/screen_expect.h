@@ -61,6 +61,12 @@ struct CursorAt {
 // for failure messages, and for looking at a screen while writing a test.
 std::string ScreenRows(const platform::ScreenPage& page, int firstRow = 1, int lastRow = 25);
 
+// Every cell of `after` outside rows top..bottom x columns left..right is as
+// it was in `before`: what a routine must leave alone, it left alone.
+::testing::AssertionResult UnchangedOutside(const platform::ScreenPage& before,
+                                            const platform::ScreenPage& after, int top, int left,
+                                            int bottom, int right);
+
 // Gives every cell of the page the same glyph and attribute, so that a test
 // can see which cells a routine leaves alone.
 void FillPage(platform::ScreenPage& page, char32_t glyph, std::uint8_t attribute);
