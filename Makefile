@@ -17,9 +17,9 @@ build: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS) --target larkspan
 
-# The runtime folder gets the program's own files from data/ (rate tables and
-# help are refreshed); a settings file or a taxpayer's data file already there
-# is never overwritten.
+# The runtime folder gets the program's own files from data/ (the rate tables
+# are refreshed); a settings file or a taxpayer's data file already there is
+# never overwritten.
 run: build
 	@mkdir -p $(RUNTIME)
 	@for f in data/*; do \
