@@ -93,21 +93,12 @@ struct Subject {
     std::string_view frameText; // shows when the first frame is complete
 };
 
-// Whether the real program shows its title screen yet; until it does, the
-// probe stands in for it.
+// The real program, at its title screen.
 Subject ProgramUnderTest() {
     Subject larkspan{"larkspan", {}, kTitleText};
     larkspan.options.program = Terminal::LarkspanBinary();
     larkspan.options.dataFiles = {"QOV90.CFG"};
-    if (access(larkspan.options.program.c_str(), X_OK) == 0) {
-        Terminal t(larkspan.options);
-        if (t.WaitFor(kTitleText)) {
-            return larkspan;
-        }
-    }
-    Subject probe{"probe (larkspan shows no title screen yet)", {}, "READY"};
-    probe.options.program = Terminal::ProbeBinary();
-    return probe;
+    return larkspan;
 }
 
 struct StartFigures {
