@@ -93,6 +93,22 @@ TEST(Larkspan, KeysLeadThroughTheIntroductionToTheMainMenu) {
     EXPECT_EQ(t.Text(25, 75, 2), "90");
 }
 
+TEST(Larkspan, MainMenuOnAnEightColourTerminalWithoutUtf8) {
+    Options options = Larkspan();
+    options.term = "xterm";
+    options.locale = "C";
+    Terminal t(options);
+    ToMainMenu(t);
+    // The double frame falls back to the terminal's line-drawing set.
+    EXPECT_EQ(t.Cell(3, 9).glyph, "┌") << t.Screen();
+    EXPECT_EQ(t.Cell(4, 9).glyph, "│");
+    EXPECT_EQ(t.Text(3, 10, 8), "[ Main ]");
+    EXPECT_EQ(t.Text(5, 13, 22), " 1 - Print Input Form ");
+    // Dark grey, a bright background, becomes its dark colour: black.
+    EXPECT_EQ(t.Cell(15, 50).background.Bios(), 0);
+    EXPECT_EQ(t.Cell(5, 13).background.Bios(), 7);
+}
+
 TEST(Larkspan, MissingSettingsFileStopsBeforeTheScreenIsTouched) {
     Terminal t(Larkspan({}));
     auto status = t.WaitExit();
