@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string_view>
+
+namespace larkspan::core {
+
+// The numeric value of a text, as the program takes it wherever a typed or
+// stored text stands for a number: its leading decimal number (optional
+// sign, digits, decimal point, exponent), blanks ignored; 0 when the text
+// does not begin with a number.
+double NumericValue(std::string_view text);
+
+} // namespace larkspan::core
