@@ -1,12 +1,13 @@
 #include "depreciation/depreciation.h"
 
+#include "core/single.h"
 #include "depreciation/rate_table.h"
 #include "depreciation/service_date.h"
-#include "depreciation/single.h"
 
 #include <optional>
 
 namespace larkspan::depreciation {
+using core::ToSingle;
 
 namespace {
 

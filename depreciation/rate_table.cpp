@@ -1,7 +1,7 @@
 #include "depreciation/rate_table.h"
 
+#include "core/single.h"
 #include "depreciation/service_date.h"
-#include "depreciation/single.h"
 #include "platform/files.h"
 #include "platform/runtime_error.h"
 
@@ -11,6 +11,7 @@
 #include <cmath>
 
 namespace larkspan::depreciation {
+using core::ToSingle;
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "reports/deduction.h"
 
+#include "core/single.h"
 #include "depreciation/depreciation.h"
-#include "depreciation/single.h"
 
 #include <cmath>
 #include <limits>
@@ -10,7 +10,7 @@ namespace larkspan::reports {
 
 namespace {
 
-using depreciation::ToSingle;
+using core::ToSingle;
 
 // The business part of an amount, from the whole-number percentage.
 float BusinessPart(std::int16_t percent, float amount) {
@@ -142,10 +142,9 @@ DeductionFigures ComputeDeduction(record::TaxRecord& record, core::DepreciationT
         f.DepreciationCarryTo1991 = Sum(f.DepreciationPart, record.DepreciationCarryForward);
     }
 
-    f.IncomeAfterDeductions =
-        ToSingle(static_cast<double>(record.GrossProfit) -
-                 (static_cast<double>(f.ExpensesBeforeLimit) + f.IndirectAllowed +
-                  f.DepreciationAllowed));
+    f.IncomeAfterDeductions = ToSingle(
+        static_cast<double>(record.GrossProfit) -
+        (static_cast<double>(f.ExpensesBeforeLimit) + f.IndirectAllowed + f.DepreciationAllowed));
 
     if (Difference(f.RemainingLimit, f.DepreciationAllowed) > 0) {
         f.ExcessCarried = 0;

@@ -6,6 +6,24 @@
 
 namespace larkspan::screen {
 
+// The five frame styles by the lines they draw.
+enum class Frame : int {
+    Blank = 0,           // a border of blanks in the window's colours
+    Single = 1,          // single line all round
+    Double = 2,          // double line all round
+    DoubleSides = 3,     // double sides, single top and bottom
+    DoubleTopBottom = 4, // single sides, double top and bottom
+};
+
+// The shadows the program's windows cast. A shadow of shade characters in a
+// given attribute (a positive Shadow) is drawn by WINDOW but used by no window.
+enum class Shadow : int {
+    None = 0,
+    Black = -1,          // lower left, black on black: hides what is under it
+    GreyLowerLeft = -2,  // lower left, dark grey: what is under it stays readable
+    GreyLowerRight = -3, // lower right, dark grey
+};
+
 // The thirteen parameters of one framed window, in their order.
 struct WindowSpec {
     int Top = 0;          // first interior row

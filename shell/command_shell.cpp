@@ -4,11 +4,14 @@
 
 namespace larkspan::shell {
 
-void RunCommandShell(core::ProgramState& state) {
+using state::SetSlotColours;
+using state::Slots;
+
+void RunCommandShell(state::ProgramState& state) {
     // The interpreter runs as a child process: whatever directory the user
     // goes to there, the program's own stays as it was, so nothing has to
     // be changed back afterwards.
-    core::SetSlotColours(state, 7, 0);
+    SetSlotColours(state, Slots{7, 0});
     screen::Cls(state.Video());
     screen::Color(state.Video(), state.Colour(14), state.Video().background);
     screen::Locate(state.Video(), 2, 1);

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/program_state.h"
+#include "state/program_state.h"
 
 namespace larkspan::shell {
 
 // Lets the user work at the system's command prompt until EXIT, then comes
 // back. The main menu saves and restores its screen around it.
-void RunCommandShell(core::ProgramState& state);
+void RunCommandShell(state::ProgramState& state);
 
 } // namespace larkspan::shell

@@ -8,8 +8,18 @@
 
 namespace larkspan::shell {
 
-using core::ProgramState;
-using core::WriteInSlots;
+using screen::Frame;
+using screen::Shadow;
+using state::At;
+using state::Buffer;
+using state::DrawWindow;
+using state::ProgramState;
+using state::RestoreScreen;
+using state::SaveScreen;
+using state::SetSlotColours;
+using state::Slots;
+using state::WriteInSlots;
+using state::WriteLinesInSlots;
 namespace errors = platform::errors;
 
 namespace {
@@ -53,43 +63,51 @@ const Message* PlannedMessage(int code) {
 }
 
 void DrawErrorWindow(ProgramState& state, int bottom, int right) {
-    core::DrawWindow(state, 10, 15, bottom, right, 1, -2, 15, 4, " ERROR ", 15);
+    DrawWindow(state, {.top = 10,
+                       .left = 15,
+                       .bottom = bottom,
+                       .right = right,
+                       .frame = Frame::Single,
+                       .colours = {15, 4},
+                       .shadow = Shadow::GreyLowerLeft,
+                       .title = " ERROR ",
+                       .titleSlot = 15});
 }
 
 } // namespace
 
 void ReportRunTimeError(ProgramState& state, int code) {
     state.console.Beep();
-    screen::SaveScreen(state.SavedScreens[1], state.Video());
+    SaveScreen(state, Buffer::Function);
     if (const Message* message = PlannedMessage(code)) {
         DrawErrorWindow(state, 13, 44);
-        WriteInSlots(state, message->text, 12, message->column, 15, 4);
+        WriteInSlots(state, message->text, At{12, message->column}, Slots{15, 4});
         if (code == errors::PathFileAccess || code == errors::PathNotFound) {
-            WriteInSlots(state, "   or Path Not Found.", 13, 16, 15, 4);
+            WriteInSlots(state, "   or Path Not Found.", At{13, 16}, Slots{15, 4});
         }
-        WriteInSlots(state, " Press ENTER for Main Menu ", 14, 17, 15, 4);
+        WriteInSlots(state, " Press ENTER for Main Menu ", At{14, 17}, Slots{15, 4});
         if (code == errors::BadFileName) {
             state.CurrentFileName.clear();
         }
     } else {
         DrawErrorWindow(state, 15, 75);
-        WriteInSlots(state, "OOPS !", 10, 17, 15, 4);
-        WriteInSlots(state, " Error #:  " + (" " + std::to_string(code)), 10, 58, 15, 4);
-        core::WriteLinesInSlots(state,
-                                {
-                                    "Some kind of Error occured that we didn't plan on.  If you",
-                                    "got this error message, please define your actions that",
-                                    "created this error and the Error # above, and contact us.",
-                                    "Our address and phone # is in the manual.",
-                                },
-                                12, 16, 15, 4);
-        WriteInSlots(state, " Press Any Key for Main Menu ", 16, 30, 15, 4);
+        WriteInSlots(state, "OOPS !", At{10, 17}, Slots{15, 4});
+        WriteInSlots(state, " Error #:  " + (" " + std::to_string(code)), At{10, 58}, Slots{15, 4});
+        WriteLinesInSlots(state,
+                          {
+                              "Some kind of Error occured that we didn't plan on.  If you",
+                              "got this error message, please define your actions that",
+                              "created this error and the Error # above, and contact us.",
+                              "Our address and phone # is in the manual.",
+                          },
+                          At{12, 16}, Slots{15, 4});
+        WriteInSlots(state, " Press Any Key for Main Menu ", At{16, 30}, Slots{15, 4});
         state.CurrentFileName.clear();
     }
     state.LastKey.clear();
     WaitForAnyKey(state);
-    core::SetSlotColours(state, 7, 1);
-    screen::RestoreScreen(state.SavedScreens[1], state.Video());
+    SetSlotColours(state, Slots{7, 1});
+    RestoreScreen(state, Buffer::Function);
 }
 
 } // namespace larkspan::shell

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/program_state.h"
+#include "state/program_state.h"
 
 namespace larkspan::shell {
 
@@ -8,6 +8,6 @@ namespace larkspan::shell {
 // key and puts back the screen it covered; the caller then draws the main
 // screen anew. After a bad file name or an unplanned error no data file is
 // chosen any more.
-void ReportRunTimeError(core::ProgramState& state, int code);
+void ReportRunTimeError(state::ProgramState& state, int code);
 
 } // namespace larkspan::shell

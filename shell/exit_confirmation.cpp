@@ -8,33 +8,50 @@
 
 namespace larkspan::shell {
 
-using core::ProgramState;
-using core::WriteInSlots;
-
+using screen::Frame;
+using screen::Shadow;
+using state::At;
+using state::Buffer;
+using state::DrawWindow;
+using state::ProgramState;
+using state::RestoreScreen;
+using state::SaveScreen;
+using state::SetSlotColours;
+using state::SlotAttribute;
+using state::Slots;
+using state::WriteInSlots;
 bool ConfirmExit(ProgramState& state) {
-    screen::SaveScreen(state.SavedScreens[0], state.Video());
-    core::DrawWindow(state, 9, 16, 12, 43, 4, -2, 15, 6, " Exit to DOS ", 15);
-    WriteInSlots(state, " If you wish to exit this", 9, 17, 15, 6);
-    WriteInSlots(state, " program, press ", 10, 17, 15, 6);
-    WriteInSlots(state, "Y", 10, 33, 14, 6);
-    WriteInSlots(state, ", else", 10, 34, 15, 6);
-    WriteInSlots(state, " any other key to return", 11, 17, 15, 6);
-    WriteInSlots(state, " to the program.", 12, 17, 15, 6);
+    SaveScreen(state, Buffer::Shell);
+    DrawWindow(state, {.top = 9,
+                       .left = 16,
+                       .bottom = 12,
+                       .right = 43,
+                       .frame = Frame::DoubleTopBottom,
+                       .colours = {15, 6},
+                       .shadow = Shadow::GreyLowerLeft,
+                       .title = " Exit to DOS ",
+                       .titleSlot = 15});
+    WriteInSlots(state, " If you wish to exit this", At{9, 17}, Slots{15, 6});
+    WriteInSlots(state, " program, press ", At{10, 17}, Slots{15, 6});
+    WriteInSlots(state, "Y", At{10, 33}, Slots{14, 6});
+    WriteInSlots(state, ", else", At{10, 34}, Slots{15, 6});
+    WriteInSlots(state, " any other key to return", At{11, 17}, Slots{15, 6});
+    WriteInSlots(state, " to the program.", At{12, 17}, Slots{15, 6});
 
     state.LastKey.clear();
     WaitForAnyKey(state);
-    core::SetSlotColours(state, 3, 1);
+    SetSlotColours(state, Slots{3, 1});
     bool leave = state.LastKey.size() == 1 &&
                  std::toupper(static_cast<unsigned char>(state.LastKey[0])) == 'Y';
     if (!leave) {
-        screen::RestoreScreen(state.SavedScreens[0], state.Video());
+        RestoreScreen(state, Buffer::Shell);
         return false;
     }
     screen::DisplayMode(state.Video(), 0);
-    core::SetSlotColours(state, 3, 0);
+    SetSlotColours(state, Slots{3, 0});
     screen::Cls(state.Video());
-    screen::BigText(state.Video(), "Thank You!", "", 10, 1, core::SlotAttribute(state, 2, 0));
-    WriteInSlots(state, " for trying Larkspan 1990", 18, 28, 14, 0);
+    screen::BigText(state.Video(), "Thank You!", "", 10, 1, SlotAttribute(state, Slots{2, 0}));
+    WriteInSlots(state, " for trying Larkspan 1990", At{18, 28}, Slots{14, 0});
     return true;
 }
 

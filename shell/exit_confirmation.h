@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/program_state.h"
+#include "state/program_state.h"
 
 namespace larkspan::shell {
 
 // Asks whether to leave the program. On "Y" draws the closing picture and
 // returns true; any other key puts the screen back and returns false.
-bool ConfirmExit(core::ProgramState& state);
+bool ConfirmExit(state::ProgramState& state);
 
 } // namespace larkspan::shell

@@ -14,43 +14,68 @@
 
 namespace larkspan::shell {
 
-using core::ProgramState;
-using core::WriteInSlots;
-
+using screen::Frame;
+using screen::Shadow;
+using state::At;
+using state::Buffer;
+using state::DrawWindow;
+using state::kNeutralExitKey;
+using state::ProgramState;
+using state::RestoreScreen;
+using state::SaveScreen;
+using state::SetSlotColours;
+using state::SlotAttribute;
+using state::Slots;
+using state::WriteInSlots;
+using state::WriteLinesInSlots;
 namespace {
 
 void ShowGetFileHelp(ProgramState& state) {
-    screen::SaveScreen(state.SavedScreens[2], state.Video());
-    core::DrawWindow(state, 12, 26, 18, 76, 4, -2, 0, 2, " Help - Get File ", 15);
-    core::WriteLinesInSlots(state,
-                            {
-                                "If you know the exact file name that you want to",
-                                "get, just enter the file name.  You do not need",
-                                "to enter the file extension.  If you do not know",
-                                "the file name, just press F2 to see a list of",
-                                "files that are available.",
-                            },
-                            13, 27, 0, 2);
-    WriteInSlots(state, " Any Key Exits Help ", 19, 41, 15, 2);
+    SaveScreen(state, Buffer::Dialog);
+    DrawWindow(state, {.top = 12,
+                       .left = 26,
+                       .bottom = 18,
+                       .right = 76,
+                       .frame = Frame::DoubleTopBottom,
+                       .colours = {0, 2},
+                       .shadow = Shadow::GreyLowerLeft,
+                       .title = " Help - Get File ",
+                       .titleSlot = 15});
+    WriteLinesInSlots(state,
+                      {
+                          "If you know the exact file name that you want to",
+                          "get, just enter the file name.  You do not need",
+                          "to enter the file extension.  If you do not know",
+                          "the file name, just press F2 to see a list of",
+                          "files that are available.",
+                      },
+                      At{13, 27}, Slots{0, 2});
+    WriteInSlots(state, " Any Key Exits Help ", At{19, 41}, Slots{15, 2});
     WaitForAnyKey(state);
-    screen::RestoreScreen(state.SavedScreens[2], state.Video());
+    RestoreScreen(state, Buffer::Dialog);
 }
 
 void ShowNoFiles(ProgramState& state) {
     state.console.Beep();
-    core::DrawWindow(state, 10, 40, 12, 77, 1, -2, 15, 4);
-    WriteInSlots(state, "No files exist in your drive/path.", 10, 41, 15, 4);
-    WriteInSlots(state, "You must create a file first at the", 11, 41, 15, 4);
-    WriteInSlots(state, "previous window (Enter File Name).", 12, 41, 15, 4);
-    WriteInSlots(state, " ESC to Exit ", 13, 52, 15, 4);
+    DrawWindow(state, {.top = 10,
+                       .left = 40,
+                       .bottom = 12,
+                       .right = 77,
+                       .frame = Frame::Single,
+                       .colours = {15, 4},
+                       .shadow = Shadow::GreyLowerLeft});
+    WriteInSlots(state, "No files exist in your drive/path.", At{10, 41}, Slots{15, 4});
+    WriteInSlots(state, "You must create a file first at the", At{11, 41}, Slots{15, 4});
+    WriteInSlots(state, "previous window (Enter File Name).", At{12, 41}, Slots{15, 4});
+    WriteInSlots(state, " ESC to Exit ", At{13, 52}, Slots{15, 4});
     WaitForAnyKey(state);
-    screen::RestoreScreen(state.SavedScreens[2], state.Video());
+    RestoreScreen(state, Buffer::Dialog);
 }
 
 // The data files of the data path in a list to pick from. The picked name
 // with its extension; empty after Esc, and nothing when there are no files.
 std::optional<std::string> PickFromList(ProgramState& state) {
-    screen::SaveScreen(state.SavedScreens[2], state.Video());
+    SaveScreen(state, Buffer::Dialog);
     const std::string pattern = state.settings.DataPath + "*.QOV";
     {
         screen::DirectorySearch search;
@@ -66,9 +91,9 @@ std::optional<std::string> PickFromList(ProgramState& state) {
     menu.Left = 12;
     menu.Bottom = 20;
     menu.FrameStyle = 1;
-    menu.FrameAttribute = core::SlotAttribute(state, 0, 3);
-    menu.NormalAttribute = core::SlotAttribute(state, 0, 3);
-    menu.BarAttribute = core::SlotAttribute(state, 1, 7);
+    menu.FrameAttribute = SlotAttribute(state, Slots{0, 3});
+    menu.NormalAttribute = SlotAttribute(state, Slots{0, 3});
+    menu.BarAttribute = SlotAttribute(state, Slots{1, 7});
     menu.TitleColour = state.Colour(0);
     menu.Title = " Files ";
     menu.OpeningDelay = 0;
@@ -83,10 +108,16 @@ std::optional<std::string> PickFromList(ProgramState& state) {
 // answer but "Y", leaves no file chosen.
 void OfferToCreate(ProgramState& state) {
     state.console.Beep();
-    screen::SaveScreen(state.SavedScreens[1], state.Video());
-    core::DrawWindow(state, 13, 35, 15, 63, 1, -2, 4, 7);
-    WriteInSlots(state, state.CurrentFileName + " Does Not Exist", 13, 40, 0, 7);
-    WriteInSlots(state, "Create at this Time? (Y/N)", 15, 37, 0, 7);
+    SaveScreen(state, Buffer::Function);
+    DrawWindow(state, {.top = 13,
+                       .left = 35,
+                       .bottom = 15,
+                       .right = 63,
+                       .frame = Frame::Single,
+                       .colours = {4, 7},
+                       .shadow = Shadow::GreyLowerLeft});
+    WriteInSlots(state, state.CurrentFileName + " Does Not Exist", At{13, 40}, Slots{0, 7});
+    WriteInSlots(state, "Create at this Time? (Y/N)", At{15, 37}, Slots{0, 7});
     WaitForAnyKey(state);
     if (state.LastKey.size() == 1 &&
         std::toupper(static_cast<unsigned char>(state.LastKey[0])) == 'Y') {
@@ -101,9 +132,9 @@ void OfferToCreate(ProgramState& state) {
 }
 
 void Accept(ProgramState& state, const std::string& answer) {
-    state.EditExitKey = 999;
+    state.EditExitKey = kNeutralExitKey;
     state.CurrentFileName = AcceptedFileName(answer);
-    screen::RestoreScreen(state.SavedScreens[1], state.Video());
+    RestoreScreen(state, Buffer::Function);
     // A name that could not be a DOS file name is never looked up: it counts
     // as missing, and creating it is refused.
     bool exists = record::IsDosFileName(state.CurrentFileName) &&
@@ -135,17 +166,23 @@ std::string AcceptedFileName(std::string answer) {
 }
 
 void SelectFile(ProgramState& state) {
-    screen::SaveScreen(state.SavedScreens[1], state.Video());
-    core::DrawWindow(state, 9, 30, 11, 68, 1, -2, 0, 7);
-    WriteInSlots(state, "Enter File Name,", 9, 41, 1, 15);
-    WriteInSlots(state, "or press F2 to display directory.", 10, 32, 1, 15);
-    WriteInSlots(state, " ESC to Exit ", 12, 43, 0, 7);
+    SaveScreen(state, Buffer::Function);
+    DrawWindow(state, {.top = 9,
+                       .left = 30,
+                       .bottom = 11,
+                       .right = 68,
+                       .frame = Frame::Single,
+                       .colours = {0, 7},
+                       .shadow = Shadow::GreyLowerLeft});
+    WriteInSlots(state, "Enter File Name,", At{9, 41}, Slots{1, 15});
+    WriteInSlots(state, "or press F2 to display directory.", At{10, 32}, Slots{1, 15});
+    WriteInSlots(state, " ESC to Exit ", At{12, 43}, Slots{0, 7});
     std::string answer = state.CurrentFileName;
     for (;;) {
-        state.EditExitKey = 999;
+        state.EditExitKey = kNeutralExitKey;
         screen::EditField(state.console, 11, 45, 8, state.Colour(15), state.Colour(1),
                           state.EditExitKey, answer);
-        core::SetSlotColours(state, 7, 1);
+        SetSlotColours(state, Slots{7, 1});
         const int key = state.EditExitKey;
         if (key == platform::keys::Esc) {
             break;
@@ -170,7 +207,7 @@ void SelectFile(ProgramState& state) {
         break;
     }
     state.LastKey = "Y";
-    screen::RestoreScreen(state.SavedScreens[1], state.Video());
+    RestoreScreen(state, Buffer::Function);
     DrawFileNameLine(state);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/program_state.h"
+#include "state/program_state.h"
 
 #include <string>
 
@@ -10,7 +10,7 @@ namespace larkspan::shell {
 // list of data files, and offers to create a file that does not exist.
 // Leaves the choice in CurrentFileName (empty when the user declined to
 // create the file; as it was after Esc) and redraws the file name line.
-void SelectFile(core::ProgramState& state);
+void SelectFile(state::ProgramState& state);
 
 // The name the program keeps for an answer: without blanks around it, cut at
 // the first "." among its first 12 characters, in upper case.

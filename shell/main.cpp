@@ -1,11 +1,11 @@
 // Larkspan 1990: the home-office deduction for the 1990 tax year.
 
 #include "config/settings_file.h"
-#include "core/program_state.h"
 #include "platform/terminal_console.h"
 #include "shell/file_selection.h"
 #include "shell/main_menu.h"
 #include "shell/startup.h"
+#include "state/program_state.h"
 
 #include <cstdio>
 #include <exception>
@@ -26,7 +26,7 @@ int main() {
 
     try {
         platform::TerminalConsole console;
-        core::ProgramState state(console);
+        state::ProgramState state(console);
         state.settings = settings;
 
         shell::MenuFunctions functions;

@@ -14,9 +14,18 @@
 
 namespace larkspan::shell {
 
-using core::ProgramState;
-using core::WriteInSlots;
-
+using screen::Frame;
+using screen::Shadow;
+using state::At;
+using state::Buffer;
+using state::DrawWindow;
+using state::kNeutralExitKey;
+using state::ProgramState;
+using state::RestoreScreen;
+using state::SaveScreen;
+using state::Slots;
+using state::WriteInSlots;
+using state::WriteLinesInSlots;
 namespace {
 
 struct MenuItem {
@@ -43,13 +52,13 @@ constexpr int kFile = platform::keys::F2;
 
 void Highlight(ProgramState& state, int item) {
     const MenuItem& m = kMenu[item - 1];
-    WriteInSlots(state, m.bar, m.row, m.barColumn, 1, 7);
+    WriteInSlots(state, m.bar, At{m.row, m.barColumn}, Slots{1, 7});
 }
 
 void Unhighlight(ProgramState& state, int item) {
     const MenuItem& m = kMenu[item - 1];
-    WriteInSlots(state, std::string(26, ' '), m.row, m.barColumn, 0, 3);
-    WriteInSlots(state, m.plain, m.row, m.plainColumn, 0, 3);
+    WriteInSlots(state, std::string(26, ' '), At{m.row, m.barColumn}, Slots{0, 3});
+    WriteInSlots(state, m.plain, At{m.row, m.plainColumn}, Slots{0, 3});
 }
 
 std::string TodayText(platform::Console& console) {
@@ -58,14 +67,6 @@ std::string TodayText(platform::Console& console) {
     std::snprintf(text, sizeof text, "%02d/%02d/%02d", today.month % 100, today.day % 100,
                   today.year % 100);
     return text;
-}
-
-void SaveScreen(ProgramState& state, int buffer) {
-    screen::SaveScreen(state.SavedScreens.at(static_cast<std::size_t>(buffer)), state.Video());
-}
-
-void RestoreScreen(ProgramState& state, int buffer) {
-    screen::RestoreScreen(state.SavedScreens.at(static_cast<std::size_t>(buffer)), state.Video());
 }
 
 // Before Data Entry and Print Reports: a data file must be chosen, and its
@@ -77,7 +78,7 @@ bool FileCheck(ProgramState& state, const MenuFunctions& functions) {
         }
         DrawFileNameLine(state);
         if (state.CurrentFileName.empty()) {
-            state.EditExitKey = 999;
+            state.EditExitKey = kNeutralExitKey;
             return false;
         }
     }
@@ -88,11 +89,11 @@ bool FileCheck(ProgramState& state, const MenuFunctions& functions) {
 }
 
 void RunInBuffer1(ProgramState& state, const std::function<void(ProgramState&)>& function) {
-    SaveScreen(state, 1);
+    SaveScreen(state, Buffer::Function);
     if (function) {
         function(state);
     }
-    RestoreScreen(state, 1);
+    RestoreScreen(state, Buffer::Function);
 }
 
 enum class AfterDispatch { Menu, Redraw, End };
@@ -111,11 +112,11 @@ AfterDispatch Dispatch(ProgramState& state, const MenuFunctions& functions, int 
         return AfterDispatch::Menu;
     case '1':
         // The blank form puts buffer 1 back itself when it ends.
-        SaveScreen(state, 1);
+        SaveScreen(state, Buffer::Function);
         if (functions.printInputForm) {
             functions.printInputForm(state);
         } else {
-            RestoreScreen(state, 1);
+            RestoreScreen(state, Buffer::Function);
         }
         return AfterDispatch::Menu;
     case '2':
@@ -142,47 +143,65 @@ AfterDispatch Dispatch(ProgramState& state, const MenuFunctions& functions, int 
 } // namespace
 
 void DrawFileNameLine(ProgramState& state) {
-    WriteInSlots(state, std::string(12, ' '), 25, 1, 3, 0);
+    WriteInSlots(state, std::string(12, ' '), At{25, 1}, Slots{3, 0});
     if (!state.CurrentFileName.empty()) {
-        WriteInSlots(state, state.CurrentFileName + ".QOV", 25, 1, 3, 0);
+        WriteInSlots(state, state.CurrentFileName + ".QOV", At{25, 1}, Slots{3, 0});
     }
 }
 
 void DrawMainScreen(ProgramState& state) {
     state.colourChangeFlag = 0;
-    WriteInSlots(state, std::string(80, ' '), 1, 1, 7, 1);
-    core::DrawWindow(state, 3, 2, 22, 79, 0, 0, 7, 8);
-    WriteInSlots(state, "Larkspan 1990", 1, 2, 15, 1);
-    WriteInSlots(state, TodayText(state.console), 1, 70, 15, 1);
-    core::DrawWindow(state, 4, 10, 11, 38, 2, -2, 0, 3, " Main ", 0);
+    WriteInSlots(state, std::string(80, ' '), At{1, 1}, Slots{7, 1});
+    DrawWindow(
+        state,
+        {.top = 3, .left = 2, .bottom = 22, .right = 79, .frame = Frame::Blank, .colours = {7, 8}});
+    WriteInSlots(state, "Larkspan 1990", At{1, 2}, Slots{15, 1});
+    WriteInSlots(state, TodayText(state.console), At{1, 70}, Slots{15, 1});
+    DrawWindow(state, {.top = 4,
+                       .left = 10,
+                       .bottom = 11,
+                       .right = 38,
+                       .frame = Frame::Double,
+                       .colours = {0, 3},
+                       .shadow = Shadow::GreyLowerLeft,
+                       .title = " Main ",
+                       .titleSlot = 0});
     for (const MenuItem& m : kMenu) {
-        WriteInSlots(state, m.plain, m.row, m.plainColumn, 0, 3);
+        WriteInSlots(state, m.plain, At{m.row, m.plainColumn}, Slots{0, 3});
     }
-    WriteInSlots(state, std::string(80, ' '), 24, 1, 0, 2);
-    WriteInSlots(state, "F1 Help\xB3", 24, 1, 0, 2);
-    WriteInSlots(state, "F2 File\xB3", 24, 9, 0, 2);
-    WriteInSlots(state, state.VersionLabel, 25, 75, 7, 0);
+    WriteInSlots(state, std::string(80, ' '), At{24, 1}, Slots{0, 2});
+    WriteInSlots(state, "F1 Help\xB3", At{24, 1}, Slots{0, 2});
+    WriteInSlots(state, "F2 File\xB3", At{24, 9}, Slots{0, 2});
+    WriteInSlots(state, state.VersionLabel, At{25, 75}, Slots{7, 0});
     // Drawn even when no file is chosen: after an error has dropped the
     // choice, the name of the file it was must not stay on the screen.
     DrawFileNameLine(state);
 }
 
 void ShowMainMenuHelp(ProgramState& state) {
-    SaveScreen(state, 0);
-    core::DrawWindow(state, 7, 16, 12, 49, 1, -2, 15, 2, " Help - Main Menu ", 15);
-    core::WriteLinesInSlots(state,
-                            {
-                                " This is the Main Menu. Press",
-                                " the number key that corresponds",
-                                " to the function you wish to",
-                                " select, or move the highlight",
-                                " bar to the function and press",
-                                " ENTER.",
-                            },
-                            7, 17, 0, 2);
-    WriteInSlots(state, " Any Key Exits Help ", 13, 18, 15, 2);
+    SaveScreen(state, Buffer::Shell);
+    DrawWindow(state, {.top = 7,
+                       .left = 16,
+                       .bottom = 12,
+                       .right = 49,
+                       .frame = Frame::Single,
+                       .colours = {15, 2},
+                       .shadow = Shadow::GreyLowerLeft,
+                       .title = " Help - Main Menu ",
+                       .titleSlot = 15});
+    WriteLinesInSlots(state,
+                      {
+                          " This is the Main Menu. Press",
+                          " the number key that corresponds",
+                          " to the function you wish to",
+                          " select, or move the highlight",
+                          " bar to the function and press",
+                          " ENTER.",
+                      },
+                      At{7, 17}, Slots{0, 2});
+    WriteInSlots(state, " Any Key Exits Help ", At{13, 18}, Slots{15, 2});
     WaitForAnyKey(state);
-    RestoreScreen(state, 0);
+    RestoreScreen(state, Buffer::Shell);
 }
 
 void RunMainMenu(ProgramState& state, const MenuFunctions& functions) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/program_state.h"
+#include "state/program_state.h"
 
 #include <functional>
 
@@ -9,26 +9,26 @@ namespace larkspan::shell {
 // The functions the main menu starts. Each runs as a modal dialog on the
 // program state and returns to the menu; one left empty does nothing.
 struct MenuFunctions {
-    std::function<void(core::ProgramState&)> printInputForm;  // "1"
-    std::function<void(core::ProgramState&)> dataEntry;       // "2", after the file check
-    std::function<void(core::ProgramState&)> printReports;    // "3", after the file check
-    std::function<void(core::ProgramState&)> configureSystem; // "4"
-    std::function<void(core::ProgramState&)> selectFile;      // F2, and the file check
+    std::function<void(state::ProgramState&)> printInputForm;  // "1"
+    std::function<void(state::ProgramState&)> dataEntry;       // "2", after the file check
+    std::function<void(state::ProgramState&)> printReports;    // "3", after the file check
+    std::function<void(state::ProgramState&)> configureSystem; // "4"
+    std::function<void(state::ProgramState&)> selectFile;      // F2, and the file check
 };
 
 // Draws the whole main screen (without the highlight).
-void DrawMainScreen(core::ProgramState& state);
+void DrawMainScreen(state::ProgramState& state);
 
 // Row 25, columns 1 to 12: the chosen data file's name, or blanks.
-void DrawFileNameLine(core::ProgramState& state);
+void DrawFileNameLine(state::ProgramState& state);
 
 // The one loop of the program: draws the main screen, moves the highlight,
 // dispatches the choices and reports every run-time error they raise.
 // Returns when the user has confirmed the exit, with the closing picture on
 // the page.
-void RunMainMenu(core::ProgramState& state, const MenuFunctions& functions);
+void RunMainMenu(state::ProgramState& state, const MenuFunctions& functions);
 
 // The main menu's help window.
-void ShowMainMenuHelp(core::ProgramState& state);
+void ShowMainMenuHelp(state::ProgramState& state);
 
 } // namespace larkspan::shell

@@ -5,12 +5,16 @@
 
 namespace larkspan::shell {
 
-using core::ProgramState;
-using core::SetSlotColours;
-using core::SlotAttribute;
-using core::WriteInSlots;
-
-core::ColorMapSlots ColorMapFor(int monochrome) {
+using screen::Frame;
+using state::At;
+using state::DrawWindow;
+using state::kNeutralExitKey;
+using state::ProgramState;
+using state::SetSlotColours;
+using state::SlotAttribute;
+using state::Slots;
+using state::WriteInSlots;
+state::ColorMapSlots ColorMapFor(int monochrome) {
     if (monochrome == 0) {
         return {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
     }
@@ -24,16 +28,20 @@ void WaitForAnyKey(ProgramState& state) {
 }
 
 void ShowTitleScreen(ProgramState& state) {
-    core::DrawWindow(state, 2, 2, 22, 79, 0, 0, 7, 7);
-    screen::BigText(state.Video(), "LARKSPAN", "", 5, 9, SlotAttribute(state, 4, 7));
-    screen::BigText(state.Video(), "1990", "", 17, 24, SlotAttribute(state, 1, 7));
-    WriteInSlots(state, "tm", 17, 60, 0, 7);
-    WriteInSlots(state, "Press Any Key to Continue", 24, 28, 14, 0);
-    WriteInSlots(state, "VR 1990.2B", 24, 70, 7, 0);
+    DrawWindow(
+        state,
+        {.top = 2, .left = 2, .bottom = 22, .right = 79, .frame = Frame::Blank, .colours = {7, 7}});
+    screen::BigText(state.Video(), "LARKSPAN", "", 5, 9, SlotAttribute(state, Slots{4, 7}));
+    screen::BigText(state.Video(), "1990", "", 17, 24, SlotAttribute(state, Slots{1, 7}));
+    WriteInSlots(state, "tm", At{17, 60}, Slots{0, 7});
+    WriteInSlots(state, "Press Any Key to Continue", At{24, 28}, Slots{14, 0});
+    WriteInSlots(state, "VR 1990.2B", At{24, 70}, Slots{7, 0});
 }
 
 void ShowIntroductionScreen(ProgramState& state) {
-    core::DrawWindow(state, 2, 2, 24, 79, 0, 0, 0, 3);
+    DrawWindow(
+        state,
+        {.top = 2, .left = 2, .bottom = 24, .right = 79, .frame = Frame::Blank, .colours = {0, 3}});
     struct Line {
         int row;
         int column;
@@ -51,7 +59,7 @@ void ShowIntroductionScreen(ProgramState& state) {
         {25, 29, 15, "Press Any Key To Begin"},
     };
     for (const Line& line : kLines) {
-        WriteInSlots(state, line.text, line.row, line.column, line.foregroundSlot, 3);
+        WriteInSlots(state, line.text, At{line.row, line.column}, Slots{line.foregroundSlot, 3});
     }
 }
 
@@ -60,7 +68,7 @@ void StartUp(ProgramState& state) {
     state.ColorMap = ColorMapFor(state.settings.Monochrome);
     state.VersionLabel = "90" + state.settings.VersionSuffix;
     state.LastKey.clear();
-    state.EditExitKey = 999;
+    state.EditExitKey = kNeutralExitKey;
     state.VideoPage = 0;
     state.FastVideo = state.settings.NoSnowSuppression != 0 ? -1 : 0;
     state.window.VideoPage = state.VideoPage;
@@ -70,12 +78,12 @@ void StartUp(ProgramState& state) {
     ShowTitleScreen(state);
     WaitForAnyKey(state);
 
-    SetSlotColours(state, 7, 0);
+    SetSlotColours(state, Slots{7, 0});
     screen::Cls(state.Video());
     ShowIntroductionScreen(state);
     WaitForAnyKey(state);
 
-    SetSlotColours(state, 7, 0);
+    SetSlotColours(state, Slots{7, 0});
     screen::Cls(state.Video());
 }
 

@@ -1,21 +1,21 @@
 #pragma once
 
-#include "core/program_state.h"
+#include "state/program_state.h"
 
 namespace larkspan::shell {
 
 // The colour map for a colour display (monochrome 0) or a monochrome one.
-core::ColorMapSlots ColorMapFor(int monochrome);
+state::ColorMapSlots ColorMapFor(int monochrome);
 
 // Everything from the settings on to the main screen: display mode, colour
 // map, the program's own values, the title screen and the introduction
 // screen, each held until a key is pressed. The settings must be in `state`.
-void StartUp(core::ProgramState& state);
+void StartUp(state::ProgramState& state);
 
-void ShowTitleScreen(core::ProgramState& state);
-void ShowIntroductionScreen(core::ProgramState& state);
+void ShowTitleScreen(state::ProgramState& state);
+void ShowIntroductionScreen(state::ProgramState& state);
 
 // Waits for any key, which is used up; it is kept in LastKey.
-void WaitForAnyKey(core::ProgramState& state);
+void WaitForAnyKey(state::ProgramState& state);
 
 } // namespace larkspan::shell

@@ -1,5 +1,6 @@
 #include "platform/runtime_error.h"
 #include "reports/deduction.h"
+#include "tests/support/runtime_error_code.h"
 #include "tests/support/temp_dir.h"
 
 #include <cmath>
@@ -9,7 +10,7 @@
 namespace larkspan::reports {
 namespace {
 
-using platform::RunTimeError;
+using testing::RunTimeErrorCode;
 namespace errors = platform::errors;
 
 // A MACRS table of 3 % in every cell: a home placed in service in 1990 with a
@@ -384,19 +385,9 @@ TEST_F(DeductionTest, AHomeAreaNearZeroClampsThePercentage) {
 TEST_F(DeductionTest, TableFileErrorsEndTheComputation) {
     record::TaxRecord record = WorkedExample();
     RemoveTable();
-    try {
-        ComputeDeduction(record, table_);
-        ADD_FAILURE() << "no error for a missing table";
-    } catch (const RunTimeError& error) {
-        EXPECT_EQ(error.Code(), errors::FileNotFound);
-    }
+    EXPECT_EQ(RunTimeErrorCode([&] { ComputeDeduction(record, table_); }), errors::FileNotFound);
     larkspan::testing::WriteBytes(dir_.File("MACRS.TBL"), "3, 3, 3\n");
-    try {
-        ComputeDeduction(record, table_);
-        ADD_FAILURE() << "no error for a short table";
-    } catch (const RunTimeError& error) {
-        EXPECT_EQ(error.Code(), errors::InputPastEnd);
-    }
+    EXPECT_EQ(RunTimeErrorCode([&] { ComputeDeduction(record, table_); }), errors::InputPastEnd);
 }
 
 } // namespace

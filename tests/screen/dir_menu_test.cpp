@@ -1,6 +1,7 @@
 #include "platform/scripted_console.h"
 #include "screen/dir_menu.h"
 #include "screen/video.h"
+#include "tests/support/keys.h"
 #include "tests/support/screen_expect.h"
 #include "tests/support/temp_dir.h"
 
@@ -17,6 +18,7 @@ namespace {
 namespace keys = platform::keys;
 using platform::ScriptedConsole;
 using testing::ExpectScreen;
+using namespace testing::keys;
 using testing::TempDir;
 using testing::WriteBytes;
 
@@ -25,15 +27,6 @@ constexpr std::uint8_t kBar = 0x71;   // blue on light grey
 constexpr int kTop = 10;
 constexpr int kLeft = 12;
 constexpr int kBottom = 20; // 11 list rows
-
-const Key kUp = keys::Ext(keys::Up);
-const Key kDown = keys::Ext(keys::Down);
-const Key kPgUp = keys::Ext(keys::PgUp);
-const Key kPgDn = keys::Ext(keys::PgDn);
-const Key kHome = keys::Ext(keys::Home);
-const Key kEnd = keys::Ext(keys::End);
-const Key kEnter = keys::Char(keys::Enter);
-const Key kEsc = keys::Char(keys::Esc);
 
 // The list as the file selection opens it.
 DirMenuSpec FileSelectionMenu(const TempDir& dir) {

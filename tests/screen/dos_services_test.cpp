@@ -1,5 +1,6 @@
 #include "platform/scripted_console.h"
 #include "screen/dos_services.h"
+#include "tests/support/null_console.h"
 #include "tests/support/temp_dir.h"
 
 #include <algorithm>
@@ -231,25 +232,13 @@ TEST(ProgramPathTest, IsThisProgramsFileNotUpperCased) {
 }
 
 // Answers every printer question as ready, and counts the questions.
-class CountingPrinterConsole final : public platform::Console {
+class CountingPrinterConsole final : public larkspan::testing::NullConsole {
 public:
     int asked = 0;
-    std::optional<platform::Key> PollKey() override { return std::nullopt; }
-    platform::Key WaitKey() override { throw platform::ScriptExhausted(); }
-    std::optional<platform::Key> WaitKeyFor(std::chrono::milliseconds) override {
-        return std::nullopt;
-    }
-    void Sleep(std::chrono::microseconds) override {}
-    void Present() override {}
-    void Beep() override {}
-    void Tone(int, int) override {}
-    platform::Date Today() override { return {}; }
-    bool PrinterReady(int) override {
+    bool PrinterReady(int /*port*/) override {
         ++asked;
         return true;
     }
-    std::unique_ptr<platform::PrinterChannel> OpenPrinter(int) override { return nullptr; }
-    void RunCommandShell() override {}
 };
 
 TEST(PrinterReadyTest, PortsOutsideOneToThreeAreNeverAsked) {

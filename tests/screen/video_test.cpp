@@ -13,9 +13,9 @@ namespace larkspan::screen {
 namespace {
 
 using platform::ScriptedConsole;
-using testing::UnchangedOutside;
 using testing::ExpectScreen;
 using testing::FillPage;
+using testing::UnchangedOutside;
 
 constexpr std::uint8_t kBackdrop = 0x17; // light grey on blue
 
@@ -29,7 +29,6 @@ ScreenPage PatternedPage() {
     }
     return page;
 }
-
 
 // ---- attributes ------------------------------------------------------------
 

@@ -1,6 +1,7 @@
 #include "platform/scripted_console.h"
 #include "screen/video.h"
 #include "screen/window.h"
+#include "tests/support/null_console.h"
 #include "tests/support/screen_expect.h"
 
 #include <chrono>
@@ -12,11 +13,11 @@ namespace larkspan::screen {
 namespace {
 
 using platform::ScriptedConsole;
-using testing::UnchangedOutside;
 using testing::AttrLegend;
 using testing::CursorAt;
 using testing::ExpectScreen;
 using testing::FillPage;
+using testing::UnchangedOutside;
 
 constexpr std::uint8_t kBackdrop = 0x17;
 
@@ -42,24 +43,13 @@ WindowSpec MainMenuSpec() {
     return window;
 }
 
-
 // A console that keeps a copy of the page each time the program waits, so
 // that the steps of an opening can be looked at one by one.
-class PageRecorder final : public platform::Console {
+class PageRecorder final : public larkspan::testing::NullConsole {
 public:
     std::vector<ScreenPage> pages;
 
-    std::optional<Key> PollKey() override { return std::nullopt; }
-    Key WaitKey() override { throw platform::ScriptExhausted(); }
-    std::optional<Key> WaitKeyFor(std::chrono::milliseconds) override { return std::nullopt; }
-    void Sleep(std::chrono::microseconds) override { pages.push_back(Video()); }
-    void Present() override {}
-    void Beep() override {}
-    void Tone(int, int) override {}
-    platform::Date Today() override { return {}; }
-    bool PrinterReady(int) override { return false; }
-    std::unique_ptr<platform::PrinterChannel> OpenPrinter(int) override { return nullptr; }
-    void RunCommandShell() override {}
+    void Sleep(std::chrono::microseconds /*duration*/) override { pages.push_back(Video()); }
 };
 
 // ---- frames ----------------------------------------------------------------

@@ -127,7 +127,7 @@ TEST_F(MainMenuTest, DigitDispatchesAtOnceAndTheMenuComesBackOnItemOne) {
     record::TaxFile::OpenTaxFile(dir.File("SMITH.QOV")).WriteTaxRecord(stored);
 
     int calls = 0;
-    functions.printReports = [&](core::ProgramState& s) {
+    functions.printReports = [&](state::ProgramState& s) {
         ++calls;
         EXPECT_EQ(s.record.GrossProfit, 1234.0F); // the file check loaded the record
         EXPECT_EQ(Highlighted(s.Video()), 0);     // the bar did not move to item 3 first
@@ -146,7 +146,7 @@ TEST_F(MainMenuTest, PlainKeysStandInForFunctionKeys) {
     EXPECT_TRUE(ExpectScreen(Page(), 6, 15, {"┌[ Help - Main Menu ]"}));
 
     int selections = 0;
-    functions.selectFile = [&](core::ProgramState&) { ++selections; };
+    functions.selectFile = [&](state::ProgramState&) { ++selections; };
     console.Press('<');
     waits.clear();
     EXPECT_FALSE(RunsToItsEnd([this] { RunMainMenu(state, functions); }));
@@ -214,11 +214,11 @@ TEST_F(MainMenuTest, KeyWithoutMeaningBeepsAndKeepsTheBar) {
 TEST_F(MainMenuTest, DataEntryWithoutAFileAsksForOneAndStopsWhenNoneIsChosen) {
     int selections = 0;
     int entries = 0;
-    functions.selectFile = [&](core::ProgramState& s) {
+    functions.selectFile = [&](state::ProgramState& s) {
         ++selections;
         s.EditExitKey = 27;
     };
-    functions.dataEntry = [&](core::ProgramState&) { ++entries; };
+    functions.dataEntry = [&](state::ProgramState&) { ++entries; };
     console.Press('2');
     EXPECT_FALSE(Run());
     EXPECT_EQ(selections, 1);
@@ -230,8 +230,8 @@ TEST_F(MainMenuTest, DataEntryWithoutAFileAsksForOneAndStopsWhenNoneIsChosen) {
 TEST_F(MainMenuTest, PrintInputFormNeverAsksForAFile) {
     int selections = 0;
     int forms = 0;
-    functions.selectFile = [&](core::ProgramState&) { ++selections; };
-    functions.printInputForm = [&](core::ProgramState& s) {
+    functions.selectFile = [&](state::ProgramState&) { ++selections; };
+    functions.printInputForm = [&](state::ProgramState& s) {
         ++forms;
         screen::RestoreScreen(s.SavedScreens[1], s.Video()); // the form puts buffer 1 back itself
     };
@@ -244,7 +244,7 @@ TEST_F(MainMenuTest, PrintInputFormNeverAsksForAFile) {
 
 TEST_F(MainMenuTest, RunTimeErrorIsReportedAndTheMainScreenDrawnAnew) {
     state.CurrentFileName = "SMITH";
-    functions.configureSystem = [](core::ProgramState& s) {
+    functions.configureSystem = [](state::ProgramState& s) {
         s.Video().At(2, 2).ch = '#';
         throw platform::RunTimeError(53);
     };
@@ -259,7 +259,7 @@ TEST_F(MainMenuTest, RunTimeErrorIsReportedAndTheMainScreenDrawnAnew) {
 }
 
 TEST_F(MainMenuTest, ColourChangeRedrawsTheWholeMainScreen) {
-    functions.configureSystem = [](core::ProgramState& s) {
+    functions.configureSystem = [](state::ProgramState& s) {
         s.ColorMap = ColorMapFor(1);
         s.colourChangeFlag = 1;
     };

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/program_state.h"
 #include "platform/cp437.h"
 #include "platform/scripted_console.h"
 #include "screen/video.h"
 #include "shell/startup.h"
+#include "state/program_state.h"
 #include "tests/support/screen_expect.h"
 
 #include <functional>
@@ -55,7 +55,7 @@ protected:
     [[nodiscard]] const platform::ScreenPage& Page() const { return console.Video(); }
 
     platform::ScriptedConsole console;
-    core::ProgramState state{console};
+    state::ProgramState state{console};
     std::vector<platform::ScreenPage> waits;
 };
 

@@ -95,9 +95,9 @@ TEST_F(StartUpTest, MonochromeHidesTheNameAndShowsTheYearInBlack) {
 
 TEST(ColorMap, BothMapsSlotBySlot) {
     EXPECT_EQ(ColorMapFor(0),
-              (core::ColorMapSlots{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
+              (state::ColorMapSlots{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
     EXPECT_EQ(ColorMapFor(1),
-              (core::ColorMapSlots{0, 0, 7, 7, 7, 7, 7, 7, 0, 15, 15, 15, 15, 15, 15, 15}));
+              (state::ColorMapSlots{0, 0, 7, 7, 7, 7, 7, 7, 0, 15, 15, 15, 15, 15, 15, 15}));
 }
 
 TEST_F(StartUpTest, IntroductionScreenAfterAnyKey) {

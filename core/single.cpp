@@ -1,8 +1,8 @@
-#include "depreciation/single.h"
+#include "core/single.h"
 
 #include <limits>
 
-namespace larkspan::depreciation {
+namespace larkspan::core {
 
 float ToSingle(double value) {
     constexpr double largest = std::numeric_limits<float>::max();
@@ -24,4 +24,4 @@ float ToSingle(double value) {
     return static_cast<float>(value);
 }
 
-} // namespace larkspan::depreciation
+} // namespace larkspan::core

@@ -1,10 +1,10 @@
 #pragma once
 
-namespace larkspan::depreciation {
+namespace larkspan::core {
 
 // A computed figure as it is kept: rounded to single precision. A value
 // beyond the single range becomes the infinity that IEEE rounding gives it,
 // so a damaged record's huge amounts never make the conversion undefined.
 float ToSingle(double value);
 
-} // namespace larkspan::depreciation
+} // namespace larkspan::core

@@ -1,0 +1,55 @@
+#include "state/program_state.h"
+
+#include "screen/console_output.h"
+#include "screen/video.h"
+
+namespace larkspan::state {
+
+std::uint8_t SlotAttribute(const ProgramState& state, Slots colours) {
+    return screen::Attribute(state.Colour(colours.foreground), state.Colour(colours.background));
+}
+
+void SetSlotColours(ProgramState& state, Slots colours) {
+    screen::Color(state.Video(), state.Colour(colours.foreground),
+                  state.Colour(colours.background));
+}
+
+void WriteInSlots(ProgramState& state, std::string_view text, At at, Slots colours) {
+    screen::WriteText(state.Video(), text, at.row, at.column, SlotAttribute(state, colours));
+}
+
+void WriteLinesInSlots(ProgramState& state, std::initializer_list<std::string_view> lines, At first,
+                       Slots colours) {
+    At at = first;
+    for (std::string_view line : lines) {
+        WriteInSlots(state, line, at, colours);
+        ++at.row;
+    }
+}
+
+void DrawWindow(ProgramState& state, const Window& window) {
+    screen::WindowSpec& w = state.window;
+    w.Top = window.top;
+    w.Left = window.left;
+    w.Bottom = window.bottom;
+    w.Right = window.right;
+    w.FrameStyle = static_cast<int>(window.frame);
+    w.Shadow = static_cast<int>(window.shadow);
+    w.Foreground = state.Colour(window.colours.foreground);
+    w.Background = state.Colour(window.colours.background);
+    w.Title = std::string(window.title);
+    w.TitleColour = window.titleSlot < 0 ? -1 : state.Colour(window.titleSlot);
+    w.VideoPage = state.VideoPage;
+    w.FastVideo = state.FastVideo;
+    screen::WINDOW(state.console, w);
+}
+
+void SaveScreen(ProgramState& state, Buffer buffer) {
+    screen::SaveScreen(state.Saved(buffer), state.Video());
+}
+
+void RestoreScreen(ProgramState& state, Buffer buffer) {
+    screen::RestoreScreen(state.Saved(buffer), state.Video());
+}
+
+} // namespace larkspan::state
