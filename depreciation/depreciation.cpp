@@ -55,77 +55,70 @@ TableMethod RegularAcrs(AcrsPeriod period) {
     return {"ACRS4.TBL", 20, "(ACRS 19 yr Real Prop. w/mid month convention)", kNoneAvailable};
 }
 
-// Each class offers its own period, 35 and 45 years; any other period
-// selects no table.
+// The straight-line tables: for each period of placing in service, the
+// class's own life, 35 and 45 years. A period not in this table selects no
+// table.
+struct StraightLineChoice {
+    AcrsPeriod period;
+    int lifePeriod;
+    TableMethod method;
+};
+
+constexpr StraightLineChoice kStraightLine[] = {
+    {AcrsPeriod::To15Mar84,
+     15,
+     {"ACRSSL.TBL", 16, "(ACRS 15 yr Real Prop, S/L 15 yrs w/o mid month conv.)", nullptr}},
+    {AcrsPeriod::To15Mar84,
+     35,
+     {"ACRSSL5.TBL", 36, "(ACRS 15 yr Real Prop, S/L 35 yrs w/o mid month conv.)", nullptr}},
+    {AcrsPeriod::To15Mar84,
+     45,
+     {"ACRSSL8.TBL", 46, "(ACRS 15 yr Real Prop, S/L 45 yrs w/o mid month conv.)", nullptr}},
+    {AcrsPeriod::To22Jun84,
+     18,
+     {"ACRSSL2.TBL", 19, "(ACRS 18 year Real Prop., S/L 18 yrs, W/O mid month convention.)",
+      kNoneAvailable}},
+    {AcrsPeriod::To22Jun84,
+     35,
+     {"ACRSSL5.TBL", 36, "(ACRS 18 yr Real Prop., S/L 35 yrs, W/O mid month convention.)",
+      kNoneAvailableStop}},
+    {AcrsPeriod::To22Jun84,
+     45,
+     {"ACRSSL8.TBL", 46, "(ACRS 18 yr Real Prop., S/L 45 yrs, W/O mid month convention.)",
+      kNoneAvailableStop}},
+    {AcrsPeriod::To8May85,
+     18,
+     {"ACRSSL3.TBL", 19, "(ACRS 18 yr Real Prop., S/L 18 yrs, W/mid month convention.)",
+      kNoneAvailableStop}},
+    {AcrsPeriod::To8May85,
+     35,
+     {"ACRSSL6.TBL", 36, "(ACRS 18 yr Real Prop., S/L 35 yrs, W/mid month convention.)",
+      kNoneAvailableStop}},
+    {AcrsPeriod::To8May85,
+     45,
+     {"ACRSSL9.TBL", 46, "(ACRS 18 yr Real Prop., S/L 45 yrs, W/mid month convention.)",
+      kNoneAvailableStop}},
+    {AcrsPeriod::To31Dec86,
+     19,
+     {"ACRSSL4.TBL", 20, "(ACRS 19 year Real Prop., S/L 19 yrs, W/mid month convention.)",
+      kNoneAvailable}},
+    {AcrsPeriod::To31Dec86,
+     35,
+     {"ACRSSL7.TBL", 36, "(ACRS 19 yr Real Prop., S/L 35 yrs, W/mid month convention.)",
+      kNoneAvailableStop}},
+    {AcrsPeriod::To31Dec86,
+     45,
+     {"ACRSSL10.TBL", 46, "(ACRS 19 yr Real Prop., S/L 45 yrs, W/mid month convention.)",
+      kNoneAvailableStop}},
+};
+
 std::optional<TableMethod> StraightLineAcrs(AcrsPeriod period, int lifePeriod) {
-    switch (period) {
-    case AcrsPeriod::To15Mar84:
-        switch (lifePeriod) {
-        case 15:
-            return TableMethod{"ACRSSL.TBL", 16,
-                               "(ACRS 15 yr Real Prop, S/L 15 yrs w/o mid month conv.)", nullptr};
-        case 35:
-            return TableMethod{"ACRSSL5.TBL", 36,
-                               "(ACRS 15 yr Real Prop, S/L 35 yrs w/o mid month conv.)", nullptr};
-        case 45:
-            return TableMethod{"ACRSSL8.TBL", 46,
-                               "(ACRS 15 yr Real Prop, S/L 45 yrs w/o mid month conv.)", nullptr};
-        default:
-            return std::nullopt;
+    for (const StraightLineChoice& choice : kStraightLine) {
+        if (choice.period == period && choice.lifePeriod == lifePeriod) {
+            return choice.method;
         }
-    case AcrsPeriod::To22Jun84:
-        switch (lifePeriod) {
-        case 18:
-            return TableMethod{"ACRSSL2.TBL", 19,
-                               "(ACRS 18 year Real Prop., S/L 18 yrs, W/O mid month convention.)",
-                               kNoneAvailable};
-        case 35:
-            return TableMethod{"ACRSSL5.TBL", 36,
-                               "(ACRS 18 yr Real Prop., S/L 35 yrs, W/O mid month convention.)",
-                               kNoneAvailableStop};
-        case 45:
-            return TableMethod{"ACRSSL8.TBL", 46,
-                               "(ACRS 18 yr Real Prop., S/L 45 yrs, W/O mid month convention.)",
-                               kNoneAvailableStop};
-        default:
-            return std::nullopt;
-        }
-    case AcrsPeriod::To8May85:
-        switch (lifePeriod) {
-        case 18:
-            return TableMethod{"ACRSSL3.TBL", 19,
-                               "(ACRS 18 yr Real Prop., S/L 18 yrs, W/mid month convention.)",
-                               kNoneAvailableStop};
-        case 35:
-            return TableMethod{"ACRSSL6.TBL", 36,
-                               "(ACRS 18 yr Real Prop., S/L 35 yrs, W/mid month convention.)",
-                               kNoneAvailableStop};
-        case 45:
-            return TableMethod{"ACRSSL9.TBL", 46,
-                               "(ACRS 18 yr Real Prop., S/L 45 yrs, W/mid month convention.)",
-                               kNoneAvailableStop};
-        default:
-            return std::nullopt;
-        }
-    case AcrsPeriod::To31Dec86:
-        break;
     }
-    switch (lifePeriod) {
-    case 19:
-        return TableMethod{"ACRSSL4.TBL", 20,
-                           "(ACRS 19 year Real Prop., S/L 19 yrs, W/mid month convention.)",
-                           kNoneAvailable};
-    case 35:
-        return TableMethod{"ACRSSL7.TBL", 36,
-                           "(ACRS 19 yr Real Prop., S/L 35 yrs, W/mid month convention.)",
-                           kNoneAvailableStop};
-    case 45:
-        return TableMethod{"ACRSSL10.TBL", 46,
-                           "(ACRS 19 yr Real Prop., S/L 45 yrs, W/mid month convention.)",
-                           kNoneAvailableStop};
-    default:
-        return std::nullopt;
-    }
+    return std::nullopt;
 }
 
 void ApplyTable(core::DepreciationTable& table, const record::TaxRecord& record,
