@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <variant>
 
 namespace larkspan::record {
 
@@ -70,104 +71,92 @@ std::string GetText(const RecordBytes& bytes, std::size_t offset, std::size_t wi
     return std::string(reinterpret_cast<const char*>(bytes.data() + offset), width);
 }
 
-// Field order and offsets of the record.
-struct Layout {
-    static constexpr std::size_t OfficeArea = 0;
-    static constexpr std::size_t HomeArea = 4;
-    static constexpr std::size_t InServiceDate = 8;
-    static constexpr std::size_t MortgageInterest = 14;
-    static constexpr std::size_t PropertyTax = 18;
-    static constexpr std::size_t Insurance = 22;
-    static constexpr std::size_t GasUtilities = 26;
-    static constexpr std::size_t ElectricUtilities = 30;
-    static constexpr std::size_t OtherUtilities = 34;
-    static constexpr std::size_t Maintenance = 38;
-    static constexpr std::size_t BusinessExpenses = 42;
-    static constexpr std::size_t GrossProfit = 46;
-    static constexpr std::size_t CostBasis = 50;
-    static constexpr std::size_t WeeksPerYear = 54;
-    static constexpr std::size_t HoursPerWeek = 58;
-    static constexpr std::size_t Rent = 62;
-    static constexpr std::size_t CasualtyLosses = 66;
-    static constexpr std::size_t IndirectCarryForward = 70;
-    static constexpr std::size_t DepreciationCarryForward = 74;
-    static constexpr std::size_t LastName = 78;
-    static constexpr std::size_t MiddleInitial = 98;
-    static constexpr std::size_t FirstName = 99;
-    static constexpr std::size_t Ssn = 114;
-    static constexpr std::size_t StraightLine = 123;
-    static constexpr std::size_t DaycareProvider = 127;
-    static constexpr std::size_t Form2106Filer = 131;
-    static constexpr std::size_t LifePeriod = 135;
-    static constexpr std::size_t NoDepreciation = 139;
+// One field of the record: where it lies, how wide it is, and the member it
+// holds. An amount is a single, an integer a single rounded on reading, a
+// text its width of characters.
+using Amount = float TaxRecord::*;
+using Integer = std::int16_t TaxRecord::*;
+using Text = std::string TaxRecord::*;
+
+struct Field {
+    std::size_t offset;
+    std::size_t width;
+    std::variant<Amount, Integer, Text> member;
 };
-static_assert(Layout::NoDepreciation + 4 == kRecordLength);
+
+// The record in file order; packing and unpacking both go by it.
+constexpr Field kLayout[] = {
+    {0, 4, &TaxRecord::OfficeArea},
+    {4, 4, &TaxRecord::HomeArea},
+    {8, 6, &TaxRecord::InServiceDate},
+    {14, 4, &TaxRecord::MortgageInterest},
+    {18, 4, &TaxRecord::PropertyTax},
+    {22, 4, &TaxRecord::Insurance},
+    {26, 4, &TaxRecord::GasUtilities},
+    {30, 4, &TaxRecord::ElectricUtilities},
+    {34, 4, &TaxRecord::OtherUtilities},
+    {38, 4, &TaxRecord::Maintenance},
+    {42, 4, &TaxRecord::BusinessExpenses},
+    {46, 4, &TaxRecord::GrossProfit},
+    {50, 4, &TaxRecord::CostBasis},
+    {54, 4, &TaxRecord::WeeksPerYear},
+    {58, 4, &TaxRecord::HoursPerWeek},
+    {62, 4, &TaxRecord::Rent},
+    {66, 4, &TaxRecord::CasualtyLosses},
+    {70, 4, &TaxRecord::IndirectCarryForward},
+    {74, 4, &TaxRecord::DepreciationCarryForward},
+    {78, 20, &TaxRecord::LastName},
+    {98, 1, &TaxRecord::MiddleInitial},
+    {99, 15, &TaxRecord::FirstName},
+    {114, 9, &TaxRecord::Ssn},
+    {123, 4, &TaxRecord::StraightLine},
+    {127, 4, &TaxRecord::DaycareProvider},
+    {131, 4, &TaxRecord::Form2106Filer},
+    {135, 4, &TaxRecord::LifePeriod},
+    {139, 4, &TaxRecord::NoDepreciation},
+};
+
+// Each field starts where the one before it ends, and the last ends at the
+// record's end.
+constexpr bool FieldsFollowEachOther() {
+    std::size_t next = 0;
+    for (const Field& field : kLayout) {
+        if (field.offset != next) {
+            return false;
+        }
+        next = field.offset + field.width;
+    }
+    return next == kRecordLength;
+}
+static_assert(FieldsFollowEachOther());
 
 } // namespace
 
 RecordBytes PackTaxRecord(const TaxRecord& r) {
     RecordBytes b{};
-    PutSingle(b, Layout::OfficeArea, r.OfficeArea);
-    PutSingle(b, Layout::HomeArea, r.HomeArea);
-    PutText(b, Layout::InServiceDate, 6, r.InServiceDate);
-    PutSingle(b, Layout::MortgageInterest, r.MortgageInterest);
-    PutSingle(b, Layout::PropertyTax, r.PropertyTax);
-    PutSingle(b, Layout::Insurance, r.Insurance);
-    PutSingle(b, Layout::GasUtilities, r.GasUtilities);
-    PutSingle(b, Layout::ElectricUtilities, r.ElectricUtilities);
-    PutSingle(b, Layout::OtherUtilities, r.OtherUtilities);
-    PutSingle(b, Layout::Maintenance, r.Maintenance);
-    PutSingle(b, Layout::BusinessExpenses, r.BusinessExpenses);
-    PutSingle(b, Layout::GrossProfit, r.GrossProfit);
-    PutSingle(b, Layout::CostBasis, r.CostBasis);
-    PutSingle(b, Layout::WeeksPerYear, r.WeeksPerYear);
-    PutSingle(b, Layout::HoursPerWeek, r.HoursPerWeek);
-    PutSingle(b, Layout::Rent, r.Rent);
-    PutSingle(b, Layout::CasualtyLosses, r.CasualtyLosses);
-    PutSingle(b, Layout::IndirectCarryForward, r.IndirectCarryForward);
-    PutSingle(b, Layout::DepreciationCarryForward, r.DepreciationCarryForward);
-    PutText(b, Layout::LastName, 20, r.LastName);
-    PutText(b, Layout::MiddleInitial, 1, r.MiddleInitial);
-    PutText(b, Layout::FirstName, 15, r.FirstName);
-    PutText(b, Layout::Ssn, 9, r.Ssn);
-    PutSingle(b, Layout::StraightLine, r.StraightLine);
-    PutSingle(b, Layout::DaycareProvider, r.DaycareProvider);
-    PutSingle(b, Layout::Form2106Filer, r.Form2106Filer);
-    PutSingle(b, Layout::LifePeriod, r.LifePeriod);
-    PutSingle(b, Layout::NoDepreciation, r.NoDepreciation);
+    for (const Field& field : kLayout) {
+        if (const auto* amount = std::get_if<Amount>(&field.member)) {
+            PutSingle(b, field.offset, r.*(*amount));
+        } else if (const auto* integer = std::get_if<Integer>(&field.member)) {
+            PutSingle(b, field.offset, r.*(*integer));
+        } else {
+            PutText(b, field.offset, field.width, r.*std::get<Text>(field.member));
+        }
+    }
     return b;
 }
 
 TaxRecord UnpackTaxRecord(const RecordBytes& b) {
     TaxRecord r;
-    r.OfficeArea = GetAmount(b, Layout::OfficeArea);
-    r.HomeArea = GetAmount(b, Layout::HomeArea);
-    r.InServiceDate = GetText(b, Layout::InServiceDate, 6);
-    r.MortgageInterest = GetAmount(b, Layout::MortgageInterest);
-    r.PropertyTax = GetAmount(b, Layout::PropertyTax);
-    r.Insurance = GetAmount(b, Layout::Insurance);
-    r.GasUtilities = GetAmount(b, Layout::GasUtilities);
-    r.ElectricUtilities = GetAmount(b, Layout::ElectricUtilities);
-    r.OtherUtilities = GetAmount(b, Layout::OtherUtilities);
-    r.Maintenance = GetAmount(b, Layout::Maintenance);
-    r.BusinessExpenses = GetAmount(b, Layout::BusinessExpenses);
-    r.GrossProfit = GetAmount(b, Layout::GrossProfit);
-    r.CostBasis = GetAmount(b, Layout::CostBasis);
-    r.WeeksPerYear = GetAmount(b, Layout::WeeksPerYear);
-    r.HoursPerWeek = GetAmount(b, Layout::HoursPerWeek);
-    r.Rent = GetAmount(b, Layout::Rent);
-    r.CasualtyLosses = GetAmount(b, Layout::CasualtyLosses);
-    r.IndirectCarryForward = GetAmount(b, Layout::IndirectCarryForward);
-    r.DepreciationCarryForward = GetAmount(b, Layout::DepreciationCarryForward);
-    r.LastName = GetText(b, Layout::LastName, 20);
-    r.MiddleInitial = GetText(b, Layout::MiddleInitial, 1);
-    r.FirstName = GetText(b, Layout::FirstName, 15);
-    r.Ssn = GetText(b, Layout::Ssn, 9);
-    r.StraightLine = GetInteger(b, Layout::StraightLine);
-    r.DaycareProvider = GetInteger(b, Layout::DaycareProvider);
-    r.Form2106Filer = GetInteger(b, Layout::Form2106Filer);
-    r.LifePeriod = GetInteger(b, Layout::LifePeriod);
-    r.NoDepreciation = GetInteger(b, Layout::NoDepreciation);
+    for (const Field& field : kLayout) {
+        if (const auto* amount = std::get_if<Amount>(&field.member)) {
+            r.*(*amount) = GetAmount(b, field.offset);
+        } else if (const auto* integer = std::get_if<Integer>(&field.member)) {
+            r.*(*integer) = GetInteger(b, field.offset);
+        } else {
+            r.*std::get<Text>(field.member) = GetText(b, field.offset, field.width);
+        }
+    }
     return r;
 }
 
