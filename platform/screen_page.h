@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <type_traits>
 
 namespace larkspan::platform {
 
@@ -17,6 +18,11 @@ struct Cell {
 
     friend bool operator==(const Cell&, const Cell&) = default;
 };
+
+// A cell is the two bytes video memory held, so that the page, the saved
+// screens and their copies stay flat arrays that copy as plain memory.
+static_assert(sizeof(Cell) == 2 && std::is_trivially_copyable_v<Cell> &&
+              std::is_standard_layout_v<Cell>);
 
 // The 2,000 cells of the page in screen order, as a saved-screen buffer holds them.
 using CellGrid = std::array<Cell, kScreenCells>;

@@ -100,6 +100,30 @@ TEST(ExpectScreen, NamesBlinkingWhenTheDisplayBlinks) {
         << bright.message();
 }
 
+TEST(ExpectationFor, WritesTheBlockAsAnExpectationToPaste) {
+    const ScreenPage page = BoxPage();
+    // The legend's keys stay; an attribute it lacks gets the first free letter.
+    EXPECT_EQ(ExpectationFor(page, 2, 2, 3, 5, {{'f', 0x30}}),
+              "EXPECT_TRUE(ExpectScreen(page, 2, 2,\n"
+              "                             {\"·╔══\",\n"
+              "                              \"·║ H\"},\n"
+              "                             {\"afff\",\n"
+              "                              \"affb\"},\n"
+              "                             {{'a', 0x17}, {'b', 0x3F}, {'f', 0x30}}));\n");
+    // A failure carries it, with quotes in the text escaped.
+    ScreenPage quoted;
+    screen::WriteText(quoted, "say \"hi\"", 1, 1, 0x07);
+    EXPECT_TRUE(ExpectScreen(quoted, 1, 1, {"say"}));
+    const auto wrong = ExpectScreen(quoted, 1, 1, {"sat \"hi\""});
+    ASSERT_FALSE(wrong);
+    EXPECT_NE(std::string(wrong.message())
+                  .find("ready to paste:\nEXPECT_TRUE(ExpectScreen(page, "
+                        "1, 1,\n                             "
+                        "{\"say \\\"hi\\\"\"},"),
+              std::string::npos)
+        << wrong.message();
+}
+
 TEST(ScreenRows, ShowsNumberedRowsAsText) {
     std::string dots;
     for (int i = 0; i < 72; ++i) {

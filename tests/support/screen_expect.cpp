@@ -75,7 +75,72 @@ std::string RowLabel(int row) {
     return text.data();
 }
 
+// A C++ string literal of the text: quotes and backslashes escaped.
+std::string Quoted(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+        }
+        out += c;
+    }
+    return out + "\"";
+}
+
 } // namespace
+
+std::string ExpectationFor(const ScreenPage& page, int firstRow, int firstColumn, int lastRow,
+                           int lastColumn, const AttrLegend& legend) {
+    // Attributes the legend names keep their keys; the others get the
+    // first letters that are still free, in the order they appear.
+    AttrLegend keys = legend;
+    auto keyOf = [&keys](std::uint8_t attr) {
+        for (const auto& [key, value] : keys) {
+            if (value == attr) {
+                return key;
+            }
+        }
+        for (char key : std::string_view("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ")) {
+            if (!keys.contains(key)) {
+                keys[key] = attr;
+                return key;
+            }
+        }
+        return '?';
+    };
+    std::vector<std::string> text;
+    std::vector<std::string> attrs;
+    for (int row = firstRow; row <= lastRow; ++row) {
+        std::string shown;
+        std::string rowKeys;
+        for (int column = firstColumn; column <= lastColumn; ++column) {
+            const Cell& cell = page.At(row, column);
+            shown += Glyph(cell.ch);
+            rowKeys += keyOf(cell.attr);
+        }
+        text.push_back(shown);
+        attrs.push_back(rowKeys);
+    }
+    std::ostringstream out;
+    const std::string indent = "                             ";
+    out << "EXPECT_TRUE(ExpectScreen(page, " << firstRow << ", " << firstColumn << ",\n";
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        out << indent << (i == 0 ? "{" : " ") << Quoted(text[i])
+            << (i + 1 == text.size() ? "},\n" : ",\n");
+    }
+    for (std::size_t i = 0; i < attrs.size(); ++i) {
+        out << indent << (i == 0 ? "{" : " ") << Quoted(attrs[i])
+            << (i + 1 == attrs.size() ? "},\n" : ",\n");
+    }
+    out << indent << "{";
+    bool first = true;
+    for (const auto& [key, value] : keys) {
+        out << (first ? "" : ", ") << "{'" << key << "', 0x" << Hex(value).substr(0, 2) << "}";
+        first = false;
+    }
+    out << "}));\n";
+    return out.str();
+}
 
 std::string ColourName(int colour) {
     static const std::array<const char*, 16> names = {
@@ -208,6 +273,11 @@ std::string ColourName(int colour) {
             out << "  " << attrs[i];
         }
         out << "\n";
+    }
+    if (rowCount > 0) {
+        out << "the actual block as an expectation, ready to paste:\n"
+            << ExpectationFor(page, firstRow, firstColumn, lastRow,
+                              std::max(lastColumn, firstColumn), legend);
     }
     return ::testing::AssertionFailure() << out.str();
 }

@@ -54,6 +54,13 @@ struct CursorAt {
                                         const AttrLegend& legend = {},
                                         std::optional<CursorAt> cursor = std::nullopt);
 
+// The block rows firstRow..lastRow x columns firstColumn..lastColumn of the
+// page written out as an ExpectScreen call with its legend: the legend's keys
+// where it has them, new letters for the other attributes. A failure prints
+// it too, so a new screen test starts from a paste.
+std::string ExpectationFor(const platform::ScreenPage& page, int firstRow, int firstColumn,
+                           int lastRow, int lastColumn, const AttrLegend& legend = {});
+
 // Only the cursor: its row, column and visibility.
 ::testing::AssertionResult ExpectCursor(const platform::ScreenPage& page, CursorAt cursor);
 
