@@ -1,8 +1,15 @@
 // The real program in a real terminal: what a user sees and what lands on disk.
 
+#include "platform/scripted_console.h"
+#include "shell/file_selection.h"
+#include "shell/main_menu.h"
+#include "shell/startup.h"
+#include "state/program_state.h"
 #include "tests/e2e/terminal_harness.h"
+#include "tests/support/screen_expect.h"
 #include "tests/support/temp_dir.h"
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -28,6 +35,32 @@ void ToMainMenu(Terminal& t) {
     t.Settle();
 }
 
+// The pages the program shows, in order, each time it waits for a key, when
+// it runs on the scripted console with the default settings, today's date and
+// these keys: what the terminal must show at the same points.
+std::vector<platform::ScreenPage> ProgramPages(const std::vector<platform::Key>& keys) {
+    platform::ScriptedConsole console;
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    console.SetToday({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday});
+    std::vector<platform::ScreenPage> pages;
+    console.onWait = [&pages](const platform::ScreenPage& page) { pages.push_back(page); };
+    for (platform::Key key : keys) {
+        console.Press(key);
+    }
+    state::ProgramState state(console);
+    shell::MenuFunctions functions;
+    functions.selectFile = shell::SelectFile;
+    try {
+        shell::StartUp(state);
+        shell::RunMainMenu(state, functions);
+        pages.push_back(console.Video());
+    } catch (const platform::ScriptExhausted&) {
+    }
+    return pages;
+}
+
 std::string FileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -37,60 +70,29 @@ TEST(Larkspan, TitleScreenAsATerminalShowsIt) {
     Terminal t(Larkspan());
     ASSERT_TRUE(t.WaitFor("Press Any Key to Continue")) << t.Screen();
     t.Settle();
-    EXPECT_EQ(t.Text(24, 28, 25), "Press Any Key to Continue");
-    EXPECT_EQ(t.Cell(24, 28).foreground.Bios(), 14);
-    EXPECT_EQ(t.Cell(24, 28).background.Bios(), 0);
-    EXPECT_EQ(t.Text(24, 70, 10), "VR 1990.2B");
-    EXPECT_EQ(t.Cell(24, 70).foreground.Bios(), 7);
-    EXPECT_EQ(t.Text(17, 60, 2), "tm");
-    EXPECT_EQ(t.Cell(17, 60).foreground.Bios(), 0);
-    EXPECT_EQ(t.Cell(17, 60).background.Bios(), 7);
-    // The big letters: red blocks on the light grey panel for the name, blue
-    // blocks for the year.
-    int red = 0;
-    int blue = 0;
-    for (int row = 5; row <= 24; ++row) {
-        for (int column = 1; column <= 80; ++column) {
-            CellView cell = t.Cell(row, column);
-            if (cell.glyph == "█") {
-                if (row <= 12) {
-                    EXPECT_EQ(cell.foreground.Bios(), 4) << row << "," << column;
-                    ++red;
-                } else {
-                    EXPECT_EQ(cell.foreground.Bios(), 1) << row << "," << column;
-                    ++blue;
-                }
-                EXPECT_EQ(cell.background.Bios(), 7);
-            }
-        }
-    }
-    EXPECT_GT(red, 100);
-    EXPECT_GT(blue, 40);
-    EXPECT_EQ(t.Cell(1, 1).background.Bios(), 7);
-    EXPECT_EQ(t.Cell(23, 80).background.Bios(), 7);
-    EXPECT_FALSE(t.Cursor().visible);
+    // Every cell, big letters and panels, as the program drew it, and no cursor.
+    const auto pages = ProgramPages({});
+    ASSERT_EQ(pages.size(), 1U);
+    EXPECT_TRUE(testing::ExpectSamePage(t.Page(), pages[0]));
 }
 
 TEST(Larkspan, KeysLeadThroughTheIntroductionToTheMainMenu) {
+    using platform::keys::Char;
+    using platform::keys::Ext;
+    const auto pages = ProgramPages({Ext(platform::keys::F10), Char(platform::keys::Enter)});
+    ASSERT_EQ(pages.size(), 3U);
     Terminal t(Larkspan());
     ASSERT_TRUE(t.WaitFor("Press Any Key to Continue")) << t.Screen();
     t.Press(Key::F10);
     ASSERT_TRUE(t.WaitFor("Press Any Key To Begin")) << t.Screen();
-    EXPECT_EQ(t.Text(2, 30, 21), "L A R K S P A N  1990");
-    EXPECT_EQ(t.Cell(2, 30).foreground.Bios(), 1);
-    EXPECT_EQ(t.Cell(2, 47).foreground.Bios(), 15);
-    EXPECT_EQ(t.Cell(12, 40).background.Bios(), 3);
-    EXPECT_EQ(t.Text(15, 21, 57), "This version is updated on law changes thru Dec 31, 1990.");
+    t.Settle();
+    EXPECT_TRUE(testing::ExpectSamePage(t.Page(), pages[1]));
     t.Press(Key::Enter);
     ASSERT_TRUE(t.WaitFor("ESC - Exit to DOS")) << t.Screen();
     t.Settle();
-    EXPECT_EQ(t.Text(1, 2, 13), "Larkspan 1990");
-    EXPECT_EQ(t.Text(5, 13, 22), " 1 - Print Input Form ");
-    EXPECT_EQ(t.Cell(5, 13).foreground.Bios(), 1); // the bar, blue on light grey
-    EXPECT_EQ(t.Cell(5, 13).background.Bios(), 7);
-    EXPECT_EQ(t.Cell(15, 50).background.Bios(), 8); // the dark grey panel, a real bright background
-    EXPECT_EQ(t.Text(24, 1, 16), "F1 Help│F2 File│");
-    EXPECT_EQ(t.Text(25, 75, 2), "90");
+    // The main screen: the bar blue on light grey, the dark grey panel a
+    // real bright background, today's date, the version.
+    EXPECT_TRUE(testing::ExpectSamePage(t.Page(), pages[2]));
 }
 
 TEST(Larkspan, MainMenuOnAnEightColourTerminalWithoutUtf8) {
@@ -139,10 +141,7 @@ TEST(Larkspan, SettingsItemThatIsNotANumberIsNamed) {
 TEST(Larkspan, HelpWindowAndBack) {
     Terminal t(Larkspan());
     ToMainMenu(t);
-    std::vector<std::string> before;
-    for (int row = 1; row <= 25; ++row) {
-        before.push_back(t.Row(row));
-    }
+    const platform::ScreenPage before = t.Page();
     t.Press(Key::F1);
     ASSERT_TRUE(t.WaitFor("Help - Main Menu")) << t.Screen();
     t.Settle();
@@ -154,9 +153,7 @@ TEST(Larkspan, HelpWindowAndBack) {
     t.Type("q");
     ASSERT_TRUE(t.WaitUntil([&] { return t.Row(7).find("This is") == std::string::npos; }));
     t.Settle();
-    for (int row = 1; row <= 25; ++row) {
-        EXPECT_EQ(t.Row(row), before[static_cast<std::size_t>(row - 1)]) << "row " << row;
-    }
+    EXPECT_TRUE(testing::ExpectSamePage(t.Page(), before));
 }
 
 TEST(Larkspan, CommandShellRoundTripComesBackToAnIntactMenu) {
@@ -164,20 +161,14 @@ TEST(Larkspan, CommandShellRoundTripComesBackToAnIntactMenu) {
     options.environment["SHELL"] = "/bin/true"; // a shell the user leaves at once
     Terminal t(options);
     ToMainMenu(t);
-    std::vector<std::string> before;
-    for (int row = 1; row <= 25; ++row) {
-        before.push_back(t.Row(row));
-    }
+    const platform::ScreenPage before = t.Page();
     t.Type("5");
     ASSERT_TRUE(t.WaitUntil([&] {
         return t.Row(5).find("Print Input Form") != std::string::npos &&
                t.Output().find("Operating System Shell.") != std::string::npos;
     })) << t.Screen();
     t.Settle(300ms);
-    for (int row = 1; row <= 25; ++row) {
-        EXPECT_EQ(t.Row(row), before[static_cast<std::size_t>(row - 1)]) << "row " << row;
-    }
-    EXPECT_EQ(t.Cell(5, 13).background.Bios(), 7); // item 1 highlighted again
+    EXPECT_TRUE(testing::ExpectSamePage(t.Page(), before));
     EXPECT_TRUE(t.Running());
 }
 
@@ -191,17 +182,11 @@ TEST(Larkspan, YesAtTheExitLeavesTheClosingPicture) {
     ASSERT_TRUE(status.has_value()) << t.Screen();
     EXPECT_TRUE(status->Exited(0));
     EXPECT_FALSE(t.AlternateScreen());
-    EXPECT_NE(t.Screen().find(" for trying Larkspan 1990"), std::string::npos) << t.Screen();
-    int green = 0;
-    for (int row = 1; row <= 25; ++row) {
-        for (int column = 1; column <= 80; ++column) {
-            if (t.Cell(row, column).glyph == "█") {
-                EXPECT_EQ(t.Cell(row, column).foreground.Bios(), 2);
-                ++green;
-            }
-        }
-    }
-    EXPECT_GT(green, 100);
+    // The closing picture stays on the terminal exactly as the program drew it.
+    using platform::keys::Char;
+    const auto pages = ProgramPages({Char(' '), Char(' '), Char(platform::keys::Esc), Char('y')});
+    ASSERT_FALSE(pages.empty());
+    EXPECT_TRUE(testing::ExpectSamePage(t.Page(), pages.back(), testing::PageCursor::Ignored));
     // The terminal is back in its normal mode.
     termios modes = t.Modes();
     EXPECT_NE(modes.c_lflag & ICANON, 0U);

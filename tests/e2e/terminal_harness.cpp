@@ -4,6 +4,7 @@
 #include "platform/cp437.h"
 #include "tests/support/temp_dir.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -374,6 +375,34 @@ CellView Terminal::Cell(int row, int column) const {
     view.reverse = cell.attrs.reverse != 0;
     view.underline = cell.attrs.underline != 0;
     return view;
+}
+
+platform::ScreenPage Terminal::Page() const {
+    platform::ScreenPage page;
+    page.blinking = false;
+    for (int row = 1; row <= std::min(rows_, platform::kScreenRows); ++row) {
+        for (int column = 1; column <= std::min(columns_, platform::kScreenColumns); ++column) {
+            const CellView view = Cell(row, column);
+            VTermScreenCell cell{};
+            vterm_screen_get_cell(emulator_->screen, VTermPos{row - 1, column - 1}, &cell);
+            std::uint8_t code = ' ';
+            if (cell.chars[0] != 0) {
+                code = cell.chars[1] == 0
+                           ? platform::UnicodeToCp437(static_cast<char32_t>(cell.chars[0]))
+                                 .value_or('?')
+                           : '?';
+            }
+            const int foreground = view.foreground.Bios().value_or(0);
+            const int background = view.background.Bios().value_or(0);
+            page.At(row, column) =
+                platform::Cell{code, static_cast<std::uint8_t>((background << 4) | foreground)};
+        }
+    }
+    const CursorView cursor = Cursor();
+    page.cursorRow = cursor.row;
+    page.cursorColumn = cursor.column;
+    page.cursorVisible = cursor.visible;
+    return page;
 }
 
 CursorView Terminal::Cursor() const {

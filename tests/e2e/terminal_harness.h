@@ -38,6 +38,8 @@
 //
 // Fallback cases set .term = "xterm" (8 colours, 64 pairs) or .locale = "C".
 
+#include "platform/screen_page.h"
+
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -167,6 +169,11 @@ public:
     // Every row, trailing blanks removed, one per line (for failure messages).
     [[nodiscard]] std::string Screen() const;
     [[nodiscard]] CellView Cell(int row, int column) const;
+    // The first 80 x 25 cells as the program's page: each glyph back in code
+    // page 437 ('?' for one it lacks), its PC colours as the attribute (a
+    // colour that is none of the 16 reads as black, a bright background sets
+    // bit 7), and the cursor. Compare blocks of it with ExpectScreen.
+    [[nodiscard]] platform::ScreenPage Page() const;
     [[nodiscard]] CursorView Cursor() const;
     [[nodiscard]] bool AlternateScreen() const;
     [[nodiscard]] int Bells() const { return bells_; }

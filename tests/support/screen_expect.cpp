@@ -87,29 +87,33 @@ std::string Quoted(const std::string& text) {
     return out + "\"";
 }
 
-} // namespace
+// A block of the page as expected rows of text and of attribute keys, with
+// the legend they use.
+struct Block {
+    std::vector<std::string> text;
+    std::vector<std::string> attrs;
+    AttrLegend keys;
+};
 
-std::string ExpectationFor(const ScreenPage& page, int firstRow, int firstColumn, int lastRow,
-                           int lastColumn, const AttrLegend& legend) {
+Block BlockOf(const ScreenPage& page, int firstRow, int firstColumn, int lastRow, int lastColumn,
+              const AttrLegend& legend) {
     // Attributes the legend names keep their keys; the others get the
     // first letters that are still free, in the order they appear.
-    AttrLegend keys = legend;
-    auto keyOf = [&keys](std::uint8_t attr) {
-        for (const auto& [key, value] : keys) {
+    Block block{{}, {}, legend};
+    auto keyOf = [&block](std::uint8_t attr) {
+        for (const auto& [key, value] : block.keys) {
             if (value == attr) {
                 return key;
             }
         }
         for (char key : std::string_view("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ")) {
-            if (!keys.contains(key)) {
-                keys[key] = attr;
+            if (!block.keys.contains(key)) {
+                block.keys[key] = attr;
                 return key;
             }
         }
         return '?';
     };
-    std::vector<std::string> text;
-    std::vector<std::string> attrs;
     for (int row = firstRow; row <= lastRow; ++row) {
         std::string shown;
         std::string rowKeys;
@@ -118,9 +122,20 @@ std::string ExpectationFor(const ScreenPage& page, int firstRow, int firstColumn
             shown += Glyph(cell.ch);
             rowKeys += keyOf(cell.attr);
         }
-        text.push_back(shown);
-        attrs.push_back(rowKeys);
+        block.text.push_back(shown);
+        block.attrs.push_back(rowKeys);
     }
+    return block;
+}
+
+} // namespace
+
+std::string ExpectationFor(const ScreenPage& page, int firstRow, int firstColumn, int lastRow,
+                           int lastColumn, const AttrLegend& legend) {
+    const Block block = BlockOf(page, firstRow, firstColumn, lastRow, lastColumn, legend);
+    const std::vector<std::string>& text = block.text;
+    const std::vector<std::string>& attrs = block.attrs;
+    const AttrLegend& keys = block.keys;
     std::ostringstream out;
     const std::string indent = "                             ";
     out << "EXPECT_TRUE(ExpectScreen(page, " << firstRow << ", " << firstColumn << ",\n";
@@ -280,6 +295,23 @@ std::string ColourName(int colour) {
                               std::max(lastColumn, firstColumn), legend);
     }
     return ::testing::AssertionFailure() << out.str();
+}
+
+::testing::AssertionResult ExpectSamePage(const ScreenPage& actual, const ScreenPage& expected,
+                                          PageCursor cursor) {
+    const Block block =
+        BlockOf(expected, 1, 1, platform::kScreenRows, platform::kScreenColumns, {});
+    // Where a hidden cursor stands shows nowhere, so only a shown one's place counts.
+    std::optional<CursorAt> where;
+    if (cursor == PageCursor::Checked) {
+        if (!expected.cursorVisible && actual.cursorVisible) {
+            return ::testing::AssertionFailure() << "the cursor is shown; expected it hidden";
+        }
+        if (expected.cursorVisible) {
+            where = CursorAt{expected.cursorRow, expected.cursorColumn, true};
+        }
+    }
+    return ExpectScreen(actual, 1, 1, block.text, block.attrs, block.keys, where);
 }
 
 ::testing::AssertionResult ExpectCursor(const ScreenPage& page, CursorAt cursor) {

@@ -61,6 +61,16 @@ struct CursorAt {
 std::string ExpectationFor(const platform::ScreenPage& page, int firstRow, int firstColumn,
                            int lastRow, int lastColumn, const AttrLegend& legend = {});
 
+// The whole page is as expected: every cell, whether the cursor shows, and
+// where it stands when it shows. A failure lists the differing cells as
+// ExpectScreen does.
+// PageCursor::Ignored compares the cells only (a terminal given back to the
+// shell shows its own cursor).
+enum class PageCursor { Checked, Ignored };
+::testing::AssertionResult ExpectSamePage(const platform::ScreenPage& actual,
+                                          const platform::ScreenPage& expected,
+                                          PageCursor cursor = PageCursor::Checked);
+
 // Only the cursor: its row, column and visibility.
 ::testing::AssertionResult ExpectCursor(const platform::ScreenPage& page, CursorAt cursor);
 
