@@ -8,7 +8,7 @@ BENCH_BUILD := build-bench
 RUNTIME    := runtime
 JOBS       := $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test test-fast test-asan build deps bench format tidy clean
+.PHONY: run test test-fast test-asan build deps bench format format-check tidy clean
 
 deps:
 	@tools/ensure-deps.sh
@@ -51,8 +51,14 @@ bench: deps
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
-tidy: build
-	@git ls-files '*.cpp' | xargs clang-tidy -p $(BUILD) --quiet
+# Fails when a tracked source file differs from what clang-format makes of it.
+format-check:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+
+# clang-tidy over every file the normal build compiles; fails on any finding.
+tidy: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@tools/tidy.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD)

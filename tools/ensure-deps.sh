@@ -22,6 +22,7 @@ fi
 # The benchmark compares start-up against dialog's.
 have_cmd dialog || need+=(dialog)
 have_cmd clang-format || need+=(clang-format)
+have_cmd clang-tidy || need+=(clang-tidy)
 
 if [ ${#need[@]} -eq 0 ]; then
   exit 0
