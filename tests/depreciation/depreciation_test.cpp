@@ -1,6 +1,7 @@
 #include "depreciation/depreciation.h"
 #include "platform/runtime_error.h"
 #include "tests/depreciation/table_text.h"
+#include "tests/support/runtime_error_code.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,7 @@ namespace larkspan::depreciation {
 namespace {
 
 using core::DepreciationTable;
-using platform::RunTimeError;
+using larkspan::testing::RunTimeErrorCode;
 using testing::TableText;
 namespace errors = platform::errors;
 
@@ -282,12 +283,10 @@ TEST_F(MethodChoiceTest, TableErrorsReachTheCaller) {
         SCOPED_TRACE(c.date);
         float amount = -5;
         std::string description = "as passed";
-        try {
-            ComputeDepreciation(table_, Home(c.date, 0, 0), amount, description);
-            ADD_FAILURE() << "no error";
-        } catch (const RunTimeError& error) {
-            EXPECT_EQ(error.Code(), c.code);
-        }
+        EXPECT_EQ(RunTimeErrorCode([&] {
+                      ComputeDepreciation(table_, Home(c.date, 0, 0), amount, description);
+                  }),
+                  c.code);
         EXPECT_EQ(description, "as passed");
     }
 }
