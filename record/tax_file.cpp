@@ -196,7 +196,7 @@ TaxFile TaxFile::OpenTaxFile(std::string path) {
 }
 
 void TaxFile::ReadTaxRecord(TaxRecord& record) const {
-    std::string content = platform::ReadWholeFile(path_);
+    std::string content = platform::ReadRegularFile(path_, kMostDataFileBytes);
     // A file too short for record 1 is damaged or not ours: reading it stops
     // as reading past the end of a file does, and the file is left alone.
     if (content.size() < kRecordLength) {
@@ -207,17 +207,32 @@ void TaxFile::ReadTaxRecord(TaxRecord& record) const {
     record = UnpackTaxRecord(bytes);
 }
 
-void TaxFile::WriteTaxRecord(const TaxRecord& record) const {
+namespace {
+
+std::string RecordText(const TaxRecord& record) {
     RecordBytes bytes = PackTaxRecord(record);
-    std::string content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    // Anything a longer file holds after record 1 is kept as it was.
-    if (platform::FileReadable(path_)) {
-        std::string old = platform::ReadWholeFile(path_);
-        if (old.size() > kRecordLength) {
-            content.append(old, kRecordLength, std::string::npos);
-        }
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+} // namespace
+
+void TaxFile::WriteTaxRecord(const TaxRecord& record) const {
+    std::string content = RecordText(record);
+    if (!platform::NameExists(path_)) {
+        platform::CreateNewFile(path_, content, 0600);
+        return;
+    }
+    // Anything a longer file holds after record 1 is kept as it was; a file
+    // that cannot be read is not saved over, since its tail would be lost.
+    std::string old = platform::ReadRegularFile(path_, kMostDataFileBytes);
+    if (old.size() > kRecordLength) {
+        content.append(old, kRecordLength, std::string::npos);
     }
     platform::ReplaceFile(path_, content, 0600);
+}
+
+void TaxFile::WriteNewTaxRecord(const TaxRecord& record) const {
+    platform::CreateNewFile(path_, RecordText(record), 0600);
 }
 
 } // namespace larkspan::record

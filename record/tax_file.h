@@ -13,6 +13,13 @@ namespace larkspan::record {
 inline constexpr std::size_t kRecordLength = 143;
 using RecordBytes = std::array<unsigned char, kRecordLength>;
 
+// What a data file may hold after record 1 (bytes another program put
+// there) and that a save keeps. A file longer than record 1 and this is no
+// data file of ours: loading and saving it are refused with 64 and it is
+// left alone, so that no load grows without bound and no save cuts a file.
+inline constexpr std::size_t kMostKeptTail = 64 * 1024;
+inline constexpr std::size_t kMostDataFileBytes = kRecordLength + kMostKeptTail;
+
 RecordBytes PackTaxRecord(const TaxRecord& record);
 TaxRecord UnpackTaxRecord(const RecordBytes& bytes);
 
@@ -45,6 +52,12 @@ public:
     // step, so a failed save never leaves a damaged or half-written file; a
     // data file is readable by its owner only (it holds a social security number).
     void WriteTaxRecord(const TaxRecord& record) const;
+
+    // Writes `record` as record 1 of a new file, with the same care; the file
+    // is created only where nothing has its name (a name taken even by a link
+    // that points nowhere is the run-time error 75), so it never replaces a
+    // file, not even one that appeared since the name was looked up.
+    void WriteNewTaxRecord(const TaxRecord& record) const;
 
     [[nodiscard]] const std::string& Path() const { return path_; }
 

@@ -113,7 +113,7 @@ int FileExists(const std::string& path) {
     if (path.empty() || path.find('\0') != std::string::npos) {
         return 0;
     }
-    return platform::FileReadable(platform::HostPath(path)) ? -1 : 0;
+    return platform::NameExists(platform::HostPath(path)) ? -1 : 0;
 }
 
 int DirectorySearch::FindFirst(const std::string& pattern, int attribute) {

@@ -30,9 +30,12 @@ inline constexpr int DirectoryBit = 0x10;
 // The search result code for how the directory could be opened or read.
 int DosResultFor(platform::DirectoryStatus status);
 
-// -1 when path names a file that can be opened for reading, else 0. An empty
-// path and a directory give 0; opening never blocks (a named pipe without a
-// writer answers at once). A "\" in the path separates directories.
+// -1 when anything has the name `path` (a file of any kind, a directory, a
+// link even to nothing), else 0; whether the file could be opened does not
+// matter. An empty path gives 0. When the system cannot tell (a directory
+// that may not be searched, a device error), the RunTimeError of the cause:
+// an existing file must never be taken for a missing one and created over.
+// A "\" in the path separates directories.
 int FileExists(const std::string& path);
 
 // One wildcard search of a directory, with the state DOS kept in its disk

@@ -125,7 +125,7 @@ void OfferToCreate(ProgramState& state) {
         auto file = record::TaxFile::OpenTaxFile(
             record::DataFileName(state.settings.DataPath, state.CurrentFileName));
         record::FreshTaxRecord(state.record);
-        file.WriteTaxRecord(state.record);
+        file.WriteNewTaxRecord(state.record);
     } else {
         state.CurrentFileName.clear();
     }

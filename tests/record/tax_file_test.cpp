@@ -1,8 +1,10 @@
+#include "platform/files.h"
 #include "platform/runtime_error.h"
 #include "record/tax_file.h"
 #include "tests/support/temp_dir.h"
 
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -298,6 +300,48 @@ TEST(TaxFile, FullDiskDuringSaveLeavesTheOldFileByteForByte) {
         ++files;
     }
     EXPECT_EQ(files, 1);
+}
+
+// Root reads every file; the refusal another user's file meets is injected.
+TEST(TaxFile, AFileThatMayNotBeReadIsAnAccessErrorAndIsKept) {
+    TempDir dir;
+    std::string path = dir.File("SMITH.QOV");
+    RecordBytes bytes = PackTaxRecord(Sample());
+    const std::string before = std::string(bytes.begin(), bytes.end()) + "TRAILER";
+    WriteBytes(path, before);
+    platform::InjectedFileFault refused(platform::FileOperation::OpenForReading, EACCES, path);
+    TaxRecord inMemory;
+    EXPECT_EQ(RunTimeCodeOf([&] { TaxFile::OpenTaxFile(path).ReadTaxRecord(inMemory); }),
+              platform::errors::PathFileAccess);
+    EXPECT_EQ(inMemory, TaxRecord{});
+    // A save may not drop what it cannot read: the file stays whole.
+    EXPECT_EQ(RunTimeCodeOf([&] { Save(path, Sample()); }), platform::errors::PathFileAccess);
+    EXPECT_EQ(ReadBytes(path), before);
+}
+
+// Creating a data file never replaces anything that has the name, not even
+// a link to nothing; one that may not even be looked at is not created over.
+TEST(TaxFile, CreationNeverReplacesWhatHasTheName) {
+    TempDir dir;
+    WriteBytes(dir.File("TAKEN.QOV"), "someone's file");
+    std::filesystem::create_symlink(dir.File("GONE"), dir.File("DEAD.QOV"));
+    for (const char* name : {"TAKEN.QOV", "DEAD.QOV"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(RunTimeCodeOf(
+                      [&] { TaxFile::OpenTaxFile(dir.File(name)).WriteNewTaxRecord(Sample()); }),
+                  platform::errors::PathFileAccess);
+    }
+    EXPECT_EQ(ReadBytes(dir.File("TAKEN.QOV")), "someone's file");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("DEAD.QOV")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("GONE")));
+    // The new file, where the name was free: the record and nothing else.
+    TaxFile::OpenTaxFile(dir.File("NEW.QOV")).WriteNewTaxRecord(Sample());
+    EXPECT_EQ(Load(dir.File("NEW.QOV")), Sample());
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+        ++files;
+    }
+    EXPECT_EQ(files, 3);
 }
 
 } // namespace

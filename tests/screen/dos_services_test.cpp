@@ -1,9 +1,12 @@
+#include "platform/files.h"
 #include "platform/scripted_console.h"
 #include "screen/dos_services.h"
 #include "tests/support/null_console.h"
+#include "tests/support/runtime_error_code.h"
 #include "tests/support/temp_dir.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
@@ -18,9 +21,11 @@ namespace fs = std::filesystem;
 using testing::TempDir;
 using testing::WriteBytes;
 
-TEST(FileExistsTest, OnlyFilesThatOpenForReadingExist) {
+// A name exists when anything has it, whether or not it could be opened.
+TEST(FileExistsTest, ANameExistsWhateverItNames) {
     TempDir dir;
     WriteBytes(dir.File("SMITH.QOV"), "x");
+    WriteBytes(dir.File("LOCKED.QOV"), "x");
     fs::create_directory(dir.File("TAX"));
     WriteBytes(dir.File("TAX") + "/JONES.QOV", "");
     const std::string deep = dir.File(std::string(90, 'D'));
@@ -28,18 +33,24 @@ TEST(FileExistsTest, OnlyFilesThatOpenForReadingExist) {
     WriteBytes(deep + "/DEEP.QOV", "");
     // A pipe without a writer: the check must answer at once, not wait for one.
     ASSERT_EQ(::mkfifo(dir.File("PIPE.QOV").c_str(), 0600), 0);
+    fs::create_symlink(dir.File("GONE"), dir.File("DEAD.QOV"));
+    // Root opens every file; the refusal another user would meet is injected.
+    platform::InjectedFileFault refused(platform::FileOperation::OpenForReading, EACCES,
+                                        dir.File("LOCKED.QOV"));
 
     const std::string root = dir.Path().string();
     const std::vector<std::pair<std::string, int>> cases = {
         {"", 0},
         {dir.File("SMITH.QOV"), -1},
-        {dir.File("smith.qov"), 0},
+        {dir.File("smith.qov"), 0}, // as stored: the data file name looks for other cases
         {dir.File("ADAMS.QOV"), 0},
-        {dir.File("TAX"), 0},
+        {dir.File("LOCKED.QOV"), -1}, // it exists, though it may not be read
+        {dir.File("TAX"), -1},
         {dir.File("TAX") + "/JONES.QOV", -1},
         {root + "\\TAX\\JONES.QOV", -1},
         {dir.File("SMITH.QOV") + "/X", 0},
         {dir.File("PIPE.QOV"), -1},
+        {dir.File("DEAD.QOV"), -1}, // a link to nothing is still a name taken
         // The part before a zero byte is a file, but the whole name is none.
         {dir.File("SMITH.QOV") + std::string(1, '\0') + "X", 0},
         // No cut to 79 characters: a long path is the long path.
@@ -47,6 +58,18 @@ TEST(FileExistsTest, OnlyFilesThatOpenForReadingExist) {
     };
     for (const auto& [path, expected] : cases) {
         EXPECT_EQ(FileExists(path), expected) << "\"" << path << "\"";
+    }
+}
+
+// Where the system cannot tell, the answer is its error, never "missing".
+TEST(FileExistsTest, ANameThatCannotBeLookedUpIsItsError) {
+    TempDir dir;
+    for (const auto& [error, code] : std::vector<std::pair<int, int>>{
+             {EACCES, platform::errors::PathFileAccess}, // a directory that may not be searched
+             {EIO, platform::errors::DiskMediaError},
+         }) {
+        platform::InjectedFileFault failing(platform::FileOperation::Examine, error);
+        EXPECT_EQ(testing::RunTimeErrorCode([&] { FileExists(dir.File("SMITH.QOV")); }), code);
     }
 }
 

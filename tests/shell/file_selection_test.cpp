@@ -1,10 +1,13 @@
+#include "platform/files.h"
 #include "platform/runtime_error.h"
 #include "record/tax_file.h"
 #include "shell/file_selection.h"
 #include "shell/main_menu.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/runtime_error_code.h"
 #include "tests/support/temp_dir.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -228,6 +231,68 @@ TEST_F(FileSelectionTest, BadNameThroughTheMenuShowsTheErrorAndLeavesNoFile) {
     EXPECT_TRUE(ExpectScreen(error, 12, 24, {"Bad File Name"}));
     EXPECT_EQ(state.CurrentFileName, "");
     EXPECT_TRUE(ExpectScreen(Page(), 25, 1, {"            "}));
+}
+
+// The text of the page at a row from a column on, `length` cells long.
+std::string TextAt(const platform::ScreenPage& page, int row, int column, int length) {
+    std::string text;
+    for (int i = 0; i < length; ++i) {
+        text += static_cast<char>(page.At(row, column + i).ch);
+    }
+    return text;
+}
+
+// A name that exists is chosen without the question, whatever it is and
+// whether or not it can be read; nothing is created or replaced.
+TEST_F(FileSelectionTest, AnExistingNameIsNeverOfferedForCreation) {
+    const std::string kept = "kept as it was";
+    testing::WriteBytes(dir.File("LOCKED.QOV"), kept);
+    std::filesystem::create_symlink(dir.File("GONE"), dir.File("DEAD.QOV"));
+    ASSERT_EQ(::mkfifo(dir.File("PIPE.QOV").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir.File("FOLDER.QOV"));
+    // Root reads every file; the refusal another user would meet is injected.
+    platform::InjectedFileFault refused(platform::FileOperation::OpenForReading, EACCES,
+                                        dir.File("LOCKED.QOV"));
+    for (const char* typed : {"locked", "dead", "pipe", "folder"}) {
+        SCOPED_TRACE(typed);
+        state.CurrentFileName.clear();
+        console.Type(typed).Press(Enter).Press('Y');
+        ASSERT_TRUE(Select());
+        EXPECT_EQ(state.CurrentFileName, AcceptedFileName(typed));
+        EXPECT_TRUE(console.Sounds().empty()); // no beep before a question
+        // The "Y" was never asked for: it is still to come.
+        ASSERT_EQ(console.PollKey(), std::optional(platform::keys::Char('Y')));
+    }
+    EXPECT_EQ(ReadBytes(dir.File("LOCKED.QOV")), kept);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("DEAD.QOV")));
+    EXPECT_EQ(Files(),
+              (std::vector<std::string>{"DEAD.QOV", "FOLDER.QOV", "LOCKED.QOV", "PIPE.QOV"}));
+}
+
+// When the system cannot tell whether the name exists, that is the error of
+// its cause, not "Does Not Exist".
+TEST_F(FileSelectionTest, ANameThatCannotBeLookedUpIsItsErrorNotMissing) {
+    platform::InjectedFileFault refused(platform::FileOperation::Examine, EACCES);
+    console.Type("SMITH").Press(Enter).Press('Y');
+    EXPECT_EQ(testing::RunTimeErrorCode([&] { SelectFile(state); }),
+              platform::errors::PathFileAccess);
+    EXPECT_TRUE(Files().empty());
+    EXPECT_TRUE(console.Sounds().empty());
+}
+
+// A file that appears while the question is on the screen is not replaced:
+// the creation fails as it would have on DOS.
+TEST_F(FileSelectionTest, AFileThatAppearsBeforeTheAnswerIsNotReplaced) {
+    console.onWait = [this](const platform::ScreenPage& page) {
+        if (TextAt(page, 15, 37, 20) == "Create at this Time?") {
+            testing::WriteBytes(dir.File("SMITH.QOV"), "made meanwhile");
+        }
+    };
+    console.Type("SMITH").Press(Enter).Press('Y');
+    EXPECT_EQ(testing::RunTimeErrorCode([&] { SelectFile(state); }),
+              platform::errors::PathFileAccess);
+    EXPECT_EQ(ReadBytes(dir.File("SMITH.QOV")), "made meanwhile");
+    EXPECT_EQ(Files(), (std::vector<std::string>{"SMITH.QOV"}));
 }
 
 } // namespace
