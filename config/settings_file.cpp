@@ -112,17 +112,38 @@ std::int16_t IntegerItem(const std::string& item, int number) {
     return static_cast<std::int16_t>(rounded);
 }
 
+// The file has no way to write a double quote or a line end inside a text;
+// such a value could not be read back as it was.
+bool Writable(const std::string& text) {
+    return text.find_first_of("\"\r\n") == std::string::npos;
+}
+
 void CheckWritable(const std::string& text) {
-    // The file has no way to write a double quote or a line end inside a
-    // text; such a value could not be read back as it was.
-    if (text.find_first_of("\"\r\n") != std::string::npos) {
+    if (!Writable(text)) {
         throw platform::RunTimeError(platform::errors::BadFileName);
     }
+}
+
+// A text item as read. One that the file could not hold if written back (a
+// quote inside a text without quotes) is refused now, at start-up, rather
+// than when a setting is next changed.
+std::string TextItem(const std::string& item, int number) {
+    if (!Writable(item)) {
+        throw SettingsFileError("item " + std::to_string(number) + " (" + kItemNames[number - 1] +
+                                ") holds a double quote, which the file cannot keep: \"" + item +
+                                "\"");
+    }
+    return item;
 }
 
 } // namespace
 
 core::Settings ParseSettings(std::string_view content) {
+    // The byte-order mark some editors put at the start of a text file.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (content.starts_with(kByteOrderMark)) {
+        content.remove_prefix(kByteOrderMark.size());
+    }
     ItemReader reader(content);
     std::string items[6];
     for (int i = 0; i < 6; ++i) {
@@ -136,10 +157,10 @@ core::Settings ParseSettings(std::string_view content) {
     core::Settings settings;
     settings.Monochrome = IntegerItem(items[0], 1);
     settings.NoSnowSuppression = IntegerItem(items[1], 2);
-    settings.DataPath = items[2];
+    settings.DataPath = TextItem(items[2], 3);
     settings.PrinterPause = IntegerItem(items[3], 4);
     settings.PrinterPort = IntegerItem(items[4], 5);
-    settings.VersionSuffix = items[5];
+    settings.VersionSuffix = TextItem(items[5], 6);
     return settings;
 }
 
@@ -152,10 +173,14 @@ std::string FormatSettings(const core::Settings& s) {
 core::Settings ReadSettingsFile(const std::string& path) {
     std::string content;
     try {
-        content = platform::ReadWholeFile(path);
+        content = platform::ReadRegularFile(path, kMostSettingsBytes);
     } catch (const platform::RunTimeError& error) {
         if (error.Code() == platform::errors::FileNotFound) {
             throw SettingsFileError("no such file in the current directory");
+        }
+        if (error.Code() == platform::errors::BadFileName) {
+            throw SettingsFileError("not a plain settings file (a file of at most " +
+                                    std::to_string(kMostSettingsBytes) + " bytes)");
         }
         throw SettingsFileError("cannot be read (error " + std::to_string(error.Code()) + ")");
     }

@@ -111,7 +111,7 @@ void ReadRateTable(core::DepreciationTable& table, std::string_view text, int ro
 }
 
 void LoadRateTable(core::DepreciationTable& table, const std::string& fileName, int rows) {
-    ReadRateTable(table, platform::ReadWholeFile(fileName), rows);
+    ReadRateTable(table, platform::ReadRegularFile(fileName, kMostTableBytes), rows);
 }
 
 float RateAt(const core::DepreciationTable& table, double recoveryYear, double month, int rows) {

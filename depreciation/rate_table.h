@@ -3,6 +3,7 @@
 #include "core/depreciation_table.h"
 #include "record/tax_record.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -22,8 +23,14 @@ inline constexpr int kMostTableRows = core::DepreciationTable::kRows - 1;
 // mismatch).
 void ReadRateTable(core::DepreciationTable& table, std::string_view text, int rows);
 
+// The most a table file may hold: the largest table is 552 numbers, some
+// 3 KB as shipped; a far larger file is no table, and is refused unread.
+inline constexpr std::size_t kMostTableBytes = 64 * 1024;
+
 // The same from the file of that bare name in the current directory; a
-// missing file is 53 (file not found).
+// missing file is 53 (file not found); a file that is no regular file (a
+// pipe, a device) or is larger than kMostTableBytes is 64, without waiting
+// and without reading it.
 void LoadRateTable(core::DepreciationTable& table, const std::string& fileName, int rows);
 
 // The percentage at (recoveryYear, month) of the table currently loaded

@@ -295,26 +295,6 @@ std::string ReadRegularFile(const std::string& path, std::size_t limit) {
     return content;
 }
 
-std::string ReadWholeFile(const std::string& path) {
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.Get() < 0) {
-        RaiseErrno(errno, ErrorContext::OpenForReading);
-    }
-    std::string content;
-    char buffer[8192];
-    for (;;) {
-        ssize_t got = ::read(fd.Get(), buffer, sizeof buffer);
-        if (got < 0) {
-            RaiseErrno(errno, ErrorContext::OpenForReading);
-        }
-        if (got == 0) {
-            break;
-        }
-        content.append(buffer, static_cast<std::size_t>(got));
-    }
-    return content;
-}
-
 void ReplaceFile(const std::string& path, std::string_view bytes, mode_t mode) {
     CheckNameToWrite(path);
     const std::string target = FileToReplace(path);

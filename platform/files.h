@@ -49,8 +49,6 @@ void ReplaceFile(const std::string& path, std::string_view bytes, mode_t mode);
 // changes nothing. On any failure no file is left behind.
 void CreateNewFile(const std::string& path, std::string_view bytes, mode_t mode);
 
-std::string ReadWholeFile(const std::string& path); // (old, going)
-
 // The file operations a test can make fail.
 enum class FileOperation {
     Examine,        // asking whether a name exists, and what it is

@@ -18,7 +18,7 @@ int main() {
     core::Settings settings;
     try {
         settings = config::ReadSettingsFile(config::kSettingsFileName);
-    } catch (const config::SettingsFileError& error) {
+    } catch (const std::exception& error) {
         std::fprintf(stderr, "larkspan: cannot start: settings file %s: %s\n",
                      config::kSettingsFileName, error.what());
         return 1;
@@ -39,6 +39,9 @@ int main() {
     } catch (const std::exception& error) {
         // The console's destructor has given the terminal back by now.
         std::fprintf(stderr, "larkspan: %s\n", error.what());
+        return 2;
+    } catch (...) {
+        std::fprintf(stderr, "larkspan: stopped by an unexpected failure\n");
         return 2;
     }
 }

@@ -1,8 +1,11 @@
 #include "config/settings_file.h"
 #include "platform/runtime_error.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace larkspan::config {
 namespace {
@@ -61,6 +64,10 @@ TEST(SettingsFile, ReaderTakesTheLayoutsOtherEditorsWrite) {
         {"0,1,DATA\\,0,1,.2B  \r\n", Make(0, 1, "DATA\\", 0, 1, ".2B")},        // unquoted texts
         {"0,1,\"\",0,1,\"\"\r\nanything after, 7, \"x\"\r\n", Make(0, 1, "", 0, 1, "")},
         {"0,1,\"\",0,1.6,\"\"\r\n", Make(0, 1, "", 0, 2, "")}, // a number rounds
+        // The byte-order mark some editors put first.
+        {"\xEF\xBB\xBF"
+         "1,1,\"\",0,1,\"\"\r\n",
+         Make(1, 1, "", 0, 1, "")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.content);
@@ -84,6 +91,13 @@ TEST(SettingsFile, UnreadableFilesNameWhatIsWrong) {
         {"nan,1,\"\",0,1,\"\"\r\n", "item 1 (Monochrome) is not a number"},
         {"0,inf,\"\",0,1,\"\"\r\n", "item 2 (NoSnowSuppression) is not a number"},
         {"0,1,\"\",0,1e999,\"\"\r\n", "item 5 (PrinterPort) is out of range"},
+        // Texts the file could not hold if written back.
+        {"0,1,DA\"TA\\,0,1,\"\"\r\n", "item 3 (DataPath) holds a double quote"},
+        {"0,1,\"\",0,1,.2\"B\r\n", "item 6 (VersionSuffix) holds a double quote"},
+        // A mark anywhere but first is no mark.
+        {"0,\xEF\xBB\xBF"
+         "1,\"\",0,1,\"\"\r\n",
+         "item 2 (NoSnowSuppression) is not a number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.content);
@@ -103,6 +117,42 @@ TEST(SettingsFile, MissingFileIsReportedAsMissing) {
         ADD_FAILURE() << "a missing file was read";
     } catch (const SettingsFileError& error) {
         EXPECT_NE(std::string(error.what()).find("no such file"), std::string::npos);
+    }
+}
+
+// Whatever the name leads to, start-up gets its plain message at once: no
+// wait on a pipe, no reading of an endless device or a huge file.
+TEST(SettingsFile, WhatIsNoSettingsFileIsReportedNeverReadWhole) {
+    TempDir dir;
+    const std::string path = dir.File(kSettingsFileName);
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"a named pipe", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+        {"a link to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", path); }},
+        {"a directory", [&] { std::filesystem::create_directory(path); }},
+        {"a file of a gigabyte",
+         [&] {
+             WriteBytes(path, "0,1,\"\",0,1,\"\"\r\n");
+             std::filesystem::resize_file(path, 1ULL << 30);
+         }},
+    };
+    for (const auto& [what, make] : cases) {
+        SCOPED_TRACE(what);
+        make();
+        const auto result = testing::ResultInChild([&] {
+            try {
+                ReadSettingsFile(path);
+            } catch (const SettingsFileError& error) {
+                return std::string(error.what()).find("not a plain settings file") !=
+                               std::string::npos
+                           ? 1
+                           : 3;
+            } catch (...) {
+                return 2;
+            }
+            return 0;
+        });
+        EXPECT_EQ(result, std::optional(1)); // nothing: it hung or crashed
+        std::filesystem::remove(path);
     }
 }
 

@@ -1,11 +1,14 @@
 #include "depreciation/rate_table.h"
 #include "platform/runtime_error.h"
 #include "tests/depreciation/table_text.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 
 #include <cmath>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <limits>
+#include <sys/stat.h>
 
 namespace larkspan::depreciation {
 namespace {
@@ -162,6 +165,29 @@ TEST_F(TableFileTest, MissingFileIsFileNotFoundAndShortFileIsInputPastEnd) {
     EXPECT_EQ(ErrorCodeOf([&] { LoadRateTable(table_, "MACRS.TBL", 29); }), errors::FileNotFound);
     larkspan::testing::WriteBytes(dir_.File("MACRS.TBL"), TableText(28, CellName));
     EXPECT_EQ(ErrorCodeOf([&] { LoadRateTable(table_, "MACRS.TBL", 29); }), errors::InputPastEnd);
+}
+
+// A table file that is no plain file, or far too big for a table, is the
+// error of a bad file at once: never a wait on a pipe, never read whole.
+TEST_F(TableFileTest, WhatIsNoTableFileIsRefusedAtOnce) {
+    const std::string path = dir_.File("MACRS.TBL");
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"a named pipe", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+        {"a link to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", path); }},
+        {"a file of a gigabyte",
+         [&] {
+             larkspan::testing::WriteBytes(path, TableText(29, CellName));
+             std::filesystem::resize_file(path, 1ULL << 30);
+         }},
+    };
+    for (const auto& [what, make] : cases) {
+        SCOPED_TRACE(what);
+        make();
+        const auto result = larkspan::testing::ResultInChild(
+            [&] { return ErrorCodeOf([&] { LoadRateTable(table_, "MACRS.TBL", 29); }); });
+        EXPECT_EQ(result, std::optional(errors::BadFileName));
+        std::filesystem::remove(path);
+    }
 }
 
 record::TaxRecord Home(const char* date, float costBasis) {

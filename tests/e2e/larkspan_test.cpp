@@ -12,6 +12,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -136,6 +137,41 @@ TEST(Larkspan, SettingsItemThatIsNotANumberIsNamed) {
     EXPECT_TRUE(status->Exited(1));
     EXPECT_NE(t.Output().find("item 5 (PrinterPort) is not a number"), std::string::npos)
         << t.Output();
+}
+
+// A settings file the program cannot use, whatever it is, is told in plain
+// words before the screen is taken: never a wait, a crash or a huge read.
+TEST(Larkspan, SettingsFileThatCannotBeUsedIsToldInPlainWords) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"endless device",
+         [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); },
+         "not a plain settings file"},
+        {"named pipe", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+         "not a plain settings file"},
+        {"quote in a text",
+         [](const std::string& path) {
+             std::ofstream(path, std::ios::binary) << "0,1,TA\"X\\,0,1,\"\"\r\n";
+         },
+         "item 3 (DataPath) holds a double quote"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::TempDir dir;
+        c.make(dir.File("QOV90.CFG"));
+        Options options = Larkspan({});
+        options.directory = dir.Path();
+        Terminal t(options);
+        auto status = t.WaitExit();
+        ASSERT_TRUE(status.has_value());
+        EXPECT_TRUE(status->Exited(1));
+        EXPECT_NE(t.Output().find(c.message), std::string::npos) << t.Output();
+        EXPECT_EQ(t.Output().find("\x1b[?1049h"), std::string::npos); // never took the screen
+    }
 }
 
 TEST(Larkspan, HelpWindowAndBack) {

@@ -1,6 +1,7 @@
 #include "platform/files.h"
 #include "platform/runtime_error.h"
 #include "record/tax_file.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 
 #include <bit>
@@ -342,6 +343,69 @@ TEST(TaxFile, CreationNeverReplacesWhatHasTheName) {
         ++files;
     }
     EXPECT_EQ(files, 3);
+}
+
+// What is no data file of ours is refused at once with the error of a bad
+// file, by a load and by a save alike, and left as it was: no wait on a pipe,
+// no endless read of a device, no file read whole however big it is.
+TEST(TaxFile, WhatIsNoDataFileIsRefusedAtOnceAndLeftAlone) {
+    TempDir dir;
+    const std::string path = dir.File("ODD.QOV");
+    RecordBytes bytes = PackTaxRecord(Sample());
+    const std::string record(bytes.begin(), bytes.end());
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    const std::vector<Case> cases = {
+        {"a named pipe", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+        {"a link to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", path); }},
+        {"a directory", [&] { std::filesystem::create_directory(path); }},
+        {"a record and more than the kept tail",
+         [&] {
+             WriteBytes(path, record);
+             std::filesystem::resize_file(path, kMostDataFileBytes + 1);
+         }},
+        {"a record and a gigabyte",
+         [&] {
+             WriteBytes(path, record);
+             std::filesystem::resize_file(path, 1ULL << 30);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        const auto status = std::filesystem::symlink_status(path);
+        const auto size =
+            std::filesystem::is_regular_file(status) ? std::filesystem::file_size(path) : 0;
+        const auto loaded = testing::ResultInChild([&] {
+            TaxRecord r;
+            return RunTimeCodeOf([&] { TaxFile::OpenTaxFile(path).ReadTaxRecord(r); });
+        });
+        EXPECT_EQ(loaded, std::optional(platform::errors::BadFileName));
+        const auto saved =
+            testing::ResultInChild([&] { return RunTimeCodeOf([&] { Save(path, Sample()); }); });
+        EXPECT_EQ(saved, std::optional(platform::errors::BadFileName));
+        EXPECT_EQ(std::filesystem::symlink_status(path).type(), status.type());
+        if (std::filesystem::is_regular_file(status)) {
+            EXPECT_EQ(std::filesystem::file_size(path), size);
+        }
+        std::filesystem::remove(path);
+        EXPECT_TRUE(std::filesystem::is_empty(dir.Path())); // no temporary file left
+    }
+}
+
+TEST(TaxFile, ATailUpToTheLimitIsKept) {
+    TempDir dir;
+    const std::string path = dir.File("LONG.QOV");
+    RecordBytes bytes = PackTaxRecord(Sample());
+    const std::string tail(kMostKeptTail, 't');
+    WriteBytes(path, std::string(bytes.begin(), bytes.end()) + tail);
+    TaxRecord r = Load(path);
+    r.Rent = 7;
+    Save(path, r);
+    EXPECT_EQ(Load(path).Rent, 7.0F);
+    EXPECT_EQ(ReadBytes(path).substr(kRecordLength), tail);
 }
 
 } // namespace
