@@ -408,5 +408,63 @@ TEST(TaxFile, ATailUpToTheLimitIsKept) {
     EXPECT_EQ(ReadBytes(path).substr(kRecordLength), tail);
 }
 
+// A data file that is a symbolic link is saved into the file it leads to,
+// still by a replacing rename, beside that file; the link stays a link.
+TEST(TaxFile, SaveThroughSymbolicLinksGoesIntoTheirTarget) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.File("data"));
+    std::filesystem::create_directory(dir.File("store"));
+    const std::string target = dir.File("store/REAL.QOV");
+    RecordBytes bytes = PackTaxRecord(Sample());
+    WriteBytes(target, std::string(bytes.begin(), bytes.end()) + "TRAILER");
+    std::filesystem::create_symlink("../store/REAL.QOV", dir.File("data/VIA.QOV"));
+    std::filesystem::create_symlink("VIA.QOV", dir.File("data/SMITH.QOV")); // a link to a link
+    const std::string path = dir.File("data/SMITH.QOV");
+
+    TaxRecord r = Load(path);
+    r.Rent = 55;
+    Save(path, r);
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(std::filesystem::read_symlink(path), "VIA.QOV");
+    EXPECT_EQ(std::filesystem::read_symlink(dir.File("data/VIA.QOV")), "../store/REAL.QOV");
+    EXPECT_EQ(Load(target).Rent, 55.0F);
+    EXPECT_EQ(ReadBytes(target).substr(kRecordLength), "TRAILER");
+    struct stat status {};
+    ASSERT_EQ(::stat(target.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600U);
+    // Nothing else appeared beside the links or the target.
+    auto count = [](const std::string& folder) {
+        return std::distance(std::filesystem::directory_iterator(folder),
+                             std::filesystem::directory_iterator());
+    };
+    EXPECT_EQ(count(dir.File("data")), 2);
+    EXPECT_EQ(count(dir.File("store")), 1);
+}
+
+// A link whose file is gone is not followed into creating that file.
+TEST(TaxFile, SaveThroughALinkToNothingCreatesNothing) {
+    TempDir dir;
+    std::filesystem::create_symlink(dir.File("GONE.QOV"), dir.File("SMITH.QOV"));
+    EXPECT_NE(RunTimeCodeOf([&] { Save(dir.File("SMITH.QOV"), Sample()); }), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("GONE.QOV")));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("SMITH.QOV")));
+}
+
+// A file with a second hard link (a backup made with links, say) is saved as
+// any save replaces a file: this name gets the new record, the other keeps
+// the old one, exactly as a copy would.
+TEST(TaxFile, SaveOfAHardLinkedFileLeavesItsOtherNameAsItWas) {
+    TempDir dir;
+    const std::string path = dir.File("SMITH.QOV");
+    Save(path, Sample());
+    const std::string before = ReadBytes(path);
+    std::filesystem::create_hard_link(path, dir.File("BACKUP.QOV"));
+    TaxRecord r = Sample();
+    r.Rent = 12;
+    Save(path, r);
+    EXPECT_EQ(Load(path).Rent, 12.0F);
+    EXPECT_EQ(ReadBytes(dir.File("BACKUP.QOV")), before);
+}
+
 } // namespace
 } // namespace larkspan::record
