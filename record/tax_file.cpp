@@ -185,7 +185,7 @@ std::string DataFileName(const std::string& dataPath, const std::string& fileNam
     if (!IsDosFileName(fileName)) {
         throw RunTimeError(platform::errors::BadFileName);
     }
-    return platform::HostPath(dataPath + fileName + ".QOV");
+    return platform::CaseBlindName(platform::HostPath(dataPath + fileName + ".QOV"));
 }
 
 TaxFile TaxFile::OpenTaxFile(std::string path) {

@@ -33,8 +33,12 @@ void FreshTaxRecord(TaxRecord& record);
 bool IsDosFileName(std::string_view name);
 
 // DataPath, the taxpayer's file name and ".QOV", nothing between them,
-// spelled as this operating system spells paths. A name that is not a DOS
-// file name is the run-time error "Bad File Name" (64).
+// spelled as this operating system spells paths. As on DOS, the name is that
+// of the existing file whatever the case of its letters (smith.qov for
+// SMITH; of several that differ only in case the one in capitals, else the
+// first in byte order); with none, it is as given, the capitals a new file
+// is created with. A name that is not a DOS file name is the run-time error
+// "Bad File Name" (64).
 std::string DataFileName(const std::string& dataPath, const std::string& fileName);
 
 // One data file, opened for one load or one save and closed when it goes out

@@ -1,6 +1,7 @@
 #include "screen/dos_services.h"
 
 #include "platform/files.h"
+#include "platform/runtime_error.h"
 
 #include <cstddef>
 
@@ -45,6 +46,17 @@ std::string NameTemplate(std::string_view wildcard) {
     return result;
 }
 
+char Capital(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+std::string InCapitals(std::string text) {
+    for (char& c : text) {
+        c = Capital(c);
+    }
+    return text;
+}
+
 bool NameCharacter(char c) {
     const auto code = static_cast<unsigned char>(c);
     return code >= 33 && code <= 126 && c != '\\';
@@ -77,13 +89,31 @@ std::string ShortForm(std::string_view stored) {
     return result;
 }
 
+// Letters match whatever their case, as on DOS.
 bool Matches(const std::string& nameTemplate, const std::string& shortForm) {
     for (std::size_t i = 0; i < nameTemplate.size(); ++i) {
-        if (nameTemplate[i] != '?' && nameTemplate[i] != shortForm[i]) {
+        if (nameTemplate[i] != '?' && Capital(nameTemplate[i]) != Capital(shortForm[i])) {
             return false;
         }
     }
     return true;
+}
+
+// True when `stored` is the one of the names that differ from it only in
+// case that its name in capitals opens (the data file name's rule), so that
+// each file is found once, and the one found is the one a chosen name opens.
+bool OpenedByItsName(const std::string& directory, const std::string& stored) {
+    const std::string capitals = InCapitals(stored);
+    if (capitals == stored) {
+        return true;
+    }
+    const std::string prefix =
+        directory.empty() || directory.back() == '/' ? directory : directory + "/";
+    try {
+        return platform::CaseBlindName(prefix + capitals) == prefix + stored;
+    } catch (const platform::RunTimeError&) {
+        return true; // a name that cannot be looked at is not hidden for it
+    }
 }
 
 } // namespace
@@ -132,6 +162,7 @@ int DirectorySearch::FindFirst(const std::string& pattern, int attribute) {
         wildcard = path.substr(slash + 1);
     }
     const auto opened = reader_.Open(directory);
+    directory_ = directory;
     if (opened != platform::DirectoryStatus::Ok) {
         return DosResultFor(opened);
     }
@@ -168,10 +199,11 @@ int DirectorySearch::Advance(int endResult) {
             continue;
         }
         const std::string shortForm = ShortForm(entry.name);
-        if (shortForm.empty() || !Matches(nameTemplate_, shortForm)) {
+        if (shortForm.empty() || !Matches(nameTemplate_, shortForm) ||
+            !OpenedByItsName(directory_, entry.name)) {
             continue;
         }
-        foundName_ = entry.name;
+        foundName_ = InCapitals(entry.name);
         foundAttribute_ = entry.kind == platform::EntryKind::Directory ? dos::DirectoryBit : 0;
         return dos::Found;
     }

@@ -43,8 +43,8 @@ int FileExists(const std::string& path);
 //
 // The pattern is an optional directory ("\" or "/" separated; none is the
 // current directory) and a name with DOS wildcards, matched against the names
-// as stored (upper and lower case differ): the name part and the extension
-// part are matched separately; "?" matches any one character or none at the
+// without regard to the case of their letters, as DOS matched: the name part
+// and the extension part are matched separately; "?" matches any one character or none at the
 // part's end, "*" matches the rest of its part, and whatever follows a "*" in
 // that part is ignored. A pattern without "." finds names without extension
 // only; "*.*" finds every name.
@@ -54,6 +54,11 @@ int FileExists(const std::string& path);
 // (codes 33 to 126) other than "\". The directory list shows 12 characters a
 // name and the program opens only names it could have typed, so no other name
 // could be shown or opened.
+//
+// Names are found in capitals, as DOS held them. Of several names that differ
+// only in case, the one found is the one that its name in capitals opens
+// (see record::DataFileName: the capitals, else the first in byte order), so
+// each file is found once under the name that opens it.
 //
 // Search attribute 0 finds regular files only; with bit 10h directories
 // too. Links count as what they point to. Entries come in the order the
@@ -68,7 +73,8 @@ public:
     // failed find first, or without one), 21 on a read error.
     int FindNext();
 
-    // The name of the file last found; empty when the last call found nothing.
+    // The name of the file last found, in capitals; empty when the last call
+    // found nothing.
     [[nodiscard]] const std::string& FoundName() const { return foundName_; }
     // Its DOS attribute byte: 10h for a directory, 0 for an ordinary file.
     [[nodiscard]] int FoundAttribute() const { return foundAttribute_; }
@@ -77,6 +83,7 @@ private:
     int Advance(int endResult);
 
     platform::DirectoryReader reader_;
+    std::string directory_;    // the directory searched; empty for the current one
     std::string nameTemplate_; // 11 characters, name then extension, blank padded
     int attribute_ = 0;
     std::string foundName_;

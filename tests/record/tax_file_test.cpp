@@ -179,6 +179,31 @@ TEST(TaxFile, FileNameIsDataPathNameAndExtension) {
     EXPECT_EQ(DataFileName("/srv/tax/", "AB"), "/srv/tax/AB.QOV");
 }
 
+// As on DOS, a name opens the file whatever the case of its letters; where
+// several differ only in case the capitals win; with none, the name is the
+// capitals a new file gets.
+TEST(TaxFile, FileNameFindsTheFileWhateverItsCase) {
+    struct Case {
+        std::vector<std::string> present;
+        std::string opened;
+    };
+    const std::vector<Case> cases = {
+        {{}, "SMITH.QOV"},
+        {{"smith.qov"}, "smith.qov"},
+        {{"Smith.Qov", "smith.qov"}, "Smith.Qov"},
+        {{"smith.qov", "SMITH.QOV", "Smith.QOV"}, "SMITH.QOV"},
+        {{"SMITHY.QOV", "smith.qo"}, "SMITH.QOV"}, // only the same name in another case
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        for (const auto& name : c.present) {
+            WriteBytes(dir.File(name), name);
+        }
+        EXPECT_EQ(DataFileName(dir.Path().string() + "/", "SMITH"), dir.File(c.opened))
+            << ::testing::PrintToString(c.present);
+    }
+}
+
 TEST(TaxFile, OnlyDosFileNamesBecomePaths) {
     for (const char* good : {"SMITH", "A", "12345678", "O'NEIL", "X-1_{}~!"}) {
         SCOPED_TRACE(good);

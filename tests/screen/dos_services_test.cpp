@@ -93,9 +93,10 @@ std::map<std::string, int> FindAll(const std::string& pattern, int attribute, in
 class DirectorySearchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* name : {"SMITH.QOV", "ADAMS.QOV", "JONES.QOV", "smith.qov", "NOTES.TXT",
-                                 "README", "LONGNAME1.QOV", "A.B.QOV", ".QOV", "TAIL.", "SP CE.QOV",
-                                 "BACK\\SL.QOV", "AB.QOVX"}) {
+        for (const char* name :
+             {"SMITH.QOV", "ADAMS.QOV", "JONES.QOV", "smith.qov", "jack.qov", "Mixed.qov",
+              "mixed.QOV", "NOTES.TXT", "README", "LONGNAME1.QOV", "A.B.QOV", ".QOV", "TAIL.",
+              "SP CE.QOV", "BACK\\SL.QOV", "AB.QOVX"}) {
             WriteBytes(dir_.File(name), "");
         }
         fs::create_directory(dir_.File("SUBDIR"));
@@ -118,28 +119,62 @@ TEST_F(DirectorySearchTest, WildcardsMatchNamePartAndExtensionPartAsDosDid) {
         std::map<std::string, int> expected;
     };
     const std::vector<Case> cases = {
-        {"*.QOV", 0, {{"ADAMS.QOV", 0}, {"JONES.QOV", 0}, {"LINK.QOV", 0}, {"SMITH.QOV", 0}}},
-        {"*.qov", 0, {{"smith.qov", 0}}},
+        // Without regard to case, as DOS matched; names come in capitals, as
+        // DOS held them, and a name in several cases once (SMITH.QOV is the
+        // file that its name opens; smith.qov is not listed beside it).
+        {"*.QOV",
+         0,
+         {{"ADAMS.QOV", 0},
+          {"JACK.QOV", 0},
+          {"JONES.QOV", 0},
+          {"LINK.QOV", 0},
+          {"MIXED.QOV", 0},
+          {"SMITH.QOV", 0}}},
+        {"*.qov",
+         0,
+         {{"ADAMS.QOV", 0},
+          {"JACK.QOV", 0},
+          {"JONES.QOV", 0},
+          {"LINK.QOV", 0},
+          {"MIXED.QOV", 0},
+          {"SMITH.QOV", 0}}},
+        {"j*.qov", 0, {{"JACK.QOV", 0}, {"JONES.QOV", 0}}},
         // "?" also matches the blank behind a shorter name.
-        {"?????.QOV", 0, {{"ADAMS.QOV", 0}, {"JONES.QOV", 0}, {"LINK.QOV", 0}, {"SMITH.QOV", 0}}},
-        {"????.QOV", 0, {{"LINK.QOV", 0}}},
+        {"?????.QOV",
+         0,
+         {{"ADAMS.QOV", 0},
+          {"JACK.QOV", 0},
+          {"JONES.QOV", 0},
+          {"LINK.QOV", 0},
+          {"MIXED.QOV", 0},
+          {"SMITH.QOV", 0}}},
+        {"????.QOV", 0, {{"JACK.QOV", 0}, {"LINK.QOV", 0}}},
         {"S*.QOV", 0, {{"SMITH.QOV", 0}}},
         // What follows a "*" in its part is ignored.
         {"S*X.QOV", 0, {{"SMITH.QOV", 0}}},
         {"SMITH.QOV", 0, {{"SMITH.QOV", 0}}},
-        {"*.Q?V", 0, {{"ADAMS.QOV", 0}, {"JONES.QOV", 0}, {"LINK.QOV", 0}, {"SMITH.QOV", 0}}},
+        {"*.Q?V",
+         0,
+         {{"ADAMS.QOV", 0},
+          {"JACK.QOV", 0},
+          {"JONES.QOV", 0},
+          {"LINK.QOV", 0},
+          {"MIXED.QOV", 0},
+          {"SMITH.QOV", 0}}},
         {"*.*",
          0,
          {{"ADAMS.QOV", 0},
+          {"JACK.QOV", 0},
           {"JONES.QOV", 0},
           {"LINK.QOV", 0},
+          {"MIXED.QOV", 0},
           {"NOTES.TXT", 0},
           {"README", 0},
-          {"SMITH.QOV", 0},
-          {"smith.qov", 0}}},
+          {"SMITH.QOV", 0}}},
         // Without a "." only names without extension.
         {"*", 0, {{"README", 0}}},
         {"*", dos::DirectoryBit, {{"README", 0}, {"SUBDIR", dos::DirectoryBit}}},
+        {"sub*", dos::DirectoryBit, {{"SUBDIR", dos::DirectoryBit}}},
         {"*.D", dos::DirectoryBit, {{"TAX.D", dos::DirectoryBit}}},
         {"*.D", 0, {}},
     };
@@ -201,8 +236,8 @@ TEST_F(DirectorySearchTest, SearchesKeepTheirOwnState) {
     }
     std::sort(fromFirst.begin(), fromFirst.end());
     std::sort(fromSecond.begin(), fromSecond.end());
-    EXPECT_EQ(fromFirst,
-              (std::vector<std::string>{"ADAMS.QOV", "JONES.QOV", "LINK.QOV", "SMITH.QOV"}));
+    EXPECT_EQ(fromFirst, (std::vector<std::string>{"ADAMS.QOV", "JACK.QOV", "JONES.QOV", "LINK.QOV",
+                                                   "MIXED.QOV", "SMITH.QOV"}));
     EXPECT_EQ(fromSecond, (std::vector<std::string>{"YAK.QOV", "ZED.QOV"}));
     // A new find first starts over.
     ASSERT_EQ(first.FindFirst(In("README"), 0), dos::Found);

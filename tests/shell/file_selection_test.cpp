@@ -295,5 +295,37 @@ TEST_F(FileSelectionTest, AFileThatAppearsBeforeTheAnswerIsNotReplaced) {
     EXPECT_EQ(Files(), (std::vector<std::string>{"SMITH.QOV"}));
 }
 
+// A file made by hand or copied from a DOS disk in small letters is listed,
+// chosen, loaded and saved back into itself; no second file appears.
+TEST_F(FileSelectionTest, ADataFileInSmallLettersIsListedChosenAndSavedIntoItself) {
+    record::TaxRecord stored;
+    record::FreshTaxRecord(stored);
+    stored.LastName = "SMITH";
+    record::TaxFile::OpenTaxFile(dir.File("smith.qov")).WriteTaxRecord(stored);
+    console.Press(F2).Press(Enter);
+    ASSERT_TRUE(Select());
+    EXPECT_TRUE(ExpectScreen(waits[1], 9, 11, {"┌[ Files ]─────┐", "│ SMITH   .QOV │"}));
+    EXPECT_EQ(state.CurrentFileName, "SMITH");
+    EXPECT_TRUE(console.Sounds().empty()); // no "Does Not Exist"
+
+    const std::string path = record::DataFileName(state.settings.DataPath, state.CurrentFileName);
+    record::TaxRecord loaded;
+    record::TaxFile::OpenTaxFile(path).ReadTaxRecord(loaded);
+    EXPECT_EQ(loaded.LastName, "SMITH               ");
+    loaded.Rent = 321;
+    record::TaxFile::OpenTaxFile(path).WriteTaxRecord(loaded);
+    EXPECT_EQ(Files(), (std::vector<std::string>{"smith.qov"}));
+    record::TaxRecord again;
+    record::TaxFile::OpenTaxFile(dir.File("smith.qov")).ReadTaxRecord(again);
+    EXPECT_EQ(again.Rent, 321.0F);
+
+    // Typed in any case, the name finds it just the same.
+    console.Type("Smith").Press(Enter);
+    ASSERT_TRUE(Select());
+    EXPECT_EQ(state.CurrentFileName, "SMITH");
+    EXPECT_TRUE(console.Sounds().empty());
+    EXPECT_EQ(Files(), (std::vector<std::string>{"smith.qov"}));
+}
+
 } // namespace
 } // namespace larkspan::shell
