@@ -1,8 +1,11 @@
 #include "config/settings_file.h"
+#include "platform/files.h"
 #include "platform/runtime_error.h"
 #include "tests/support/child_process.h"
+#include "tests/support/runtime_error_code.h"
 #include "tests/support/temp_dir.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -167,6 +170,29 @@ TEST(SettingsFile, FailedWriteLeavesTheOldFile) {
         EXPECT_EQ(error.Code(), platform::errors::PathNotFound);
     }
     EXPECT_EQ(ReadBytes(blocker), "x");
+}
+
+// A settings file that is a link to a shared one is rewritten in that file;
+// a full disk leaves it as it was, with no temporary file beside it.
+TEST(SettingsFile, RewriteGoesThroughALinkAndFailsWhole) {
+    TempDir dir;
+    const std::string shared = dir.File("shared.cfg");
+    const std::string path = dir.File(kSettingsFileName);
+    WriteSettingsFile(shared, Make(0, 1, "", 0, 1, ""));
+    std::filesystem::create_symlink("shared.cfg", path);
+    WriteSettingsFile(path, Make(1, 1, "", 0, 2, ""));
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(ReadSettingsFile(shared), Make(1, 1, "", 0, 2, ""));
+    {
+        platform::InjectedFileFault full(platform::FileOperation::Write, ENOSPC);
+        EXPECT_EQ(
+            testing::RunTimeErrorCode([&] { WriteSettingsFile(path, Make(0, 0, "", 0, 3, "")); }),
+            platform::errors::DiskFull);
+    }
+    EXPECT_EQ(ReadSettingsFile(path), Make(1, 1, "", 0, 2, ""));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
+                            std::filesystem::directory_iterator()),
+              2);
 }
 
 TEST(SettingsFile, TextThatCannotBeReadBackIsNotWritten) {

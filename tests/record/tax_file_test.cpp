@@ -4,6 +4,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cmath>
@@ -294,38 +295,60 @@ TEST(TaxFile, SaveIntoAMissingDirectoryIsPathNotFound) {
               platform::errors::PathNotFound);
 }
 
-// A disk that fills up during the save: the file size limit makes every
-// write past 64 bytes fail as a full disk would, in a child process so that
-// the limit ends with it.
-TEST(TaxFile, FullDiskDuringSaveLeavesTheOldFileByteForByte) {
-    TempDir dir;
-    std::string path = dir.File("SMITH.QOV");
-    TaxRecord old = Sample();
-    Save(path, old);
-    std::string before = ReadBytes(path);
-
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{64, 64};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        TaxRecord changed = old;
-        changed.GrossProfit = 1;
-        int code = RunTimeCodeOf([&] { Save(path, changed); });
-        ::_exit(code);
+// A disk that fills up during a save or a creation: the file size limit
+// makes every write past 64 bytes fail as a full disk would (SIGXFSZ
+// ignored, so that the write fails instead of ending the program), in a
+// child process so that the limit ends with it. An injected ENOSPC does the
+// same for a disk that is really full. Either way the old file is as it
+// was, and no temporary file is left beside it or beside a link's target.
+TEST(TaxFile, FullDiskDuringSaveOrCreationLeavesEveryFileAsItWas) {
+    struct Case {
+        const char* what;
+        bool byFileSizeLimit;
+        std::function<void(const std::string&)> write;
+    };
+    TaxRecord changed = Sample();
+    changed.GrossProfit = 1;
+    const std::vector<Case> cases = {
+        {"save, file size limit", true, [&](const std::string& p) { Save(p, changed); }},
+        {"save, disk full", false, [&](const std::string& p) { Save(p, changed); }},
+        {"save through a link, file size limit", true,
+         [&](const std::string& p) { Save(p + ".LNK", changed); }},
+        {"creation, file size limit", true,
+         [&](const std::string& p) {
+             TaxFile::OpenTaxFile(p + ".NEW").WriteNewTaxRecord(changed);
+         }},
+        {"creation, disk full", false,
+         [&](const std::string& p) {
+             TaxFile::OpenTaxFile(p + ".NEW").WriteNewTaxRecord(changed);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string path = dir.File("SMITH.QOV");
+        Save(path, Sample());
+        std::filesystem::create_symlink(path, path + ".LNK");
+        const std::string before = ReadBytes(path);
+        const auto code = testing::ResultInChild([&] {
+            if (c.byFileSizeLimit) {
+                ::signal(SIGXFSZ, SIG_IGN);
+                rlimit limit{64, 64};
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+                return RunTimeCodeOf([&] { c.write(path); });
+            }
+            platform::InjectedFileFault full(platform::FileOperation::Write, ENOSPC);
+            return RunTimeCodeOf([&] { c.write(path); });
+        });
+        EXPECT_EQ(code, std::optional(platform::errors::DiskFull));
+        EXPECT_EQ(ReadBytes(path), before);
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"SMITH.QOV", "SMITH.QOV.LNK"}));
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), platform::errors::DiskFull);
-    EXPECT_EQ(ReadBytes(path), before);
-    // No temporary file is left beside it.
-    int files = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
-        ++files;
-    }
-    EXPECT_EQ(files, 1);
 }
 
 // Root reads every file; the refusal another user's file meets is injected.
