@@ -195,8 +195,10 @@ TaxFile TaxFile::OpenTaxFile(std::string path) {
     return TaxFile(std::move(path));
 }
 
-void TaxFile::ReadTaxRecord(TaxRecord& record) const {
-    std::string content = platform::ReadRegularFile(path_, kMostDataFileBytes);
+TaxRecord TaxRecordFromFileBytes(std::string_view content) {
+    if (content.size() > kMostDataFileBytes) {
+        throw RunTimeError(platform::errors::BadFileName);
+    }
     // A file too short for record 1 is damaged or not ours: reading it stops
     // as reading past the end of a file does, and the file is left alone.
     if (content.size() < kRecordLength) {
@@ -204,7 +206,11 @@ void TaxFile::ReadTaxRecord(TaxRecord& record) const {
     }
     RecordBytes bytes{};
     std::memcpy(bytes.data(), content.data(), kRecordLength);
-    record = UnpackTaxRecord(bytes);
+    return UnpackTaxRecord(bytes);
+}
+
+void TaxFile::ReadTaxRecord(TaxRecord& record) const {
+    record = TaxRecordFromFileBytes(platform::ReadRegularFile(path_, kMostDataFileBytes));
 }
 
 namespace {

@@ -23,6 +23,11 @@ inline constexpr std::size_t kMostDataFileBytes = kRecordLength + kMostKeptTail;
 RecordBytes PackTaxRecord(const TaxRecord& record);
 TaxRecord UnpackTaxRecord(const RecordBytes& bytes);
 
+// The record that the bytes of a data file hold (the reading of a load, for
+// bytes from anywhere): shorter than record 1 is 62 (input past end), longer
+// than kMostDataFileBytes is 64.
+TaxRecord TaxRecordFromFileBytes(std::string_view content);
+
 // The record a newly created data file starts with.
 void FreshTaxRecord(TaxRecord& record);
 

@@ -1,0 +1,102 @@
+#include "platform/files.h"
+#include "platform/runtime_error.h"
+#include "tests/support/child_process.h"
+#include "tests/support/runtime_error_code.h"
+#include "tests/support/temp_dir.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace larkspan::platform {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::RunTimeErrorCode;
+using testing::TempDir;
+using testing::WriteBytes;
+
+// The reader every file of the program goes through (data file, settings,
+// rate tables, help): what it reads and what it refuses, each at once.
+TEST(ReadRegularFile, ReadsPlainFilesUpToTheLimitAndRefusesAllElse) {
+    TempDir dir;
+    WriteBytes(dir.File("TEN"), "0123456789");
+    WriteBytes(dir.File("EMPTY"), "");
+    fs::create_symlink("TEN", dir.File("LINK"));
+    fs::create_symlink("GONE", dir.File("DEAD"));
+    fs::create_directory(dir.File("DIR"));
+    ASSERT_EQ(::mkfifo(dir.File("PIPE").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir.File("ZERO"));
+    WriteBytes(dir.File("HUGE"), "x");
+    fs::resize_file(dir.File("HUGE"), 1ULL << 30);
+
+    struct Case {
+        std::string path;
+        std::size_t limit;
+        std::optional<int> error; // nothing: read, giving the first ten digits or ""
+    };
+    const std::vector<Case> cases = {
+        {dir.File("TEN"), 10, std::nullopt},
+        {dir.File("TEN"), 9, errors::BadFileName}, // one byte too many
+        {dir.File("EMPTY"), 10, std::nullopt},
+        {dir.File("LINK"), 10, std::nullopt},
+        {dir.File("NONE"), 10, errors::FileNotFound},
+        {dir.File("DEAD"), 10, errors::FileNotFound},
+        {dir.File("TEN") + "/X", 10, errors::PathNotFound},
+        {dir.File("DIR"), 10, errors::BadFileName},
+        {dir.File("PIPE"), 10, errors::BadFileName},
+        {dir.File("ZERO"), 10, errors::BadFileName},
+        {dir.File("HUGE"), 1 << 20, errors::BadFileName},
+        {"", 10, errors::BadFileName},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        // In a child, so that a reader that waits or reads for ever fails the
+        // case instead of hanging the tests.
+        const auto result = testing::ResultInChild([&] {
+            std::string content;
+            auto code = RunTimeErrorCode([&] { content = ReadRegularFile(c.path, c.limit); });
+            if (code) {
+                return *code;
+            }
+            return content == "0123456789" || content.empty() ? 0 : 1;
+        });
+        EXPECT_EQ(result, std::optional(c.error.value_or(0)));
+    }
+    // Where the system refuses the open, its own error.
+    InjectedFileFault refused(FileOperation::OpenForReading, EACCES, dir.File("TEN"));
+    EXPECT_EQ(RunTimeErrorCode([&] { ReadRegularFile(dir.File("TEN"), 10); }),
+              errors::PathFileAccess);
+}
+
+// A file whose size the system does not tell is read to its end all the
+// same, up to the limit.
+TEST(ReadRegularFile, TrustsTheBytesNotTheSizeTold) {
+    const std::string status = ReadRegularFile("/proc/self/status", 1 << 20);
+    EXPECT_NE(status.find("Name:"), std::string::npos);
+    EXPECT_EQ(RunTimeErrorCode([] { ReadRegularFile("/proc/self/status", 8); }),
+              errors::BadFileName);
+}
+
+TEST(CreateNewFile, CreatesWholeOrNotAtAllAndNeverOverAName) {
+    TempDir dir;
+    CreateNewFile(dir.File("NEW"), "content", 0600);
+    EXPECT_EQ(testing::ReadBytes(dir.File("NEW")), "content");
+    struct stat status {};
+    ASSERT_EQ(::stat(dir.File("NEW").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600U);
+    EXPECT_EQ(RunTimeErrorCode([&] { CreateNewFile(dir.File("NEW"), "other", 0600); }),
+              errors::PathFileAccess);
+    EXPECT_EQ(testing::ReadBytes(dir.File("NEW")), "content");
+    {
+        InjectedFileFault full(FileOperation::Write, ENOSPC);
+        EXPECT_EQ(RunTimeErrorCode([&] { CreateNewFile(dir.File("FULL"), "x", 0600); }),
+                  errors::DiskFull);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+}
+
+} // namespace
+} // namespace larkspan::platform
