@@ -25,7 +25,7 @@ void ReadRateTable(core::DepreciationTable& table, std::string_view text, int ro
 
 // The most a table file may hold: the largest table is 552 numbers, some
 // 3 KB as shipped; a far larger file is no table, and is refused unread.
-inline constexpr std::size_t kMostTableBytes = 64 * 1024;
+inline constexpr std::size_t kMostTableBytes = std::size_t{64} * 1024;
 
 // The same from the file of that bare name in the current directory; a
 // missing file is 53 (file not found); a file that is no regular file (a

@@ -17,7 +17,7 @@ using RecordBytes = std::array<unsigned char, kRecordLength>;
 // there) and that a save keeps. A file longer than record 1 and this is no
 // data file of ours: loading and saving it are refused with 64 and it is
 // left alone, so that no load grows without bound and no save cuts a file.
-inline constexpr std::size_t kMostKeptTail = 64 * 1024;
+inline constexpr std::size_t kMostKeptTail = std::size_t{64} * 1024;
 inline constexpr std::size_t kMostDataFileBytes = kRecordLength + kMostKeptTail;
 
 RecordBytes PackTaxRecord(const TaxRecord& record);

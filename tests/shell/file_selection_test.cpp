@@ -4,6 +4,7 @@
 #include "shell/file_selection.h"
 #include "shell/main_menu.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/child_process.h"
 #include "tests/support/runtime_error_code.h"
 #include "tests/support/temp_dir.h"
 
@@ -325,6 +326,23 @@ TEST_F(FileSelectionTest, ADataFileInSmallLettersIsListedChosenAndSavedIntoItsel
     EXPECT_EQ(state.CurrentFileName, "SMITH");
     EXPECT_TRUE(console.Sounds().empty());
     EXPECT_EQ(Files(), (std::vector<std::string>{"smith.qov"}));
+}
+
+// A named pipe where a data file should be is chosen (the name is taken),
+// and loading it is at once "Bad File Name": no wait that no key could end.
+TEST_F(FileSelectionTest, APipeChosenAsDataFileIsABadFileNotAHang) {
+    ASSERT_EQ(::mkfifo(dir.File("PIPE.QOV").c_str(), 0600), 0);
+    const auto shown = testing::ResultInChild([this] {
+        MenuFunctions functions;
+        functions.selectFile = SelectFile;
+        functions.dataEntry = [](state::ProgramState&) {};
+        console.Press(F2).Type("pipe").Press(Enter).Press('2');
+        RunsToItsEnd([&] { RunMainMenu(state, functions); });
+        return TextAt(waits.back(), 12, 24, 13) == "Bad File Name" && state.CurrentFileName.empty()
+                   ? 0
+                   : 1;
+    });
+    EXPECT_EQ(shown, std::optional(0));
 }
 
 } // namespace
