@@ -271,28 +271,26 @@ std::string ReadRegularFile(const std::string& path, std::size_t limit) {
         (status.st_size > 0 && static_cast<std::size_t>(status.st_size) > limit)) {
         throw RunTimeError(errors::BadFileName);
     }
-    // The size told is not trusted: the file is read to its end, one byte
-    // past the limit at most.
-    std::string content(limit + 1, '\0');
-    std::size_t got = 0;
-    while (got < content.size()) {
-        ssize_t read = ::read(fd.Get(), content.data() + got, content.size() - got);
-        if (read < 0) {
+    // The size told is not trusted (some files tell none): the file is read
+    // to its end, one byte past the limit at most, in pieces, so that what is
+    // held grows only with what the file holds.
+    std::string content;
+    char piece[8192];
+    while (content.size() <= limit) {
+        const std::size_t wanted = std::min(sizeof piece, limit + 1 - content.size());
+        const ssize_t got = ::read(fd.Get(), piece, wanted);
+        if (got < 0) {
             if (errno == EINTR) {
                 continue;
             }
             RaiseErrno(errno, ErrorContext::OpenForReading);
         }
-        if (read == 0) {
-            break;
+        if (got == 0) {
+            return content;
         }
-        got += static_cast<std::size_t>(read);
+        content.append(piece, static_cast<std::size_t>(got));
     }
-    if (got > limit) {
-        throw RunTimeError(errors::BadFileName);
-    }
-    content.resize(got);
-    return content;
+    throw RunTimeError(errors::BadFileName);
 }
 
 void ReplaceFile(const std::string& path, std::string_view bytes, mode_t mode) {
