@@ -1,0 +1,97 @@
+// Print Reports in a real terminal: a taxpayer's file printed with "5" into
+// the port file LPT1.PRN, and a port that is a named pipe nobody reads.
+// The data file is written with the record writer (as data entry saves it).
+
+#include "record/tax_file.h"
+#include "tests/e2e/terminal_harness.h"
+#include "tests/reports/report_cases.h"
+#include "tests/support/temp_dir.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace larkspan::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kGolden = fs::path(LARKSPAN_SOURCE_DIR) / "tests/reports/golden";
+
+Options Larkspan() {
+    Options options;
+    options.program = Terminal::LarkspanBinary();
+    options.dataFiles = {"QOV90.CFG",   "ACRS.TBL",    "ACRS2.TBL",    "ACRS3.TBL",
+                         "ACRS4.TBL",   "ACRSSL.TBL",  "ACRSSL2.TBL",  "ACRSSL3.TBL",
+                         "ACRSSL4.TBL", "ACRSSL5.TBL", "ACRSSL6.TBL",  "ACRSSL7.TBL",
+                         "ACRSSL8.TBL", "ACRSSL9.TBL", "ACRSSL10.TBL", "MACRS.TBL"};
+    return options;
+}
+
+// From the start to the Print Reports menu, with SMITH.QOV chosen.
+void ToPrintReports(Terminal& t, const record::TaxRecord& taxpayer) {
+    record::TaxFile::OpenTaxFile((t.Directory() / "SMITH.QOV").string()).WriteTaxRecord(taxpayer);
+    ASSERT_TRUE(t.WaitFor("Press Any Key to Continue")) << t.Screen();
+    t.Type(" ");
+    ASSERT_TRUE(t.WaitFor("Press Any Key To Begin")) << t.Screen();
+    t.Type(" ");
+    ASSERT_TRUE(t.WaitFor("ESC - Exit to DOS")) << t.Screen();
+    t.Type("3");
+    ASSERT_TRUE(t.WaitFor("Enter File Name,")) << t.Screen();
+    t.Type("smith");
+    t.Press(Key::Enter);
+    ASSERT_TRUE(t.WaitFor("ESC - Main Menu")) << t.Screen();
+    t.Settle();
+}
+
+TEST(PrintReports, AllReportsOfASavedRecordIntoThePortFile) {
+    Terminal t(Larkspan());
+    ToPrintReports(t, reports::cases::WorkedExample());
+    EXPECT_EQ(t.Text(12, 15, 28), " ESC - Main Menu            ");
+    t.Type("5");
+    ASSERT_TRUE(t.WaitFor("Press Any Key When Ready")) << t.Screen();
+    t.Type(" ");
+    const std::string golden =
+        larkspan::testing::ReadBytes((kGolden / "worked_example/5_all.prn").string());
+    const fs::path port = t.Directory() / "LPT1.PRN";
+    ASSERT_TRUE(t.WaitUntil([&] {
+        std::error_code ignored;
+        return fs::file_size(port, ignored) >= golden.size();
+    })) << t.Screen();
+    // Back in the menu with item 1 highlighted: the run is over.
+    ASSERT_TRUE(t.WaitForAt(7, 17, " 1 - Worksheet            ")) << t.Screen();
+    t.Settle();
+    EXPECT_EQ(larkspan::testing::ReadBytes(port.string()), golden);
+    struct stat status {};
+    ASSERT_EQ(::stat(port.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600U) << "the port file holds the social security number";
+    EXPECT_EQ(t.Screen().find("Working..."), std::string::npos) << t.Screen();
+}
+
+TEST(PrintReports, APipeNobodyReadsIsAPrinterThatIsNotReady) {
+    Terminal t(Larkspan());
+    const fs::path port = t.Directory() / "LPT1.PRN";
+    ASSERT_EQ(::mkfifo(port.c_str(), 0600), 0);
+    ToPrintReports(t, reports::cases::WorkedExample());
+    t.Type("5");
+    ASSERT_TRUE(t.WaitFor("Press Any Key When Ready")) << t.Screen();
+    t.Type(" ");
+    ASSERT_TRUE(t.WaitFor("Printer is not Ready")) << t.Screen();
+    t.Settle();
+    EXPECT_EQ(t.Text(10, 22, 31), "Prepare Printer and Press ENTER");
+    EXPECT_EQ(t.Text(11, 26, 20), "or Press ESC to Quit");
+    EXPECT_EQ(t.Cell(9, 27).background.Bios(), 4);
+    const int bells = t.Bells();
+    t.Press(Key::Enter);
+    ASSERT_TRUE(t.WaitUntil([&] { return t.Bells() > bells; })) << "not asked again after a key";
+    ASSERT_TRUE(t.WaitFor("Printer is not Ready")) << t.Screen();
+    t.Press(Key::Esc);
+    ASSERT_TRUE(t.WaitForAt(7, 17, " 1 - Worksheet            ")) << t.Screen();
+    t.Settle();
+    EXPECT_EQ(t.Screen().find("Printer is not Ready"), std::string::npos) << t.Screen();
+    EXPECT_EQ(t.Screen().find("Working..."), std::string::npos) << t.Screen();
+    EXPECT_TRUE(t.Running());
+}
+
+} // namespace
+} // namespace larkspan::e2e
