@@ -1,14 +1,18 @@
 // The order of a print run: new-sheet waits, readiness checks, the opening
 // of the printer and the cancel points, seen from the hooks it calls.
 
+#include "platform/lpt_printer.h"
 #include "platform/runtime_error.h"
 #include "reports/print_run.h"
 #include "tests/reports/report_cases.h"
 #include "tests/support/temp_dir.h"
 
 #include <algorithm>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace larkspan::reports {
@@ -173,6 +177,35 @@ TEST_F(PrintRunOrder, APrinterFailureIsTheRunTimeErrorItRaises) {
         ADD_FAILURE() << "a failed printer was reported as printed";
     } catch (const platform::RunTimeError& error) {
         EXPECT_EQ(error.Code(), platform::errors::DeviceFault);
+    }
+}
+
+TEST_F(PrintRunOrder, APortWhoseReaderGoesAwayMidRunIsADeviceError) {
+    larkspan::testing::TempDir ports;
+    const std::string fifo = ports.File(platform::PrinterPortFile(1));
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    PrintRunHooks hooks;
+    hooks.printerReady = [&] { return platform::PrinterPortReady(1, ports.Path().string()); };
+    // The spooler goes away during the worksheet.
+    hooks.cancelled = [&] {
+        if (++polls_ == 2 && reader >= 0) {
+            ::close(reader);
+            reader = -1;
+        }
+        return false;
+    };
+    try {
+        PrintReportRun(
+            Report::All, record_, table_, core::Settings{},
+            [&] { return platform::OpenPrinterPort(1, ports.Path().string()); }, hooks);
+        ADD_FAILURE() << "a run whose printer went away was reported as printed";
+    } catch (const platform::RunTimeError& error) {
+        EXPECT_EQ(error.Code(), platform::errors::DeviceFault);
+    }
+    if (reader >= 0) {
+        ::close(reader);
     }
 }
 
