@@ -1,6 +1,6 @@
 #include "reports/report_layouts.h"
 
-#include "depreciation/single.h"
+#include "core/single.h"
 
 #include <initializer_list>
 #include <string_view>
@@ -212,8 +212,8 @@ void CarryForwards(ReportPrinter& out, const record::TaxRecord& r, const Deducti
         }
         out.At(20).Text("Indirect Expenses: ").Money(f.IndirectCarryTo1991).EndLine();
         out.At(20).Text("                    ---------").EndLine();
-        const float total = depreciation::ToSingle(static_cast<double>(f.DepreciationCarryTo1991) +
-                                                   f.IndirectCarryTo1991);
+        const float total =
+            core::ToSingle(static_cast<double>(f.DepreciationCarryTo1991) + f.IndirectCarryTo1991);
         out.At(20).Text("Total").At(39).Money(total).EndLine();
     } else {
         out.At(20).Text("Depreciation: ").Money(f.DepreciationCarryTo1991).EndLine();

@@ -2,6 +2,7 @@
 
 #include "config/settings_file.h"
 #include "platform/terminal_console.h"
+#include "reports/print_reports.h"
 #include "shell/file_selection.h"
 #include "shell/main_menu.h"
 #include "shell/startup.h"
@@ -31,6 +32,8 @@ int main() {
 
         shell::MenuFunctions functions;
         functions.selectFile = shell::SelectFile;
+        functions.printInputForm = reports::PrintInputForm;
+        functions.printReports = reports::PrintReports;
 
         shell::StartUp(state);
         shell::RunMainMenu(state, functions);

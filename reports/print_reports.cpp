@@ -1,0 +1,385 @@
+#include "reports/print_reports.h"
+
+#include "platform/keys.h"
+#include "record/tax_file.h"
+#include "reports/print_run.h"
+#include "screen/video.h"
+
+#include <array>
+#include <chrono>
+#include <string>
+
+namespace larkspan::reports {
+
+namespace {
+
+using namespace state;
+namespace keys = platform::keys;
+
+// A key by the code the menus act on: an extended key by its scan code.
+int KeyCode(platform::Key key) {
+    return key.Extended() ? key.scan : key.ascii;
+}
+
+bool IsEsc(platform::Key key) {
+    return !key.Extended() && key.ascii == keys::Esc;
+}
+bool IsF1(platform::Key key) {
+    return key.Extended() && key.scan == keys::F1;
+}
+
+// The printer windows of one function: Print Reports and Print Input Form
+// draw the same dialogs at their own places and in their own buffers.
+struct PrinterScreens {
+    Buffer buffer; // under the help, page pause and printer-error windows
+    Window pause;
+    At pauseLines; // "Insert New Page in Printer"; the next two lines follow
+    At pauseAnyKey;
+    At pauseEsc;
+    const char* errorLastLine;
+    At cancelled; // where the 22 blanks go
+    At cancelledText;
+};
+
+constexpr PrinterScreens kReportScreens{
+    .buffer = Buffer::Box,
+    .pause = {.top = 12,
+              .left = 24,
+              .bottom = 14,
+              .right = 52,
+              .frame = screen::Frame::DoubleTopBottom,
+              .colours = {0, 7},
+              .shadow = screen::Shadow::GreyLowerLeft},
+    .pauseLines = {12, 25},
+    .pauseAnyKey = {13, 26},
+    .pauseEsc = {14, 33},
+    .errorLastLine = "or Press ESC to Quit",
+    .cancelled = {13, 20},
+    .cancelledText = {13, 22},
+};
+
+constexpr PrinterScreens kFormScreens{
+    .buffer = Buffer::Dialog,
+    .pause = {.top = 9,
+              .left = 20,
+              .bottom = 11,
+              .right = 48,
+              .frame = screen::Frame::DoubleTopBottom,
+              .colours = {0, 7},
+              .shadow = screen::Shadow::GreyLowerLeft},
+    .pauseLines = {9, 21},
+    .pauseAnyKey = {10, 22},
+    .pauseEsc = {11, 29},
+    .errorLastLine = "or press ESC to Quit",
+    .cancelled = {10, 17},
+    .cancelledText = {10, 19},
+};
+
+// Asks the port until it is ready; false when the user gave up with Esc.
+bool CheckPrinter(ProgramState& state, const PrinterScreens& screens) {
+    while (!state.console.PrinterReady(state.settings.PrinterPort)) {
+        state.console.Beep();
+        SaveScreen(state, screens.buffer);
+        DrawWindow(state, {.top = 9,
+                           .left = 20,
+                           .bottom = 11,
+                           .right = 53,
+                           .frame = screen::Frame::DoubleTopBottom,
+                           .colours = {15, 4},
+                           .shadow = screen::Shadow::GreyLowerLeft,
+                           .title = " Error ",
+                           .titleSlot = 15});
+        WriteInSlots(state, "Printer is not Ready", At{9, 27}, Slots{15, 4});
+        WriteInSlots(state, "Prepare Printer and Press ENTER", At{10, 22}, Slots{15, 4});
+        WriteInSlots(state, screens.errorLastLine, At{11, 26}, Slots{15, 4});
+        const platform::Key key = screen::WaitKey(state.console);
+        RestoreScreen(state, screens.buffer);
+        if (IsEsc(key)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The wait for a new sheet; false when the user left with Esc.
+bool PagePause(ProgramState& state, const PrinterScreens& screens) {
+    state.console.Beep();
+    SaveScreen(state, screens.buffer);
+    DrawWindow(state, screens.pause);
+    WriteInSlots(state, "Insert New Page in Printer", screens.pauseLines, Slots{0, 7});
+    WriteInSlots(state, "Press Any Key When Ready", screens.pauseAnyKey, Slots{0, 7});
+    WriteInSlots(state, "ESC to Exit", screens.pauseEsc, Slots{0, 7});
+    const platform::Key key = screen::WaitKey(state.console);
+    RestoreScreen(state, screens.buffer);
+    return !IsEsc(key);
+}
+
+// A look at the keyboard that does not wait. Esc cancels: the message shows
+// for 3 seconds or until a key, and the run then ejects the sheet. Any
+// other key is dropped.
+bool PollCancel(ProgramState& state, const PrinterScreens& screens) {
+    const std::optional<platform::Key> key = state.console.PollKey();
+    if (!key || !IsEsc(*key)) {
+        return false;
+    }
+    WriteInSlots(state, std::string(22, ' '), screens.cancelled, Slots{0, 7});
+    WriteInSlots(state, "Printing Cancelled", screens.cancelledText, Slots{1, 7});
+    state.console.WaitKeyFor(std::chrono::seconds(3));
+    return true;
+}
+
+PrintRunHooks ScreenHooks(ProgramState& state, const PrinterScreens& screens) {
+    PrintRunHooks hooks;
+    hooks.printerReady = [&state, &screens] { return CheckPrinter(state, screens); };
+    hooks.newSheet = [&state, &screens] { return PagePause(state, screens); };
+    hooks.cancelled = [&state, &screens] { return PollCancel(state, screens); };
+    return hooks;
+}
+
+OpenPrinter ConfiguredPort(ProgramState& state) {
+    return [&state] { return state.console.OpenPrinter(state.settings.PrinterPort); };
+}
+
+// A help window over the current screen; any key removes it.
+struct HelpText {
+    Window window;
+    std::initializer_list<std::string_view> lines;
+    At firstLine;
+    At anyKey;
+};
+
+void ShowHelp(ProgramState& state, Buffer buffer, const HelpText& help) {
+    SaveScreen(state, buffer);
+    DrawWindow(state, help.window);
+    WriteLinesInSlots(state, help.lines, help.firstLine, Slots{0, 2});
+    WriteInSlots(state, " Any Key Exits Help ", help.anyKey, Slots{15, 2});
+    screen::WaitKey(state.console);
+    RestoreScreen(state, buffer);
+}
+
+constexpr Window HelpWindow(int top, int left, int bottom, int right, const char* title) {
+    return {.top = top,
+            .left = left,
+            .bottom = bottom,
+            .right = right,
+            .frame = screen::Frame::DoubleTopBottom,
+            .colours = {15, 2},
+            .shadow = screen::Shadow::GreyLowerLeft,
+            .title = title,
+            .titleSlot = 15};
+}
+
+void ShowMenuHelp(ProgramState& state) {
+    ShowHelp(
+        state, Buffer::Box,
+        {.window = HelpWindow(11, 30, 18, 73, " Help - Print Reports Menu "),
+         .lines = {"Select the items you want to print, or ", "select #5 to print all the reports.",
+                   "If you elected a printer pause in the", "configuration menu, then the printer",
+                   "will pause after each page so you can", "insert another page."},
+         .firstLine = {12, 31},
+         .anyKey = {19, 40}});
+}
+
+void ShowPrinterHelp(ProgramState& state) {
+    ShowHelp(
+        state, Buffer::Box,
+        {.window = HelpWindow(14, 30, 19, 73, " Help - Prepare Printer "),
+         .lines = {"Pressing any key will begin the process of",
+                   "printing the worksheets and statements. If",
+                   "you don't want to print, press ESC to go", "back to the Print Reports Menu."},
+         .firstLine = {15, 31},
+         .anyKey = {20, 40}});
+}
+
+// --- The Print Reports menu ---
+
+struct MenuItem {
+    int row;
+    const char* plain;
+    const char* bar;
+    int code;
+};
+
+constexpr std::array<MenuItem, 6> kItems{{
+    {7, "1 - Worksheet", " 1 - Worksheet            ", '1'},
+    {8, "2 - Filing Instructions", " 2 - Filing Instructions  ", '2'},
+    {9, "3 - Data Entered", " 3 - Data Entered         ", '3'},
+    {10, "4 - Tax Return Statement", " 4 - Tax Return Statement ", '4'},
+    {11, "5 - Print All Reports", " 5 - Print All Reports    ", '5'},
+    {12, "ESC - Main Menu", " ESC - Main Menu            ", keys::Esc},
+}};
+constexpr std::size_t kEscItem = 5;
+
+// The Esc item stands two columns left of the report items.
+int PlainColumn(std::size_t item) {
+    return item == kEscItem ? 16 : 18;
+}
+int BarColumn(std::size_t item) {
+    return PlainColumn(item) - 1;
+}
+
+void Highlight(ProgramState& state, std::size_t item) {
+    WriteInSlots(state, kItems[item].bar, At{kItems[item].row, BarColumn(item)}, Slots{1, 7});
+}
+
+void Unhighlight(ProgramState& state, std::size_t item) {
+    const std::size_t width = std::string_view(kItems[item].bar).size();
+    WriteInSlots(state, std::string(width, ' '), At{kItems[item].row, BarColumn(item)},
+                 Slots{0, 3});
+    WriteInSlots(state, kItems[item].plain, At{kItems[item].row, PlainColumn(item)}, Slots{0, 3});
+}
+
+void DrawMenu(ProgramState& state) {
+    DrawWindow(state, {.top = 6,
+                       .left = 14,
+                       .bottom = 13,
+                       .right = 46,
+                       .frame = screen::Frame::DoubleTopBottom,
+                       .colours = {0, 3},
+                       .shadow = screen::Shadow::GreyLowerLeft,
+                       .title = " Print Reports ",
+                       .titleSlot = 0});
+    for (std::size_t item = 0; item < kItems.size(); ++item) {
+        WriteInSlots(state, kItems[item].plain, At{kItems[item].row, PlainColumn(item)},
+                     Slots{0, 3});
+    }
+}
+
+// Waits for a menu choice: '1' to '5', or Esc.
+int MenuChoice(ProgramState& state) {
+    std::size_t item = 0;
+    for (;;) {
+        Highlight(state, item);
+        const int code = KeyCode(screen::WaitKey(state.console));
+        switch (code) {
+        case '1':
+        case '2':
+        case '3':
+        case '4':
+        case '5':
+            Unhighlight(state, item);
+            return code;
+        case keys::Up:
+            Unhighlight(state, item);
+            item = item == 0 ? kEscItem : item - 1;
+            break;
+        case keys::Down:
+            Unhighlight(state, item);
+            item = item == kEscItem ? 0 : item + 1;
+            break;
+        case keys::Enter:
+            return kItems[item].code;
+        case keys::Esc:
+            return keys::Esc;
+        case keys::F1:
+            Unhighlight(state, item);
+            ShowMenuHelp(state);
+            item = 0;
+            break;
+        default:
+            state.console.Beep();
+            break;
+        }
+    }
+}
+
+// --- One print run ---
+
+// The Prepare Printer window; false when the user went back with Esc.
+bool PreparePrinter(ProgramState& state) {
+    DrawWindow(state, {.top = 10,
+                       .left = 18,
+                       .bottom = 13,
+                       .right = 44,
+                       .frame = screen::Frame::DoubleTopBottom,
+                       .colours = {0, 7},
+                       .shadow = screen::Shadow::GreyLowerLeft});
+    WriteInSlots(state, "Prepare Printer", At{10, 24}, Slots{1, 7});
+    WriteInSlots(state, "Press Any Key When Ready", At{11, 19}, Slots{1, 7});
+    WriteInSlots(state, "ESC to Exit", At{12, 26}, Slots{0, 7});
+    for (;;) {
+        const platform::Key key = screen::WaitKey(state.console);
+        if (IsEsc(key)) {
+            return false;
+        }
+        if (!IsF1(key)) {
+            return true;
+        }
+        ShowPrinterHelp(state);
+    }
+}
+
+// Prints the chosen report; false when the user left Print Reports at a page pause.
+bool PrintRun(ProgramState& state, Report report) {
+    SaveScreen(state, Buffer::Dialog);
+    if (!PreparePrinter(state)) {
+        RestoreScreen(state, Buffer::Dialog);
+        return true;
+    }
+    WriteInSlots(state, std::string(24, ' '), At{12, 19}, Slots{0, 7});
+    WriteInSlots(state, "Working...", At{12, 26}, Slots{0, 7});
+    WriteInSlots(state, "ESC to Cancel Printing", At{13, 20}, Slots{1, 7});
+    state.console.Present();
+
+    record::TaxFile::OpenTaxFile(
+        record::DataFileName(state.settings.DataPath, state.CurrentFileName))
+        .ReadTaxRecord(state.record);
+    const RunEnd end = PrintReportRun(report, state.record, state.rateTable, state.settings,
+                                      ConfiguredPort(state), ScreenHooks(state, kReportScreens));
+    RestoreScreen(state, Buffer::Dialog);
+    return end != RunEnd::LeftAtPagePause;
+}
+
+} // namespace
+
+void PrintReports(ProgramState& state) {
+    DrawMenu(state);
+    for (;;) {
+        const int choice = MenuChoice(state);
+        if (choice == keys::Esc || !PrintRun(state, static_cast<Report>(choice))) {
+            break;
+        }
+    }
+    SetSlotColours(state, Slots{7, 1});
+}
+
+void PrintInputForm(ProgramState& state) {
+    DrawWindow(state, {.top = 7,
+                       .left = 16,
+                       .bottom = 10,
+                       .right = 39,
+                       .frame = screen::Frame::DoubleTopBottom,
+                       .colours = {0, 7},
+                       .shadow = screen::Shadow::GreyLowerLeft,
+                       .title = " Print Input Form ",
+                       .titleSlot = 1});
+    WriteInSlots(state, "Prepare Printer", At{7, 21}, Slots{0, 7});
+    WriteInSlots(state, "Press Any Key When Ready", At{8, 16}, Slots{0, 7});
+    WriteInSlots(state, "ESC to Exit", At{9, 22}, Slots{1, 7});
+    bool print = false;
+    for (;;) {
+        const platform::Key key = screen::WaitKey(state.console);
+        if (!IsF1(key)) {
+            print = !IsEsc(key);
+            break;
+        }
+        ShowHelp(
+            state, Buffer::Dialog,
+            {.window = HelpWindow(9, 12, 11, 52, " Help - Print Input Form "),
+             .lines = {"This will print out a form that you can",
+                       "use for gathering your information for", "entry in the Data Entry screen."},
+             .firstLine = {9, 13},
+             .anyKey = {12, 22}});
+    }
+    if (print) {
+        WriteInSlots(state, std::string(12, ' '), At{9, 22}, Slots{1, 7});
+        WriteInSlots(state, "Working...", At{9, 22}, Slots{1, 7});
+        WriteInSlots(state, "ESC to Cancel Printing", At{10, 17}, Slots{0, 7});
+        state.console.Present();
+        PrintInputFormRun(state.settings, ConfiguredPort(state), ScreenHooks(state, kFormScreens));
+    }
+    SetSlotColours(state, Slots{7, 1});
+    RestoreScreen(state, Buffer::Function);
+}
+
+} // namespace larkspan::reports

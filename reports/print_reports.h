@@ -1,0 +1,19 @@
+#pragma once
+
+#include "state/program_state.h"
+
+namespace larkspan::reports {
+
+// Print Reports, main menu item 3 (module QOVWS90): the menu of the five
+// choices and the print runs it starts, with the Prepare Printer window,
+// the readiness check, the page pause and cancelling with Esc. The record
+// is read afresh from the chosen data file for every run. Returns with the
+// colours set to slot 7 on slot 1; the caller restores its screen.
+void PrintReports(state::ProgramState& state);
+
+// Print Input Form, main menu item 1: the blank paper form, with its own
+// window, help, page pause and readiness check. Restores the screen the
+// main menu saved in buffer 1 when it ends, however it ends.
+void PrintInputForm(state::ProgramState& state);
+
+} // namespace larkspan::reports
