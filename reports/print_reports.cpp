@@ -268,6 +268,9 @@ int MenuChoice(ProgramState& state) {
             item = item == kEscItem ? 0 : item + 1;
             break;
         case keys::Enter:
+            // The bar goes first, as for a digit: the menu comes back from
+            // the saved screen after the run with item 1 lit, and only it.
+            Unhighlight(state, item);
             return kItems[item].code;
         case keys::Esc:
             return keys::Esc;
