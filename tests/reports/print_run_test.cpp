@@ -5,6 +5,7 @@
 #include "platform/runtime_error.h"
 #include "reports/print_run.h"
 #include "tests/reports/report_cases.h"
+#include "tests/support/runtime_error_code.h"
 #include "tests/support/temp_dir.h"
 
 #include <algorithm>
@@ -156,12 +157,8 @@ TEST_F(PrintRunOrder, AMissingRateTableEndsTheRunBeforeAnythingIsAsked) {
     larkspan::testing::TempDir empty;
     larkspan::testing::ChangeDirectory into(empty.Path());
     record_.InServiceDate = "011590"; // MACRS: MACRS.TBL is read
-    try {
-        Run(Report::All, true);
-        ADD_FAILURE() << "the run went on without its rate table";
-    } catch (const platform::RunTimeError& error) {
-        EXPECT_EQ(error.Code(), platform::errors::FileNotFound);
-    }
+    EXPECT_EQ(larkspan::testing::RunTimeErrorCode([this] { Run(Report::All, true); }),
+              platform::errors::FileNotFound);
     EXPECT_TRUE(log_.empty());
 }
 
@@ -171,13 +168,12 @@ TEST_F(PrintRunOrder, APrinterFailureIsTheRunTimeErrorItRaises) {
             throw platform::RunTimeError(platform::errors::DeviceFault);
         }
     };
-    try {
-        PrintReportRun(Report::All, record_, table_, core::Settings{},
-                       [] { return std::make_unique<Broken>(); });
-        ADD_FAILURE() << "a failed printer was reported as printed";
-    } catch (const platform::RunTimeError& error) {
-        EXPECT_EQ(error.Code(), platform::errors::DeviceFault);
-    }
+    EXPECT_EQ(larkspan::testing::RunTimeErrorCode([this] {
+                  PrintReportRun(Report::All, record_, table_, core::Settings{},
+                                 [] { return std::make_unique<Broken>(); });
+              }),
+              platform::errors::DeviceFault)
+        << "a failed printer must not be reported as printed";
 }
 
 TEST_F(PrintRunOrder, APortWhoseReaderGoesAwayMidRunIsADeviceError) {
@@ -196,14 +192,12 @@ TEST_F(PrintRunOrder, APortWhoseReaderGoesAwayMidRunIsADeviceError) {
         }
         return false;
     };
-    try {
-        PrintReportRun(
-            Report::All, record_, table_, core::Settings{},
-            [&] { return platform::OpenPrinterPort(1, ports.Path().string()); }, hooks);
-        ADD_FAILURE() << "a run whose printer went away was reported as printed";
-    } catch (const platform::RunTimeError& error) {
-        EXPECT_EQ(error.Code(), platform::errors::DeviceFault);
-    }
+    EXPECT_EQ(larkspan::testing::RunTimeErrorCode([&] {
+                  PrintReportRun(
+                      Report::All, record_, table_, core::Settings{},
+                      [&] { return platform::OpenPrinterPort(1, ports.Path().string()); }, hooks);
+              }),
+              platform::errors::DeviceFault);
     if (reader >= 0) {
         ::close(reader);
     }
