@@ -96,7 +96,7 @@ void Reports(Report report, RunPrinter& printer, const record::TaxRecord& record
         PrintDataListing(printer.Ready(), record, figures, pageNumber);
         break;
     case Report::Statement:
-        pageNumber = -1;
+        // Statement #1 prints no page header, so no page number either.
         Statement(printer, record, figures);
         break;
     case Report::All:

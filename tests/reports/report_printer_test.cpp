@@ -29,7 +29,7 @@ std::vector<std::string> Lines(const std::string& paper) {
 // Columns first to last (1-based) of a line.
 std::string Columns(const std::string& line, int first, int last) {
     const auto from = static_cast<std::size_t>(first - 1);
-    return from < line.size() ? line.substr(from, static_cast<std::size_t>(last - first + 1))
+    return from < line.size() ? line.substr(from, static_cast<std::size_t>(last - first) + 1)
                               : std::string();
 }
 
