@@ -33,7 +33,7 @@ bool IsF1(platform::Key key) {
 struct PrinterScreens {
     Buffer buffer; // under the help, page pause and printer-error windows
     Window pause;
-    At pauseLines; // "Insert New Page in Printer"; the next two lines follow
+    At pauseNewPage; // "Insert New Page in Printer"
     At pauseAnyKey;
     At pauseEsc;
     const char* errorLastLine;
@@ -50,7 +50,7 @@ constexpr PrinterScreens kReportScreens{
               .frame = screen::Frame::DoubleTopBottom,
               .colours = {0, 7},
               .shadow = screen::Shadow::GreyLowerLeft},
-    .pauseLines = {12, 25},
+    .pauseNewPage = {12, 25},
     .pauseAnyKey = {13, 26},
     .pauseEsc = {14, 33},
     .errorLastLine = "or Press ESC to Quit",
@@ -67,7 +67,7 @@ constexpr PrinterScreens kFormScreens{
               .frame = screen::Frame::DoubleTopBottom,
               .colours = {0, 7},
               .shadow = screen::Shadow::GreyLowerLeft},
-    .pauseLines = {9, 21},
+    .pauseNewPage = {9, 21},
     .pauseAnyKey = {10, 22},
     .pauseEsc = {11, 29},
     .errorLastLine = "or press ESC to Quit",
@@ -106,7 +106,7 @@ bool PagePause(ProgramState& state, const PrinterScreens& screens) {
     state.console.Beep();
     SaveScreen(state, screens.buffer);
     DrawWindow(state, screens.pause);
-    WriteInSlots(state, "Insert New Page in Printer", screens.pauseLines, Slots{0, 7});
+    WriteInSlots(state, "Insert New Page in Printer", screens.pauseNewPage, Slots{0, 7});
     WriteInSlots(state, "Press Any Key When Ready", screens.pauseAnyKey, Slots{0, 7});
     WriteInSlots(state, "ESC to Exit", screens.pauseEsc, Slots{0, 7});
     const platform::Key key = screen::WaitKey(state.console);

@@ -28,14 +28,20 @@ Options Larkspan() {
     return options;
 }
 
-// From the start to the Print Reports menu, with SMITH.QOV chosen.
-void ToPrintReports(Terminal& t, const record::TaxRecord& taxpayer) {
-    record::TaxFile::OpenTaxFile((t.Directory() / "SMITH.QOV").string()).WriteTaxRecord(taxpayer);
+// From the start to the main menu, through the title and introduction.
+void ToMainMenu(Terminal& t) {
     ASSERT_TRUE(t.WaitFor("Press Any Key to Continue")) << t.Screen();
     t.Type(" ");
     ASSERT_TRUE(t.WaitFor("Press Any Key To Begin")) << t.Screen();
     t.Type(" ");
     ASSERT_TRUE(t.WaitFor("ESC - Exit to DOS")) << t.Screen();
+    t.Settle();
+}
+
+// From the start to the Print Reports menu, with SMITH.QOV chosen.
+void ToPrintReports(Terminal& t, const record::TaxRecord& taxpayer) {
+    record::TaxFile::OpenTaxFile((t.Directory() / "SMITH.QOV").string()).WriteTaxRecord(taxpayer);
+    ToMainMenu(t);
     t.Type("3");
     ASSERT_TRUE(t.WaitFor("Enter File Name,")) << t.Screen();
     t.Type("smith");
@@ -91,6 +97,23 @@ TEST(PrintReports, APipeNobodyReadsIsAPrinterThatIsNotReady) {
     EXPECT_EQ(t.Screen().find("Printer is not Ready"), std::string::npos) << t.Screen();
     EXPECT_EQ(t.Screen().find("Working..."), std::string::npos) << t.Screen();
     EXPECT_TRUE(t.Running());
+}
+
+TEST(PrintInputForm, TheBlankFormIntoThePortFileWithoutADataFile) {
+    Terminal t(Larkspan());
+    ToMainMenu(t);
+    const std::string menu = t.Screen();
+    t.Type("1");
+    ASSERT_TRUE(t.WaitFor("Print Input Form ]")) << t.Screen();
+    t.Type(" ");
+    const std::string golden = larkspan::testing::ReadBytes((kGolden / "input_form.prn").string());
+    const fs::path port = t.Directory() / "LPT1.PRN";
+    ASSERT_TRUE(t.WaitUntil([&] {
+        std::error_code ignored;
+        return fs::file_size(port, ignored) >= golden.size();
+    })) << t.Screen();
+    ASSERT_TRUE(t.WaitUntil([&] { return t.Screen() == menu; })) << t.Screen();
+    EXPECT_EQ(larkspan::testing::ReadBytes(port.string()), golden);
 }
 
 } // namespace
