@@ -78,12 +78,7 @@ protected:
 
     [[nodiscard]] std::string Paper() const { return console.PrinterOutput(1); }
     [[nodiscard]] int Count(const std::string& text) const {
-        const std::string paper = Paper();
-        int n = 0;
-        for (std::size_t at = 0; (at = paper.find(text, at)) != std::string::npos; ++at) {
-            ++n;
-        }
-        return n;
+        return cases::Occurrences(Paper(), text);
     }
     static std::string Golden(const std::string& name) {
         return larkspan::testing::ReadBytes((kGolden / name).string());

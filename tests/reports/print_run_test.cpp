@@ -46,7 +46,7 @@ protected:
             report, record_, table_, settings,
             [this] {
                 Note("open");
-                return std::make_unique<Borrowed>(printer_);
+                return cases::OpenOnto(printer_);
             },
             hooks);
     }
@@ -56,18 +56,8 @@ protected:
         return static_cast<int>(std::count(printer_.paper.begin(), printer_.paper.end(), '\f'));
     }
     [[nodiscard]] int Count(const std::string& text) const {
-        int n = 0;
-        for (std::size_t at = 0; (at = printer_.paper.find(text, at)) != std::string::npos; ++at) {
-            ++n;
-        }
-        return n;
+        return cases::Occurrences(printer_.paper, text);
     }
-
-    struct Borrowed final : platform::PrinterChannel {
-        explicit Borrowed(cases::PaperPrinter& to_) : to(to_) {}
-        void Write(std::string_view bytes) override { to.Write(bytes); }
-        cases::PaperPrinter& to;
-    };
 
     larkspan::testing::ChangeDirectory intoData_{std::filesystem::path(LARKSPAN_SOURCE_DIR) /
                                                  "data"};
@@ -231,12 +221,7 @@ TEST(InputFormRun, WaitCheckOpenAndCancelBetweenParts) {
         settings,
         [&] {
             log.emplace_back("open");
-            struct To final : platform::PrinterChannel {
-                explicit To(cases::PaperPrinter& p_) : p(p_) {}
-                void Write(std::string_view bytes) override { p.Write(bytes); }
-                cases::PaperPrinter& p;
-            };
-            return std::make_unique<To>(printer);
+            return cases::OpenOnto(printer);
         },
         hooks);
     EXPECT_EQ(end, RunEnd::Cancelled);

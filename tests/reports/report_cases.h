@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "record/tax_record.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,25 @@ public:
     void Write(std::string_view bytes) override { paper.append(bytes); }
     std::string paper;
 };
+
+// How often a text stands on the paper.
+inline int Occurrences(const std::string& paper, const std::string& text) {
+    int n = 0;
+    for (std::size_t at = 0; (at = paper.find(text, at)) != std::string::npos; ++at) {
+        ++n;
+    }
+    return n;
+}
+
+// A port whose every opening prints onto the same paper.
+inline std::unique_ptr<platform::PrinterChannel> OpenOnto(PaperPrinter& printer) {
+    struct Opened final : platform::PrinterChannel {
+        explicit Opened(PaperPrinter& onto) : to(onto) {}
+        void Write(std::string_view bytes) override { to.Write(bytes); }
+        PaperPrinter& to;
+    };
+    return std::make_unique<Opened>(printer);
+}
 
 // A stored text at its field's width, as the data file gives it back.
 inline std::string Field(const std::string& text, std::size_t width) {
