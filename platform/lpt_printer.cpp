@@ -73,7 +73,8 @@ ssize_t WriteWithoutSigpipe(int fd, const char* data, std::size_t size) {
 
 class PortChannel final : public PrinterChannel {
 public:
-    PortChannel(int fd, std::chrono::milliseconds stallLimit) : fd_(fd), stallLimit_(stallLimit) {}
+    PortChannel(int fd, std::chrono::milliseconds stallLimit)
+        : fd_(fd), stallLimit_(stallLimit), writeContext_(WriteContextOf(fd)) {}
     PortChannel(const PortChannel&) = delete;
     PortChannel& operator=(const PortChannel&) = delete;
     ~PortChannel() override { close(fd_); }
@@ -93,11 +94,21 @@ public:
                 WaitUntilWritable();
                 continue;
             }
-            RaiseErrno(n < 0 ? errno : EIO, ErrorContext::Printer);
+            RaiseErrno(n < 0 ? errno : EIO, writeContext_);
         }
     }
 
 private:
+    // A port that is a plain file is a spool file on a disk: a disk that
+    // fills up under it is "Disk Full", not a printer out of paper.
+    static ErrorContext WriteContextOf(int fd) {
+        struct stat entry {};
+        if (fstat(fd, &entry) == 0 && S_ISREG(entry.st_mode)) {
+            return ErrorContext::CreateOrWrite;
+        }
+        return ErrorContext::Printer;
+    }
+
     // A full pipe or a busy device: wait for room, at most the stall limit.
     void WaitUntilWritable() {
         pollfd want{fd_, POLLOUT, 0};
@@ -116,6 +127,7 @@ private:
 
     int fd_;
     std::chrono::milliseconds stallLimit_;
+    ErrorContext writeContext_;
 };
 
 } // namespace

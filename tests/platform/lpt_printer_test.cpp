@@ -1,5 +1,6 @@
 #include "platform/lpt_printer.h"
 #include "platform/runtime_error.h"
+#include "tests/support/child_process.h"
 
 #include <array>
 #include <csignal>
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -143,6 +145,19 @@ TEST_F(PrinterPorts, ALinkIsFollowedToItsDevice) {
     EXPECT_TRUE(PrinterPortReady(1, Dir()));
     auto channel = OpenPrinterPort(1, Dir());
     EXPECT_EQ(CodeOf([&] { channel->Write("no room\r\n"); }), errors::OutOfPaper);
+}
+
+TEST_F(PrinterPorts, ASpoolFileOnAFullDiskIsDiskFull) {
+    // A file size limit stands in for the full disk: the write fails with
+    // EFBIG once SIGXFSZ is ignored, as the program ignores it.
+    const auto code = larkspan::testing::ResultInChild([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{100, 100};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        auto channel = OpenPrinterPort(1, Dir());
+        return CodeOf([&] { channel->Write(std::string(200, 'x')); });
+    });
+    EXPECT_EQ(code, errors::DiskFull);
 }
 
 TEST_F(PrinterPorts, ADanglingLinkIsAnAbsentPrinterAndCreatesNothing) {
