@@ -161,11 +161,19 @@ TEST_F(PrintedColumns, WorksheetOfTheTimeBasisExample) {
 }
 
 TEST_F(PrintedColumns, LimitationOfZeroPutsLine15sNoteOnTheNextLine) {
+    // A gross profit that only just covers lines 8d and 9 leaves a
+    // limitation of exactly 0: no room, as for one below 0.
+    record::TaxRecord justCovered = cases::WorkedExample();
+    justCovered.GrossProfit = 3500;
+    for (const record::TaxRecord& record : {cases::NoDepreciation(), justCovered}) {
+        SCOPED_TRACE(record.LastName);
+        const auto l = Print(Report::Worksheet, record);
+        EXPECT_EQ(Columns(l[LineStarting(l, "14. Limitation")], 58, 80), "No Further Deduction");
+        const std::size_t line15 = LineStarting(l, "15. Less");
+        EXPECT_EQ(l[line15].size(), 62U);
+        EXPECT_EQ(Columns(l[line15 + 1], 58, 80), "No Further Deduction");
+    }
     const auto l = Print(Report::Worksheet, cases::NoDepreciation());
-    EXPECT_EQ(Columns(l[LineStarting(l, "14. Limitation")], 58, 80), "No Further Deduction");
-    const std::size_t line15 = LineStarting(l, "15. Less");
-    EXPECT_EQ(l[line15].size(), 62U);
-    EXPECT_EQ(Columns(l[line15 + 1], 58, 80), "No Further Deduction");
     EXPECT_EQ(Columns(l[LineStarting(l, "3. Percentage")], 61, 80), "%100 %");
     const std::size_t line11 = LineStarting(l, "11. Depreciation");
     EXPECT_EQ(Columns(l[line11], 40, 64), "Not Taken            0.00");
@@ -196,6 +204,18 @@ TEST_F(PrintedColumns, FilingInstructionsCarryForwardLayouts) {
     l = Print(Report::FilingInstructions, cases::NoDepreciation());
     EXPECT_EQ(l[LineStarting(l, "---- CARRY") + 2].find("Depreciation"), std::string::npos);
     EXPECT_EQ(Columns(l[LineStarting(l, "Total")], 39, 48), "  3,050.00");
+
+    // A renter takes no depreciation yet counts as taking it: the
+    // depreciation line stays above the indirect carry-forward, with 0.00.
+    record::TaxRecord renter = cases::RentedDaycare();
+    renter.GrossProfit = 2000;
+    renter.DepreciationCarryForward = 0;
+    l = Print(Report::FilingInstructions, renter);
+    const std::size_t zero = LineStarting(l, "Depreciation:");
+    EXPECT_EQ(l[zero], std::string(19, ' ') + "Depreciation:            0.00");
+    EXPECT_EQ(l[zero + 1], "");
+    EXPECT_EQ(Columns(l[zero + 2], 20, 80), "Indirect Expenses:     345.84");
+    EXPECT_EQ(Columns(l[zero + 4], 20, 80), "Total                  345.84");
 
     l = Print(Report::FilingInstructions, cases::TimeBasisExample());
     EXPECT_EQ(Columns(l[LineStarting(l, "NO CARRY")], 31, 80), "NO CARRY FORWARD'S");
