@@ -2,6 +2,7 @@
 #include "platform/runtime_error.h"
 #include "tests/depreciation/table_text.h"
 #include "tests/support/child_process.h"
+#include "tests/support/runtime_error_code.h"
 #include "tests/support/temp_dir.h"
 
 #include <cmath>
@@ -14,21 +15,12 @@ namespace larkspan::depreciation {
 namespace {
 
 using core::DepreciationTable;
-using platform::RunTimeError;
+using larkspan::testing::RunTimeErrorCode;
 using testing::CellName;
 using testing::CellValue;
 using testing::Layout;
 using testing::TableText;
 namespace errors = platform::errors;
-
-int ErrorCodeOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const RunTimeError& error) {
-        return error.Code();
-    }
-    return 0;
-}
 
 void ExpectCellsNamed(const DepreciationTable& table, int rows) {
     for (int row = 1; row <= rows; ++row) {
@@ -84,9 +76,9 @@ TEST(ReadRateTable, SignsPointsAndDosEndMark) {
         EXPECT_EQ(table.cells[1][month], expected[month - 1]) << "month " << month;
     }
     // The mark ends the file: what follows it is not read.
-    EXPECT_EQ(
-        ErrorCodeOf([&] { ReadRateTable(table, "1, 2\x1a, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12", 1); }),
-        errors::InputPastEnd);
+    EXPECT_EQ(RunTimeErrorCode(
+                  [&] { ReadRateTable(table, "1, 2\x1a, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12", 1); }),
+              errors::InputPastEnd);
 }
 
 TEST(ReadRateTable, TooFewNumbersIsInputPastEnd) {
@@ -97,7 +89,7 @@ TEST(ReadRateTable, TooFewNumbersIsInputPastEnd) {
     for (const std::string& text : cases) {
         SCOPED_TRACE(text.substr(0, 40));
         DepreciationTable table;
-        EXPECT_EQ(ErrorCodeOf([&] { ReadRateTable(table, text, 20); }), errors::InputPastEnd);
+        EXPECT_EQ(RunTimeErrorCode([&] { ReadRateTable(table, text, 20); }), errors::InputPastEnd);
     }
 }
 
@@ -114,13 +106,13 @@ TEST(ReadRateTable, AnItemThatIsNoNumberIsATypeMismatchNotAZero) {
         });
         DepreciationTable table;
         table.cells[1][1] = 42;
-        EXPECT_EQ(ErrorCodeOf([&] { ReadRateTable(table, text, 16); }), errors::TypeMismatch);
+        EXPECT_EQ(RunTimeErrorCode([&] { ReadRateTable(table, text, 16); }), errors::TypeMismatch);
         // A table that could not be read whole leaves the area as it was.
         EXPECT_EQ(table.cells[1][1], 42);
         EXPECT_EQ(table.cells[8][2], 0);
     }
     DepreciationTable table;
-    EXPECT_EQ(ErrorCodeOf([&] { ReadRateTable(table, "," + TableText(1, CellName), 1); }),
+    EXPECT_EQ(RunTimeErrorCode([&] { ReadRateTable(table, "," + TableText(1, CellName), 1); }),
               errors::TypeMismatch);
 }
 
@@ -142,9 +134,9 @@ TEST(ReadRateTable, RowsAboveTheNewTableKeepTheEarlierLoad) {
 
 TEST(ReadRateTable, RowCountOutsideTheAreaIsRefused) {
     DepreciationTable table;
-    EXPECT_EQ(ErrorCodeOf([&] { ReadRateTable(table, TableText(47, CellName), 47); }),
+    EXPECT_EQ(RunTimeErrorCode([&] { ReadRateTable(table, TableText(47, CellName), 47); }),
               errors::InternalError);
-    EXPECT_EQ(ErrorCodeOf([&] { ReadRateTable(table, TableText(1, CellName), 0); }),
+    EXPECT_EQ(RunTimeErrorCode([&] { ReadRateTable(table, TableText(1, CellName), 0); }),
               errors::InternalError);
 }
 
@@ -162,9 +154,11 @@ TEST_F(TableFileTest, LoadsByBareNameFromTheCurrentDirectory) {
 }
 
 TEST_F(TableFileTest, MissingFileIsFileNotFoundAndShortFileIsInputPastEnd) {
-    EXPECT_EQ(ErrorCodeOf([&] { LoadRateTable(table_, "MACRS.TBL", 29); }), errors::FileNotFound);
+    EXPECT_EQ(RunTimeErrorCode([&] { LoadRateTable(table_, "MACRS.TBL", 29); }),
+              errors::FileNotFound);
     larkspan::testing::WriteBytes(dir_.File("MACRS.TBL"), TableText(28, CellName));
-    EXPECT_EQ(ErrorCodeOf([&] { LoadRateTable(table_, "MACRS.TBL", 29); }), errors::InputPastEnd);
+    EXPECT_EQ(RunTimeErrorCode([&] { LoadRateTable(table_, "MACRS.TBL", 29); }),
+              errors::InputPastEnd);
 }
 
 // A table file that is no plain file, or far too big for a table, is the
@@ -183,8 +177,9 @@ TEST_F(TableFileTest, WhatIsNoTableFileIsRefusedAtOnce) {
     for (const auto& [what, make] : cases) {
         SCOPED_TRACE(what);
         make();
-        const auto result = larkspan::testing::ResultInChild(
-            [&] { return ErrorCodeOf([&] { LoadRateTable(table_, "MACRS.TBL", 29); }); });
+        const auto result = larkspan::testing::ResultInChild([&] {
+            return RunTimeErrorCode([&] { LoadRateTable(table_, "MACRS.TBL", 29); }).value_or(0);
+        });
         EXPECT_EQ(result, std::optional(errors::BadFileName));
         std::filesystem::remove(path);
     }

@@ -2,6 +2,7 @@
 #include "platform/runtime_error.h"
 #include "record/tax_file.h"
 #include "tests/support/child_process.h"
+#include "tests/support/runtime_error_code.h"
 #include "tests/support/temp_dir.h"
 
 #include <algorithm>
@@ -23,7 +24,7 @@
 namespace larkspan::record {
 namespace {
 
-using platform::RunTimeError;
+using larkspan::testing::RunTimeErrorCode;
 using testing::ReadBytes;
 using testing::TempDir;
 using testing::WriteBytes;
@@ -45,15 +46,6 @@ TaxRecord Load(const std::string& path) {
 
 void Save(const std::string& path, const TaxRecord& record) {
     TaxFile::OpenTaxFile(path).WriteTaxRecord(record);
-}
-
-int RunTimeCodeOf(const std::function<void()>& operation) {
-    try {
-        operation();
-    } catch (const RunTimeError& error) {
-        return error.Code();
-    }
-    return 0;
 }
 
 // A record with every field set to something of its own, so that a field
@@ -216,14 +208,14 @@ TEST(TaxFile, OnlyDosFileNamesBecomePaths) {
           "A+B", "A,B",       "A;B",    "A<B", "A=B",  "A>B", "[A]", "A|B", "A.B", "A\tB"}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(IsDosFileName(bad));
-        EXPECT_EQ(RunTimeCodeOf([&] { DataFileName("", bad); }), platform::errors::BadFileName);
+        EXPECT_EQ(RunTimeErrorCode([&] { DataFileName("", bad); }), platform::errors::BadFileName);
     }
 }
 
 TEST(TaxFile, MissingFileIsFileNotFoundAndIsNotCreated) {
     TempDir dir;
     std::string path = dir.File("NONE.QOV");
-    EXPECT_EQ(RunTimeCodeOf([&] { Load(path); }), platform::errors::FileNotFound);
+    EXPECT_EQ(RunTimeErrorCode([&] { Load(path); }), platform::errors::FileNotFound);
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
@@ -232,7 +224,7 @@ TEST(TaxFile, ShortFileIsInputPastEndAndStaysAsItWas) {
     std::string path = dir.File("SHORT.QOV");
     WriteBytes(path, std::string(100, 'x'));
     TaxRecord inMemory = Sample();
-    EXPECT_EQ(RunTimeCodeOf([&] { TaxFile::OpenTaxFile(path).ReadTaxRecord(inMemory); }),
+    EXPECT_EQ(RunTimeErrorCode([&] { TaxFile::OpenTaxFile(path).ReadTaxRecord(inMemory); }),
               platform::errors::InputPastEnd);
     EXPECT_EQ(inMemory, Sample()); // the record in memory is left as it was
     EXPECT_EQ(ReadBytes(path), std::string(100, 'x'));
@@ -284,14 +276,14 @@ TEST(TaxFile, SaveThroughARegularFileFailsAndChangesNothing) {
     TempDir dir;
     std::string blocker = dir.File("NOTADIR");
     WriteBytes(blocker, "plain file");
-    EXPECT_EQ(RunTimeCodeOf([&] { Save(blocker + "/SMITH.QOV", Sample()); }),
+    EXPECT_EQ(RunTimeErrorCode([&] { Save(blocker + "/SMITH.QOV", Sample()); }),
               platform::errors::PathNotFound);
     EXPECT_EQ(ReadBytes(blocker), "plain file");
 }
 
 TEST(TaxFile, SaveIntoAMissingDirectoryIsPathNotFound) {
     TempDir dir;
-    EXPECT_EQ(RunTimeCodeOf([&] { Save(dir.File("NODIR/SMITH.QOV"), Sample()); }),
+    EXPECT_EQ(RunTimeErrorCode([&] { Save(dir.File("NODIR/SMITH.QOV"), Sample()); }),
               platform::errors::PathNotFound);
 }
 
@@ -335,10 +327,10 @@ TEST(TaxFile, FullDiskDuringSaveOrCreationLeavesEveryFileAsItWas) {
                 ::signal(SIGXFSZ, SIG_IGN);
                 rlimit limit{64, 64};
                 ::setrlimit(RLIMIT_FSIZE, &limit);
-                return RunTimeCodeOf([&] { c.write(path); });
+                return RunTimeErrorCode([&] { c.write(path); }).value_or(0);
             }
             platform::InjectedFileFault full(platform::FileOperation::Write, ENOSPC);
-            return RunTimeCodeOf([&] { c.write(path); });
+            return RunTimeErrorCode([&] { c.write(path); }).value_or(0);
         });
         EXPECT_EQ(code, std::optional(platform::errors::DiskFull));
         EXPECT_EQ(ReadBytes(path), before);
@@ -360,11 +352,11 @@ TEST(TaxFile, AFileThatMayNotBeReadIsAnAccessErrorAndIsKept) {
     WriteBytes(path, before);
     platform::InjectedFileFault refused(platform::FileOperation::OpenForReading, EACCES, path);
     TaxRecord inMemory;
-    EXPECT_EQ(RunTimeCodeOf([&] { TaxFile::OpenTaxFile(path).ReadTaxRecord(inMemory); }),
+    EXPECT_EQ(RunTimeErrorCode([&] { TaxFile::OpenTaxFile(path).ReadTaxRecord(inMemory); }),
               platform::errors::PathFileAccess);
     EXPECT_EQ(inMemory, TaxRecord{});
     // A save may not drop what it cannot read: the file stays whole.
-    EXPECT_EQ(RunTimeCodeOf([&] { Save(path, Sample()); }), platform::errors::PathFileAccess);
+    EXPECT_EQ(RunTimeErrorCode([&] { Save(path, Sample()); }), platform::errors::PathFileAccess);
     EXPECT_EQ(ReadBytes(path), before);
 }
 
@@ -376,7 +368,7 @@ TEST(TaxFile, CreationNeverReplacesWhatHasTheName) {
     std::filesystem::create_symlink(dir.File("GONE"), dir.File("DEAD.QOV"));
     for (const char* name : {"TAKEN.QOV", "DEAD.QOV"}) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(RunTimeCodeOf(
+        EXPECT_EQ(RunTimeErrorCode(
                       [&] { TaxFile::OpenTaxFile(dir.File(name)).WriteNewTaxRecord(Sample()); }),
                   platform::errors::PathFileAccess);
     }
@@ -428,11 +420,12 @@ TEST(TaxFile, WhatIsNoDataFileIsRefusedAtOnceAndLeftAlone) {
             std::filesystem::is_regular_file(status) ? std::filesystem::file_size(path) : 0;
         const auto loaded = testing::ResultInChild([&] {
             TaxRecord r;
-            return RunTimeCodeOf([&] { TaxFile::OpenTaxFile(path).ReadTaxRecord(r); });
+            return RunTimeErrorCode([&] { TaxFile::OpenTaxFile(path).ReadTaxRecord(r); })
+                .value_or(0);
         });
         EXPECT_EQ(loaded, std::optional(platform::errors::BadFileName));
-        const auto saved =
-            testing::ResultInChild([&] { return RunTimeCodeOf([&] { Save(path, Sample()); }); });
+        const auto saved = testing::ResultInChild(
+            [&] { return RunTimeErrorCode([&] { Save(path, Sample()); }).value_or(0); });
         EXPECT_EQ(saved, std::optional(platform::errors::BadFileName));
         EXPECT_EQ(std::filesystem::symlink_status(path).type(), status.type());
         if (std::filesystem::is_regular_file(status)) {
@@ -493,7 +486,7 @@ TEST(TaxFile, SaveThroughSymbolicLinksGoesIntoTheirTarget) {
 TEST(TaxFile, SaveThroughALinkToNothingCreatesNothing) {
     TempDir dir;
     std::filesystem::create_symlink(dir.File("GONE.QOV"), dir.File("SMITH.QOV"));
-    EXPECT_NE(RunTimeCodeOf([&] { Save(dir.File("SMITH.QOV"), Sample()); }), 0);
+    EXPECT_TRUE(RunTimeErrorCode([&] { Save(dir.File("SMITH.QOV"), Sample()); }).has_value());
     EXPECT_FALSE(std::filesystem::exists(dir.File("GONE.QOV")));
     EXPECT_TRUE(std::filesystem::is_symlink(dir.File("SMITH.QOV")));
 }

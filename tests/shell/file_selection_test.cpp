@@ -211,12 +211,8 @@ TEST_F(FileSelectionTest, NameDosRefusesIsBadFileNameAndCreatesNothing) {
         state.CurrentFileName.clear();
         waits.clear();
         console.Type(typed).Press(Enter).Press('Y');
-        try {
-            SelectFile(state);
-            ADD_FAILURE() << "the name was taken";
-        } catch (const platform::RunTimeError& error) {
-            EXPECT_EQ(error.Code(), platform::errors::BadFileName);
-        }
+        EXPECT_EQ(larkspan::testing::RunTimeErrorCode([&] { SelectFile(state); }),
+                  platform::errors::BadFileName);
         EXPECT_TRUE(Files().empty());
         EXPECT_FALSE(std::filesystem::exists(dir.Path().parent_path() / "X.QOV"));
     }
