@@ -107,6 +107,20 @@ bool ShowsSomething(const Cell& cell, bool blinking) {
     return (cell.attr & 0x0F) != background;
 }
 
+// A blank shows only its background, so it takes the look of the cell
+// before it where that has the same background: the terminal then needs no
+// colour change between a run of text and the blanks around it (the title
+// screen's big letters are mostly blanks between blocks).
+CellLook ShownLook(const Cell& cell, const CellLook& look, const CellLook& before) {
+    const bool blank = look.hidden || cell.ch == 0x00 || cell.ch == ' ' || cell.ch == 0xFF;
+    if (blank && !look.reverse && !before.reverse && before.background == look.background) {
+        CellLook shown = before;
+        shown.hidden = look.hidden; // its glyph stays unseen
+        return shown;
+    }
+    return look;
+}
+
 int LastRowShowingSomething(const ScreenPage& page) {
     for (int row = kScreenRows; row >= 1; --row) {
         for (int column = 1; column <= kScreenColumns; ++column) {
@@ -164,6 +178,11 @@ struct TerminalConsole::Terminal {
     int rows = 0;
     int columns = 0;
     bool tooSmall = false;
+    // The look of every attribute, without and with blinking, and the colour
+    // pair of every foreground and background: worked out once, not per cell.
+    std::array<CellLook, 512> looks{};
+    std::array<int, 256> pairs{};
+    bool keepPairs = false;
 
     std::string input;
     Clock::time_point lastInput{};
@@ -185,7 +204,11 @@ struct TerminalConsole::Terminal {
     void TakeSize();
     void ShowNotice();
     void Present(const ScreenPage& page);
-    void DrawCell(int index, const Cell& cell, bool blinking);
+    const CellLook& LookOf(const Cell& cell, bool blinking) const {
+        return looks[static_cast<std::size_t>(cell.attr + (blinking ? 256 : 0))];
+    }
+    int PairFor(const CellLook& look);
+    cchar_t ShownCell(const Cell& cell, const CellLook& look);
     void ShowCursor(const ScreenPage& page);
     void GiveBackScreen();
     void TakeBackScreen(const ScreenPage& page);
@@ -255,6 +278,12 @@ void TerminalConsole::Terminal::Open() {
                 : COLORS >= 8 ? ColourDepth::Eight
                               : ColourDepth::None;
     }
+
+    for (std::size_t i = 0; i < looks.size(); ++i) {
+        looks[i] = LookFor(static_cast<std::uint8_t>(i & 0xFF), i >= 256, depth);
+    }
+    pairs.fill(0);
+    keepPairs = depth != ColourDepth::None && COLOR_PAIRS > 256;
 
     shapeSet = Capability("Ss");
     shapeReset = Capability("Se");
@@ -395,8 +424,24 @@ std::string TerminalConsole::Terminal::Sgr(const CellLook& look) const {
     return out;
 }
 
-void TerminalConsole::Terminal::DrawCell(int index, const Cell& cell, bool blinking) {
-    const CellLook look = LookFor(cell.attr, blinking, depth);
+int TerminalConsole::Terminal::PairFor(const CellLook& look) {
+    if (depth == ColourDepth::None) {
+        return 0;
+    }
+    if (!keepPairs) {
+        // Fewer pairs than colour combinations: ncurses reuses old pairs for
+        // new ones, so a pair number holds only until the next allocation.
+        return std::max(0, alloc_pair(look.foreground, look.background));
+    }
+    int& pair =
+        pairs[static_cast<std::size_t>((look.foreground & 15) * 16 + (look.background & 15))];
+    if (pair <= 0) {
+        pair = std::max(0, alloc_pair(look.foreground, look.background));
+    }
+    return pair;
+}
+
+cchar_t TerminalConsole::Terminal::ShownCell(const Cell& cell, const CellLook& look) {
     attr_t attributes = A_NORMAL;
     if (look.bold) {
         attributes |= A_BOLD;
@@ -407,13 +452,7 @@ void TerminalConsole::Terminal::DrawCell(int index, const Cell& cell, bool blink
     if (look.reverse) {
         attributes |= A_REVERSE;
     }
-    int pair = 0;
-    if (depth != ColourDepth::None) {
-        pair = alloc_pair(look.foreground, look.background);
-        if (pair < 0) {
-            pair = 0;
-        }
-    }
+    int pair = PairFor(look);
     std::array<wchar_t, 2> text = {L' ', L'\0'};
     if (!look.hidden) {
         if (utf8) {
@@ -433,7 +472,7 @@ void TerminalConsole::Terminal::DrawCell(int index, const Cell& cell, bool blink
     }
     cchar_t shown{};
     setcchar(&shown, text.data(), attributes, static_cast<short>(pair), &pair);
-    mvwadd_wchnstr(stdscr, index / kScreenColumns, index % kScreenColumns, &shown, 1);
+    return shown;
 }
 
 void TerminalConsole::Terminal::ShowCursor(const ScreenPage& page) {
@@ -460,14 +499,37 @@ void TerminalConsole::Terminal::Present(const ScreenPage& page) {
     }
     const bool all = fullRedraw || page.blinking != drawnBlinking;
     bool changed = all;
+    CellLook previous;
+    // Changed cells go to ncurses a run at a time.
+    std::array<cchar_t, kScreenColumns> run{};
+    int runStart = 0;
+    int runLength = 0;
+    auto endRun = [&] {
+        if (runLength > 0) {
+            mvwadd_wchnstr(stdscr, runStart / kScreenColumns, runStart % kScreenColumns, run.data(),
+                           runLength);
+            runLength = 0;
+        }
+    };
     for (int i = 0; i < kScreenCells; ++i) {
+        if (i % kScreenColumns == 0) {
+            endRun();
+        }
         const Cell& cell = page.cells[static_cast<std::size_t>(i)];
+        const CellLook look = ShownLook(cell, LookOf(cell, page.blinking), previous);
         if (all || cell != drawn[static_cast<std::size_t>(i)]) {
-            DrawCell(i, cell, page.blinking);
+            if (runLength == 0) {
+                runStart = i;
+            }
+            run[static_cast<std::size_t>(runLength++)] = ShownCell(cell, look);
             drawn[static_cast<std::size_t>(i)] = cell;
             changed = true;
+        } else {
+            endRun();
         }
+        previous = look;
     }
+    endRun();
     const ShownCursor cursor{page.cursorRow, page.cursorColumn, page.cursorVisible,
                              page.cursorShape};
     if (!changed && cursor == drawnCursor) {
