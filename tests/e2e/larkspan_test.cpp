@@ -182,10 +182,11 @@ TEST(Larkspan, HelpWindowAndBack) {
     ASSERT_TRUE(t.WaitFor("Help - Main Menu")) << t.Screen();
     t.Settle();
     EXPECT_EQ(t.Text(7, 17, 29), " This is the Main Menu. Press");
-    EXPECT_EQ(t.Cell(7, 17).foreground.Bios(), 0);
+    // A blank shows no foreground: the colours are read where the text is.
+    EXPECT_EQ(t.Cell(7, 18).foreground.Bios(), 0);
     EXPECT_EQ(t.Cell(7, 17).background.Bios(), 2);
     EXPECT_EQ(t.Text(13, 18, 20), " Any Key Exits Help ");
-    EXPECT_EQ(t.Cell(13, 18).foreground.Bios(), 15);
+    EXPECT_EQ(t.Cell(13, 19).foreground.Bios(), 15);
     t.Type("q");
     ASSERT_TRUE(t.WaitUntil([&] { return t.Row(7).find("This is") == std::string::npos; }));
     t.Settle();
