@@ -26,6 +26,7 @@
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <vector>
 
 #define NCURSES_NOMACROS
 #define NCURSES_WIDECHAR 1
@@ -39,10 +40,67 @@ using Clock = std::chrono::steady_clock;
 namespace sig = terminal_signals;
 
 // A lone Esc is the Esc key once this long has passed without the rest of
-// a sequence.
+// a sequence, unless ESCDELAY says otherwise.
 constexpr auto kEscapeDelay = std::chrono::milliseconds(25);
+constexpr long kLongestEscapeDelayMs = 10000;
+
+// ESCDELAY in milliseconds, as ncurses programs read it; the default when it
+// is unset or not a number in range.
+std::chrono::milliseconds EscapeDelayFromEnvironment() {
+    const char* text = std::getenv("ESCDELAY");
+    if (text == nullptr || *text == '\0') {
+        return kEscapeDelay;
+    }
+    char* end = nullptr;
+    errno = 0;
+    const long ms = std::strtol(text, &end, 10);
+    if (errno != 0 || *end != '\0' || ms < 0 || ms > kLongestEscapeDelayMs) {
+        return kEscapeDelay;
+    }
+    return std::chrono::milliseconds(ms);
+}
+
+// The notice shown instead of the page on a terminal too small for it,
+// one line per entry; the first names the sizes.
+std::vector<std::string> TooSmallNotice(int columns, int rows) {
+    return {
+        "Larkspan 1990 needs a terminal of at least 80 x 25; this one is " +
+            std::to_string(columns) + " x " + std::to_string(rows) + ".",
+        "Make the window larger (or its font smaller): the program goes on by itself.",
+        "Press Esc or Ctrl+C to leave.",
+    };
+}
+
+// The words of `text` in lines of at most `width` columns; a word longer
+// than that is cut.
+std::vector<std::string> Wrapped(const std::string& text, int width) {
+    std::vector<std::string> lines;
+    const auto limit = static_cast<std::size_t>(std::max(1, width));
+    std::string line;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        std::string word = text.substr(at, end - at);
+        at = end + 1;
+        if (!line.empty() && line.size() + 1 + word.size() > limit) {
+            lines.push_back(line);
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+        while (line.size() > limit) {
+            lines.push_back(line.substr(0, limit));
+            line.erase(0, limit);
+        }
+    }
+    if (!line.empty()) {
+        lines.push_back(line);
+    }
+    return lines;
+}
 // Tones that start within this time of the last ring make no new ring.
 constexpr auto kToneBurst = std::chrono::seconds(1);
+// Ctrl+C in raw mode: a key, which the too-small notice takes as "leave".
+constexpr std::uint8_t kCtrlC = 3;
 
 // A terminfo string, or empty where the terminal has none. Padding marks
 // ("$<5>") are dropped: the strings are also written without tputs.
@@ -186,6 +244,8 @@ struct TerminalConsole::Terminal {
 
     std::string input;
     Clock::time_point lastInput{};
+    Clock::duration escapeDelay = kEscapeDelay;
+    bool leaving = false; // Esc or Ctrl+C at the too-small notice
     std::deque<Key> keys;
     Clock::time_point lastToneRing{};
     bool toneRang = false;
@@ -228,6 +288,7 @@ void TerminalConsole::Terminal::Open() {
     // whether the terminal speaks UTF-8. Numbers in the program's files are
     // always written with a decimal point, whatever the user's locale says.
     std::setlocale(LC_CTYPE, "");
+    escapeDelay = EscapeDelayFromEnvironment();
     if (isatty(inFd) == 0 || isatty(outFd) == 0) {
         throw std::runtime_error("the program must be run in a terminal");
     }
@@ -392,11 +453,16 @@ void TerminalConsole::Terminal::TakeSize() {
 }
 
 void TerminalConsole::Terminal::ShowNotice() {
-    const std::string notice = "Please make the terminal at least 80 x 25 (it is " +
-                               std::to_string(columns) + " x " + std::to_string(rows) + ").";
     werase(stdscr);
     wattrset(stdscr, A_NORMAL);
-    mvwaddnstr(stdscr, 0, 0, notice.c_str(), columns);
+    int row = 0;
+    for (const std::string& paragraph : TooSmallNotice(columns, rows)) {
+        for (const std::string& line : Wrapped(paragraph, columns)) {
+            if (row < rows) {
+                mvwaddnstr(stdscr, row++, 0, line.c_str(), columns);
+            }
+        }
+    }
     if (shownCursorMode != 0) {
         curs_set(0);
         shownCursorMode = 0;
@@ -610,7 +676,7 @@ void TerminalConsole::Terminal::ReadInput(int timeoutMs) {
 }
 
 void TerminalConsole::Terminal::DecodeInput() {
-    const bool settled = Clock::now() - lastInput >= kEscapeDelay;
+    const bool settled = Clock::now() - lastInput >= escapeDelay;
     const InputEncoding encoding = utf8 ? InputEncoding::Utf8 : InputEncoding::Latin1;
     std::size_t used = 0;
     while (used < input.size()) {
@@ -620,12 +686,22 @@ void TerminalConsole::Terminal::DecodeInput() {
             break;
         }
         used += decoded.consumed;
-        // Keys typed while the page cannot be seen are not taken.
+        // Keys typed while the page cannot be seen are not taken, but the
+        // notice's own keys leave.
+        if (decoded.key && tooSmall && !decoded.key->Extended() &&
+            (decoded.key->ascii == kCtrlC || decoded.key->ascii == keys::Esc)) {
+            leaving = true;
+        }
         if (decoded.key && !tooSmall) {
             keys.push_back(*decoded.key);
         }
     }
     input.erase(0, used);
+    if (leaving) {
+        throw LeftAtTooSmallTerminal("left at the notice: the terminal is " +
+                                     std::to_string(columns) + " x " + std::to_string(rows) +
+                                     ", smaller than the 80 x 25 the program needs");
+    }
 }
 
 std::optional<Key> TerminalConsole::Terminal::NextKey(const ScreenPage& page,
@@ -651,7 +727,7 @@ std::optional<Key> TerminalConsole::Terminal::NextKey(const ScreenPage& page,
             wait = *deadline - now;
         }
         if (!input.empty()) {
-            const auto settle = lastInput + kEscapeDelay - now;
+            const auto settle = lastInput + escapeDelay - now;
             wait = wait ? std::min(*wait, settle) : settle;
         }
         int timeoutMs = -1;

@@ -4,8 +4,17 @@
 
 #include <chrono>
 #include <memory>
+#include <stdexcept>
 
 namespace larkspan::platform {
+
+// Thrown when the user leaves at the notice of a terminal too small (Esc or
+// Ctrl+C there). No program code catches it: the console is given back as
+// it unwinds, and the program ends with its message.
+class LeftAtTooSmallTerminal : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // The console on a real terminal (ncursesw), the one the program runs on.
 //
@@ -14,8 +23,13 @@ namespace larkspan::platform {
 // the last time are sent. Colours, blink and the cursor are shown as the PC
 // showed them where the terminal can (16 x 16 colours), else by the rules
 // of colour_fallback.h and terminal_glyphs.h. A terminal smaller than
-// 80 x 25 shows a one-line notice instead (keys typed meanwhile are
-// dropped) until it is made large enough.
+// 80 x 25 shows a notice instead, saying what to do, until it is made large
+// enough; other keys typed meanwhile are dropped, but Esc or Ctrl+C there
+// end the program (LeftAtTooSmallTerminal).
+//
+// A lone Esc is the Esc key once ESCDELAY milliseconds (25 unless the
+// environment says otherwise, 0 to 10000) have passed without the rest of a
+// key's sequence.
 //
 // The terminal is given back as it was on every way out: the destructor, the
 // end signals SIGINT, SIGTERM, SIGHUP and SIGQUIT (the terminal is restored,

@@ -2,17 +2,48 @@
 
 #include "config/settings_file.h"
 #include "platform/terminal_console.h"
+#include "platform/working_folder.h"
 #include "reports/print_reports.h"
+#include "shell/command_line.h"
 #include "shell/file_selection.h"
 #include "shell/main_menu.h"
 #include "shell/startup.h"
 #include "state/program_state.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <filesystem>
+#include <string_view>
+#include <vector>
 
-int main() {
-    using namespace larkspan;
+namespace {
+
+using namespace larkspan;
+
+// The current directory when it holds the settings file, else the user's
+// own folder; says on standard error what the user should know of it.
+void EnterWorkingFolder() {
+    const platform::WorkingFolder folder =
+        platform::ChooseWorkingFolder(platform::PlacesOfThisProcess(), config::kSettingsFileName);
+    if (!folder.problem.empty()) {
+        std::fprintf(stderr, "larkspan: %s\n", folder.problem.c_str());
+    }
+    if (!folder.notice.empty()) {
+        std::fprintf(stderr, "larkspan: %s\n", folder.notice.c_str());
+    }
+    std::error_code error;
+    std::filesystem::current_path(folder.path, error);
+}
+
+// NO_COLOR, set and not empty, asks for the screens without colour.
+bool NoColourAsked() {
+    const char* value = std::getenv("NO_COLOR");
+    return value != nullptr && *value != '\0';
+}
+
+int RunScreens() {
+    EnterWorkingFolder();
 
     // The settings come first: without them the program cannot draw a
     // thing, and a message on the plain terminal is the clearest report.
@@ -22,7 +53,7 @@ int main() {
     } catch (const std::exception& error) {
         std::fprintf(stderr, "larkspan: cannot start: settings file %s: %s\n",
                      config::kSettingsFileName, error.what());
-        return 1;
+        return shell::kExitFailed;
     }
 
     try {
@@ -35,16 +66,27 @@ int main() {
         functions.printInputForm = reports::PrintInputForm;
         functions.printReports = reports::PrintReports;
 
-        shell::StartUp(state);
+        shell::StartUp(state, NoColourAsked());
         shell::RunMainMenu(state, functions);
         console.CloseKeepingPicture();
-        return 0;
+        return shell::kExitDone;
     } catch (const std::exception& error) {
-        // The console's destructor has given the terminal back by now.
+        // The console's destructor has given the terminal back by now (also
+        // when the user left at the notice of a terminal too small).
         std::fprintf(stderr, "larkspan: %s\n", error.what());
-        return 2;
+        return shell::kExitFailed;
     } catch (...) {
         std::fprintf(stderr, "larkspan: stopped by an unexpected failure\n");
-        return 2;
+        return shell::kExitFailed;
     }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    if (auto status = shell::RunInvocation(shell::ParseCommandLine(arguments))) {
+        return *status;
+    }
+    return RunScreens();
 }

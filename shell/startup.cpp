@@ -63,9 +63,9 @@ void ShowIntroductionScreen(ProgramState& state) {
     }
 }
 
-void StartUp(ProgramState& state) {
+void StartUp(ProgramState& state, bool noColour) {
     screen::DisplayMode(state.Video(), 0);
-    state.ColorMap = ColorMapFor(state.settings.Monochrome);
+    state.ColorMap = ColorMapFor(noColour ? 1 : state.settings.Monochrome);
     state.VersionLabel = "90" + state.settings.VersionSuffix;
     state.LastKey.clear();
     state.EditExitKey = kNeutralExitKey;

@@ -1,0 +1,140 @@
+#include "platform/working_folder.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <system_error>
+
+#ifndef LARKSPAN_INSTALLED_DATA_DIR
+#define LARKSPAN_INSTALLED_DATA_DIR ""
+#endif
+
+namespace larkspan::platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kFolderName = "larkspan";
+
+std::optional<fs::path> FolderFromVariable(const char* name) {
+    const char* value = std::getenv(name);
+    // Relative values are to be ignored, as the XDG rules say.
+    if (value == nullptr || *value != '/') {
+        return std::nullopt;
+    }
+    return fs::path(value);
+}
+
+bool HoldsFile(const fs::path& folder, std::string_view name) {
+    std::error_code error;
+    return fs::is_regular_file(folder / name, error);
+}
+
+// Copies `from` over `to` through a temporary file beside it, so that the
+// program never reads a half-copied table; the copy keeps the time of the
+// installed file, which tells later starts that it is up to date.
+void CopyWhole(const fs::path& from, const fs::path& to) {
+    fs::path temporary = to;
+    temporary += ".new";
+    fs::copy_file(from, temporary, fs::copy_options::overwrite_existing);
+    fs::last_write_time(temporary, fs::last_write_time(from));
+    fs::rename(temporary, to);
+}
+
+bool UpToDate(const fs::path& installed, const fs::path& own) {
+    std::error_code error;
+    if (!fs::is_regular_file(own, error)) {
+        return false;
+    }
+    return fs::file_size(installed) == fs::file_size(own) &&
+           fs::last_write_time(installed) == fs::last_write_time(own);
+}
+
+void FillFrom(const fs::path& installed, const fs::path& own, std::string_view settingsFile) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(installed)) {
+        if (!entry.is_regular_file()) {
+            continue;
+        }
+        const fs::path target = own / entry.path().filename();
+        if (entry.path().filename() == settingsFile) {
+            // The user's settings are never overwritten.
+            if (!fs::exists(target)) {
+                CopyWhole(entry.path(), target);
+            }
+        } else if (!UpToDate(entry.path(), target)) {
+            CopyWhole(entry.path(), target);
+        }
+    }
+}
+
+} // namespace
+
+FolderPlaces PlacesOfThisProcess() {
+    FolderPlaces places;
+    std::error_code error;
+    places.current = fs::current_path(error);
+    if (auto data = FolderFromVariable("XDG_DATA_HOME")) {
+        places.own = *data / kFolderName;
+    } else if (auto home = FolderFromVariable("HOME")) {
+        places.own = *home / ".local" / "share" / kFolderName;
+    }
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        places.installed.push_back(self.parent_path().parent_path() / "share" / kFolderName);
+    }
+    if (std::string_view(LARKSPAN_INSTALLED_DATA_DIR).size() > 0) {
+        places.installed.emplace_back(LARKSPAN_INSTALLED_DATA_DIR);
+    }
+    return places;
+}
+
+WorkingFolder ChooseWorkingFolder(const FolderPlaces& places, std::string_view settingsFile) {
+    WorkingFolder stay{places.current, {}, {}};
+    if (HoldsFile(places.current, settingsFile) || !places.own) {
+        return stay;
+    }
+    const fs::path& own = *places.own;
+    const fs::path* installed = nullptr;
+    for (const fs::path& candidate : places.installed) {
+        if (HoldsFile(candidate, settingsFile)) {
+            installed = &candidate;
+            break;
+        }
+    }
+    if (installed == nullptr) {
+        if (HoldsFile(own, settingsFile)) {
+            return {own, {}, {}};
+        }
+        stay.problem = "no installed copy of the program's files to fill " + own.string() + " from";
+        return stay;
+    }
+    try {
+        bool made = false;
+        if (!fs::exists(own)) {
+            fs::create_directories(own.parent_path());
+            // Only its owner may read it: the data files hold social
+            // security numbers.
+            if (mkdir(own.c_str(), 0700) != 0) {
+                throw fs::filesystem_error("cannot make the folder", own,
+                                           std::error_code(errno, std::generic_category()));
+            }
+            fs::permissions(own, fs::perms::owner_all, fs::perm_options::replace);
+            made = true;
+        }
+        FillFrom(*installed, own, settingsFile);
+        WorkingFolder folder{own, {}, {}};
+        if (made) {
+            folder.notice = "made your folder " + own.string() +
+                            " with the settings and rate tables; the program works there "
+                            "when started where there is no " +
+                            std::string(settingsFile);
+        }
+        return folder;
+    } catch (const fs::filesystem_error& error) {
+        stay.problem = "cannot prepare " + own.string() + ": " + error.code().message();
+        return stay;
+    }
+}
+
+} // namespace larkspan::platform

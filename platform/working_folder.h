@@ -1,0 +1,46 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace larkspan::platform {
+
+// Where the program may work: the current directory, the user's own folder
+// and the folders that may hold the installed copy of the program's files.
+struct FolderPlaces {
+    std::filesystem::path current;
+    // $XDG_DATA_HOME/larkspan, else ~/.local/share/larkspan; empty when
+    // neither variable names a folder.
+    std::optional<std::filesystem::path> own;
+    // The first of these that holds the settings file is the installed copy.
+    std::vector<std::filesystem::path> installed;
+};
+
+// The places of this process: its current directory, its environment, and
+// for the installed copy first ../share/larkspan beside the program's own
+// file (so that an installed tree can be moved whole), then the share folder
+// of the prefix it was built for.
+FolderPlaces PlacesOfThisProcess();
+
+// The folder the program works in, and what it has to tell the user.
+struct WorkingFolder {
+    std::filesystem::path path;
+    // Said once, on standard error: the own folder was made just now.
+    std::string notice;
+    // Why the own folder could not be had; the program then stays where it
+    // is and reports the missing settings file as ever.
+    std::string problem;
+};
+
+// The current directory when it holds `settingsFile`. Otherwise the own
+// folder, made (mode 0700) when missing and brought up to date from the
+// installed copy: the settings file copied only when it is not there yet,
+// every other file (rate tables, help) whenever the installed one differs
+// in size or time. The current directory again when there is no own folder
+// or neither it nor an installed copy holds the settings file.
+WorkingFolder ChooseWorkingFolder(const FolderPlaces& places, std::string_view settingsFile);
+
+} // namespace larkspan::platform

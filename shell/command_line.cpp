@@ -1,0 +1,144 @@
+#include "shell/command_line.h"
+
+#include <algorithm>
+
+#ifndef LARKSPAN_VERSION
+#define LARKSPAN_VERSION "unknown"
+#endif
+
+namespace larkspan::shell {
+
+namespace {
+
+constexpr std::string_view kProgram = "larkspan";
+
+int ShowHelp(std::span<const std::string_view> /*operands*/, const CommandStreams& streams);
+int ShowVersion(std::span<const std::string_view> /*operands*/, const CommandStreams& streams);
+
+// Everything the command line offers besides the screens: one row each.
+// The printed reports' command joins here as one more row.
+constexpr Command kCommands[] = {
+    {"--help", "", "show this help and end", "", ShowHelp},
+    {"--version", "", "show the version and end", "", ShowVersion},
+};
+
+// What --help says of the program itself, after the usage.
+constexpr std::string_view kAbout =
+    "Without arguments the program runs on this terminal, which must be at least\n"
+    "80 columns by 25 rows. It works in the current directory when that holds\n"
+    "QOV90.CFG; otherwise in its own folder, $XDG_DATA_HOME/larkspan (else\n"
+    "~/.local/share/larkspan), made and filled with the installed settings, rate\n"
+    "tables and help on first use.\n"
+    "\n"
+    "Environment:\n"
+    "  ESCDELAY  milliseconds a lone Esc waits for the rest of a key (default 25)\n"
+    "  NO_COLOR  when set and not empty, the screens are shown in monochrome\n"
+    "\n"
+    "See larkspan(1) for the keys, the files and the printers.\n";
+
+std::string Padded(std::string text, std::size_t width) {
+    if (text.size() < width) {
+        text.append(width - text.size(), ' ');
+    }
+    return text;
+}
+
+std::string Synopsis(const Command& command) {
+    std::string text(kProgram);
+    text += ' ';
+    text += command.option;
+    if (!command.operands.empty()) {
+        text += ' ';
+        text += command.operands;
+    }
+    return text;
+}
+
+int ShowHelp(std::span<const std::string_view> /*operands*/, const CommandStreams& streams) {
+    std::string text = "Larkspan 1990: the home-office deduction for the 1990 tax year.\n\n";
+    std::size_t width = kProgram.size();
+    for (const Command& command : kCommands) {
+        width = std::max(width, Synopsis(command).size());
+    }
+    width += 2;
+    text += "usage: " + Padded(std::string(kProgram), width) + "run the program\n";
+    for (const Command& command : kCommands) {
+        std::string summary(command.summary);
+        if (!command.details.empty()) {
+            summary += " (see " + std::string(command.option) + " below)";
+        }
+        text += "       " + Padded(Synopsis(command), width) + summary + "\n";
+    }
+    text += "\n";
+    text += kAbout;
+    for (const Command& command : kCommands) {
+        if (!command.details.empty()) {
+            text += "\n" + std::string(command.option) + ":\n" + std::string(command.details);
+        }
+    }
+    std::fputs(text.c_str(), streams.out);
+    return kExitDone;
+}
+
+int ShowVersion(std::span<const std::string_view> /*operands*/, const CommandStreams& streams) {
+    std::fputs((VersionText() + "\n").c_str(), streams.out);
+    return kExitDone;
+}
+
+} // namespace
+
+std::span<const Command> Commands() {
+    return kCommands;
+}
+
+std::string VersionText() {
+    return std::string(kProgram) + " " + LARKSPAN_VERSION;
+}
+
+std::string UsageText() {
+    std::string text = "usage: " + std::string(kProgram) + "\n";
+    for (const Command& command : kCommands) {
+        text += "       " + Synopsis(command) + "\n";
+    }
+    return text;
+}
+
+int ReportUsageError(std::string_view error, std::FILE* err) {
+    const std::string text = std::string(kProgram) + ": " + std::string(error) + "\n" + UsageText();
+    std::fputs(text.c_str(), err);
+    return kExitUsage;
+}
+
+Invocation ParseCommandLine(std::span<const std::string_view> arguments) {
+    Invocation invocation;
+    if (arguments.empty()) {
+        return invocation; // the screens
+    }
+    const std::string_view first = arguments.front();
+    const auto found = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                    [&](const Command& c) { return c.option == first; });
+    if (found == std::end(kCommands)) {
+        invocation.error = first.starts_with("-") ? "unknown option " + std::string(first)
+                                                  : "unexpected argument " + std::string(first);
+        return invocation;
+    }
+    invocation.command = &*found;
+    invocation.operands.assign(arguments.begin() + 1, arguments.end());
+    if (found->operands.empty() && !invocation.operands.empty()) {
+        invocation.error = std::string(found->option) + " takes no arguments (got " +
+                           std::string(invocation.operands.front()) + ")";
+    }
+    return invocation;
+}
+
+std::optional<int> RunInvocation(const Invocation& invocation, const CommandStreams& streams) {
+    if (!invocation.error.empty()) {
+        return ReportUsageError(invocation.error, streams.err);
+    }
+    if (invocation.command == nullptr) {
+        return std::nullopt;
+    }
+    return invocation.command->run(invocation.operands, streams);
+}
+
+} // namespace larkspan::shell
