@@ -1,20 +1,30 @@
-# make run   - build the program and run it in runtime/
-# make test  - build and run every test, then again under the sanitizers
-# make bench - build and run the benchmarks
+# make run        - build the program and run it in runtime/
+# make test       - build and run every test, then again under the sanitizers
+# make bench      - build and run the benchmarks
+# make install    - install under PREFIX (default /usr/local), staged in DESTDIR
+# make uninstall  - remove what the last `make install` put there
+# make pictures   - draw the README's screen pictures anew
 
-BUILD      := build
-ASAN_BUILD := build-asan
+BUILD       := build
+ASAN_BUILD  := build-asan
 BENCH_BUILD := build-bench
-RUNTIME    := runtime
-JOBS       := $(shell nproc 2>/dev/null || echo 2)
+RUNTIME     := runtime
+PREFIX      ?= /usr/local
+JOBS        := $(shell nproc 2>/dev/null || echo 2)
+PICTURES    := dist/pictures
 
-.PHONY: run test test-fast test-asan build deps bench format format-check tidy clean
+# Ninja when it is there (a new build folder only: one keeps its generator).
+NINJA       := $(if $(shell command -v ninja 2>/dev/null),-G Ninja)
+# configure(folder, options): quiet unless something is wrong.
+configure = cmake -S . -B $(1) $(if $(wildcard $(1)/CMakeCache.txt),,$(NINJA)) $(2) >/dev/null
 
-deps:
-	@tools/ensure-deps.sh
+MAKEFLAGS += --no-print-directory
 
-build: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+.PHONY: run test test-fast test-asan build bench install uninstall pictures format format-check tidy clean
+
+build:
+	@tools/ensure-deps.sh run
+	@$(call configure,$(BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX))
 	@cmake --build $(BUILD) -j $(JOBS) --target larkspan
 
 # The runtime folder gets the program's own files from data/ (the rate tables
@@ -33,31 +43,56 @@ run: build
 
 test: test-fast test-asan
 
-test-fast: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+test-fast:
+	@tools/ensure-deps.sh test
+	@$(call configure,$(BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX) -DLARKSPAN_TESTS=ON)
 	@cmake --build $(BUILD) -j $(JOBS)
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-test-asan: deps
-	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DLARKSPAN_SANITIZE=ON >/dev/null
+test-asan:
+	@tools/ensure-deps.sh test
+	@$(call configure,$(ASAN_BUILD),-DCMAKE_BUILD_TYPE=Debug -DLARKSPAN_SANITIZE=ON -DLARKSPAN_TESTS=ON)
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
-bench: deps
-	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DLARKSPAN_TESTS=ON -DLARKSPAN_BENCH=ON >/dev/null
+bench:
+	@tools/ensure-deps.sh bench
+	@$(call configure,$(BENCH_BUILD),-DCMAKE_BUILD_TYPE=Release -DLARKSPAN_TESTS=ON -DLARKSPAN_BENCH=ON)
 	@cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@bench/run.sh $(BENCH_BUILD)
 
+# The files CMake installed are listed in $(BUILD)/install_manifest.txt
+# (without DESTDIR), which `make uninstall` reads: give it the same DESTDIR.
+install: build
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --strip >/dev/null
+	@echo "Installed under $(DESTDIR)$(PREFIX) (the list: $(BUILD)/install_manifest.txt)"
+
+uninstall:
+	@[ -f $(BUILD)/install_manifest.txt ] || { echo "nothing installed from $(BUILD)/" >&2; exit 1; }
+	@while IFS= read -r file || [ -n "$$file" ]; do rm -f -- "$(DESTDIR)$$file"; done < $(BUILD)/install_manifest.txt
+	@rmdir -- "$(DESTDIR)$(PREFIX)/share/larkspan" 2>/dev/null || true
+	@rm -f $(BUILD)/install_manifest.txt
+	@echo "Removed what $(BUILD)/install_manifest.txt listed"
+
+pictures:
+	@tools/ensure-deps.sh pictures
+	@$(call configure,$(BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX) -DLARKSPAN_PICTURES=ON)
+	@cmake --build $(BUILD) -j $(JOBS) --target screen_pictures
+	@$(BUILD)/tools/screen_pictures $(PICTURES)
+
 format:
+	@tools/ensure-deps.sh format
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 # Fails when a tracked source file differs from what clang-format makes of it.
 format-check:
+	@tools/ensure-deps.sh format
 	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 # clang-tidy over every file the normal build compiles; fails on any finding.
-tidy: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+tidy:
+	@tools/ensure-deps.sh test format
+	@$(call configure,$(BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX))
 	@tools/tidy.sh $(BUILD)
 
 clean:

@@ -1,39 +1,84 @@
 #!/usr/bin/env bash
-# Makes sure the system packages the build needs are here. As root it
-# installs what is missing; otherwise it prints the one line that would.
+# tools/ensure-deps.sh GROUP...: makes sure the system packages of the named
+# groups are here. As root it installs what is missing; otherwise it prints
+# the one line that would.
+#
+#   run       what building and running the program needs, nothing more
+#   test      run + the unit and end-to-end tests
+#   bench     test + the benchmarks
+#   format    the formatter and clang-tidy
+#   pictures  run + the README's screen pictures
+#
+# A package goes into the one group whose targets use it.
 set -euo pipefail
 
 need=()
 have_cmd() { command -v "$1" >/dev/null 2>&1; }
-have_pc() { pkg-config --exists "$1" 2>/dev/null; }
+have_pc() { have_cmd pkg-config && pkg-config --exists "$1" 2>/dev/null; }
 
-have_cmd cmake || need+=(cmake)
-have_cmd g++ || need+=(g++)
-have_cmd make || need+=(make)
-have_cmd pkg-config || need+=(pkg-config)
-if have_cmd pkg-config; then
+group_run() {
+  have_cmd cmake || need+=(cmake)
+  have_cmd g++ || need+=(g++)
+  have_cmd make || need+=(make)
+  have_cmd pkg-config || need+=(pkg-config)
   have_pc ncursesw || need+=(libncurses-dev)
-  have_pc vterm || need+=(libvterm-dev)
-else
-  need+=(libncurses-dev libvterm-dev)
-fi
-[ -e /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
-[ -e /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
-# The benchmark compares start-up against dialog's.
-have_cmd dialog || need+=(dialog)
-have_cmd clang-format || need+=(clang-format)
-have_cmd clang-tidy || need+=(clang-tidy)
+}
 
-if [ ${#need[@]} -eq 0 ]; then
+group_test() {
+  group_run
+  have_pc vterm || need+=(libvterm-dev)
+  [ -e /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
+  # The install test renders the manual page with man's warnings on.
+  have_cmd man || need+=(man-db)
+  have_cmd groff || need+=(groff-base)
+}
+
+group_bench() {
+  group_test
+  [ -e /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
+  # The benchmark compares start-up against dialog's.
+  have_cmd dialog || need+=(dialog)
+}
+
+group_format() {
+  have_cmd clang-format || need+=(clang-format)
+  have_cmd clang-tidy || need+=(clang-tidy)
+}
+
+group_pictures() {
+  group_run
+  have_pc zlib || need+=(zlib1g-dev)
+  # The VGA-like 8 x 16 console font the pictures are drawn in.
+  [ -e /usr/share/consolefonts/Uni2-VGA16.psf.gz ] || need+=(console-setup-linux)
+}
+
+[ $# -gt 0 ] || set -- run
+for group in "$@"; do
+  case "$group" in
+    run | test | bench | format | pictures) "group_$group" ;;
+    *) echo "ensure-deps.sh: unknown group $group (run, test, bench, format, pictures)" >&2; exit 2 ;;
+  esac
+done
+
+# Each package once, in the order first named.
+declare -A seen=()
+missing=()
+for package in ${need[@]+"${need[@]}"}; do
+  [ -n "${seen[$package]:-}" ] && continue
+  seen[$package]=1
+  missing+=("$package")
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
 if [ "$(id -u)" -eq 0 ]; then
-  echo "Installing: ${need[*]}"
+  echo "Installing: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
-  apt-get install -y --no-install-recommends "${need[@]}" >/dev/null ||
-    { apt-get update >/dev/null && apt-get install -y --no-install-recommends "${need[@]}" >/dev/null; }
+  apt-get install -y --no-install-recommends "${missing[@]}" >/dev/null ||
+    { apt-get update >/dev/null && apt-get install -y --no-install-recommends "${missing[@]}" >/dev/null; }
 else
   echo "Missing packages. Install them with:" >&2
-  echo "  sudo apt-get install -y ${need[*]}" >&2
+  echo "  sudo apt-get install -y ${missing[*]}" >&2
   exit 1
 fi
