@@ -64,9 +64,9 @@ std::chrono::milliseconds EscapeDelayFromEnvironment() {
 // one line per entry; the first names the sizes.
 std::vector<std::string> TooSmallNotice(int columns, int rows) {
     return {
-        "Larkspan 1990 needs a terminal of at least 80 x 25; this one is " +
-            std::to_string(columns) + " x " + std::to_string(rows) + ".",
-        "Make the window larger (or its font smaller): the program goes on by itself.",
+        "This terminal is " + std::to_string(columns) + " x " + std::to_string(rows) +
+            "; it must be at least 80 x 25.",
+        "Make the window larger (or its font smaller): Larkspan 1990 goes on by itself.",
         "Press Esc or Ctrl+C to leave.",
     };
 }

@@ -1,0 +1,157 @@
+// The installed program: `make install` into a staging folder (the same
+// `cmake --install` of this build that the make target runs), started from a
+// folder without settings, with a home of its own.
+
+#include "tests/e2e/terminal_harness.h"
+#include "tests/support/temp_dir.h"
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <set>
+#include <sys/stat.h>
+
+namespace larkspan::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadBytes;
+using testing::TempDir;
+using testing::WriteBytes;
+
+constexpr std::string_view kTitle = "Press Any Key to Continue";
+
+// Runs a shell command line; true when it ends with status 0.
+bool Shell(const std::string& command) {
+    return std::system(command.c_str()) == 0;
+}
+
+std::set<std::string> Names(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+// One staging folder for the whole suite: installing takes a moment.
+class Installed : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        root = new TempDir;
+        stage = root->Path() / "stage";
+        installed = Shell("DESTDIR='" + stage.string() + "' cmake --install '" +
+                          std::string(LARKSPAN_BINARY_DIR) + "' --prefix /usr >/dev/null");
+    }
+    static void TearDownTestSuite() {
+        delete root;
+        root = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(installed) << "cmake --install failed"; }
+
+    static fs::path Prefix() { return stage / "usr"; }
+
+    // The installed program, started in an empty folder with `homeFolder` as HOME.
+    Options InstalledProgram(const fs::path& homeFolder) const {
+        Options options;
+        options.program = Prefix() / "bin" / "larkspan";
+        options.directory = elsewhere.Path();
+        options.environment["HOME"] = homeFolder.string();
+        options.environment["XDG_DATA_HOME"] = std::nullopt;
+        return options;
+    }
+
+    static TempDir* root;
+    static fs::path stage;
+    static bool installed;
+    TempDir home;
+    TempDir elsewhere;
+};
+
+TempDir* Installed::root = nullptr;
+fs::path Installed::stage;
+bool Installed::installed = false;
+
+TEST_F(Installed, PutsEachFileInItsPlace) {
+    EXPECT_TRUE(fs::is_regular_file(Prefix() / "bin" / "larkspan"));
+    EXPECT_NE(fs::status(Prefix() / "bin" / "larkspan").permissions() & fs::perms::others_exec,
+              fs::perms::none);
+    // Everything of data/ but taxpayers' files.
+    std::set<std::string> shipped;
+    for (const std::string& name : Names(fs::path(LARKSPAN_SOURCE_DIR) / "data")) {
+        if (!name.ends_with(".QOV")) {
+            shipped.insert(name);
+        }
+    }
+    EXPECT_EQ(Names(Prefix() / "share" / "larkspan"), shipped);
+    EXPECT_TRUE(shipped.contains("QOV90.CFG"));
+    EXPECT_TRUE(shipped.contains("MACRS.TBL"));
+    const std::string desktop =
+        ReadBytes((Prefix() / "share/applications/larkspan.desktop").string());
+    EXPECT_NE(desktop.find("\nTerminal=true\n"), std::string::npos) << desktop;
+    EXPECT_NE(desktop.find("\nExec=larkspan\n"), std::string::npos) << desktop;
+}
+
+TEST_F(Installed, ManualPageRendersWithoutWarnings) {
+    const fs::path page = Prefix() / "share" / "man" / "man1" / "larkspan.1";
+    const fs::path out = home.Path() / "man.txt";
+    const fs::path err = home.Path() / "man.err";
+    ASSERT_TRUE(Shell("MANWIDTH=80 man --warnings -E UTF-8 -l '" + page.string() + "' >'" +
+                      out.string() + "' 2>'" + err.string() + "'"));
+    EXPECT_EQ(ReadBytes(err.string()), "");
+    const std::string text = ReadBytes(out.string());
+    for (const char* section : {"SYNOPSIS", "KEYS", "FILES", "PRINTERS", "EXIT STATUS"}) {
+        EXPECT_NE(text.find(section), std::string::npos) << section;
+    }
+    EXPECT_EQ(text.find("@PROJECT_VERSION@"), std::string::npos);
+}
+
+TEST_F(Installed, StartsFromAnywhereInItsOwnFolderAndKeepsTheUsersSettings) {
+    const fs::path own = home.Path() / ".local" / "share" / "larkspan";
+    {
+        Terminal t(InstalledProgram(home.Path()));
+        ASSERT_TRUE(t.WaitFor(kTitle)) << t.Screen();
+        t.Signal(SIGTERM);
+        t.WaitExit();
+        EXPECT_NE(t.Output().find("larkspan: made your folder " + own.string()), std::string::npos)
+            << t.Output();
+    }
+    struct stat info {};
+    ASSERT_EQ(stat(own.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700U);
+    EXPECT_EQ(Names(own), Names(Prefix() / "share" / "larkspan"));
+    EXPECT_TRUE(Names(elsewhere.Path()).empty()) << "nothing is written where it was started";
+
+    // The user's own settings (monochrome) survive the next start; this time
+    // the folder is found through XDG_DATA_HOME.
+    const std::string mine = "1,1,\"\",0,1,\"\"\r\n";
+    WriteBytes((own / "QOV90.CFG").string(), mine);
+    Options again = InstalledProgram(home.Path() / "elsewhere");
+    again.environment["XDG_DATA_HOME"] = (home.Path() / ".local" / "share").string();
+    Terminal t(again);
+    ASSERT_TRUE(t.WaitFor(kTitle)) << t.Screen();
+    t.Settle();
+    EXPECT_EQ(t.Output().find("made your folder"), std::string::npos) << "said only once";
+    ASSERT_EQ(t.Cell(17, 26).glyph, "█") << t.Screen();
+    EXPECT_EQ(t.Cell(17, 26).foreground.Bios(), 0) << "the year in black: monochrome";
+    EXPECT_EQ(ReadBytes((own / "QOV90.CFG").string()), mine);
+}
+
+TEST_F(Installed, WithoutAFolderOfItsOwnItStopsAsBefore) {
+    WriteBytes((home.Path() / "file").string(), "");
+    Options options = InstalledProgram(home.Path());
+    options.environment["XDG_DATA_HOME"] = (home.Path() / "file").string();
+    Terminal t(options);
+    auto status = t.WaitExit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(status->Exited(1));
+    EXPECT_NE(t.Output().find("larkspan: cannot prepare"), std::string::npos) << t.Output();
+    EXPECT_NE(t.Output().find("cannot start: settings file QOV90.CFG"), std::string::npos)
+        << t.Output();
+    EXPECT_FALSE(t.AlternateScreen());
+}
+
+} // namespace
+} // namespace larkspan::e2e
