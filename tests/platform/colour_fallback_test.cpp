@@ -43,6 +43,15 @@ TEST_P(Looks, FollowTheRule) {
                            << ", want " << Show(c.look);
 }
 
+// "Attribute1E", "Attribute80Blinking": one name per case of a depth.
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string name = "Attribute";
+    name += kHex[info.param.attr >> 4];
+    name += kHex[info.param.attr & 15];
+    return info.param.blinking ? name + "Blinking" : name;
+}
+
 constexpr CellLook Look(int fg, int bg, bool bold = false, bool blink = false, bool reverse = false,
                         bool hidden = false) {
     return CellLook{fg, bg, bold, blink, reverse, hidden};
@@ -59,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(Sixteen, Looks,
                              Case{0x80, true, ColourDepth::Sixteen, Look(0, 0, false, true)},
                              Case{0xCE, true, ColourDepth::Sixteen, Look(11, 1, false, true)},
                              // Grey on grey stays invisible, as on the PC.
-                             Case{0x77, false, ColourDepth::Sixteen, Look(7, 7)}));
+                             Case{0x77, false, ColourDepth::Sixteen, Look(7, 7)}),
+                         CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     Eight, Looks,
@@ -77,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{0x08, false, ColourDepth::Eight, Look(7, 0, true)}, // dark grey on black
                       // Already one colour on the PC: stays hidden.
                       Case{0x77, false, ColourDepth::Eight, Look(7, 7)},
-                      Case{0x8F, true, ColourDepth::Eight, Look(7, 0, true, true)}));
+                      Case{0x8F, true, ColourDepth::Eight, Look(7, 0, true, true)}),
+    CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     None, Looks,
@@ -98,6 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{0x77, false, ColourDepth::None, Look(-1, -1, false, false, true, true)},
                       Case{0x44, false, ColourDepth::None, Look(-1, -1, false, false, false, true)},
                       // Blink is kept.
-                      Case{0x87, true, ColourDepth::None, Look(-1, -1, false, true)}));
+                      Case{0x87, true, ColourDepth::None, Look(-1, -1, false, true)}),
+    CaseName);
 
 } // namespace
