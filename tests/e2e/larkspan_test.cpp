@@ -74,7 +74,7 @@ TEST(Larkspan, TitleScreenAsATerminalShowsIt) {
     // Every cell, big letters and panels, as the program drew it, and no cursor.
     const auto pages = ProgramPages({});
     ASSERT_EQ(pages.size(), 1U);
-    EXPECT_TRUE(testing::ExpectSamePage(t.Page(), pages[0]));
+    EXPECT_TRUE(testing::ExpectSamePage(t.Page(), AsShown(pages[0])));
 }
 
 TEST(Larkspan, KeysLeadThroughTheIntroductionToTheMainMenu) {
@@ -87,13 +87,13 @@ TEST(Larkspan, KeysLeadThroughTheIntroductionToTheMainMenu) {
     t.Press(Key::F10);
     ASSERT_TRUE(t.WaitFor("Press Any Key To Begin")) << t.Screen();
     t.Settle();
-    EXPECT_TRUE(testing::ExpectSamePage(t.Page(), pages[1]));
+    EXPECT_TRUE(testing::ExpectSamePage(t.Page(), AsShown(pages[1])));
     t.Press(Key::Enter);
     ASSERT_TRUE(t.WaitFor("ESC - Exit to DOS")) << t.Screen();
     t.Settle();
     // The main screen: the bar blue on light grey, the dark grey panel a
     // real bright background, today's date, the version.
-    EXPECT_TRUE(testing::ExpectSamePage(t.Page(), pages[2]));
+    EXPECT_TRUE(testing::ExpectSamePage(t.Page(), AsShown(pages[2])));
 }
 
 TEST(Larkspan, MainMenuOnAnEightColourTerminalWithoutUtf8) {
@@ -223,7 +223,8 @@ TEST(Larkspan, YesAtTheExitLeavesTheClosingPicture) {
     using platform::keys::Char;
     const auto pages = ProgramPages({Char(' '), Char(' '), Char(platform::keys::Esc), Char('y')});
     ASSERT_FALSE(pages.empty());
-    EXPECT_TRUE(testing::ExpectSamePage(t.Page(), pages.back(), testing::PageCursor::Ignored));
+    EXPECT_TRUE(
+        testing::ExpectSamePage(t.Page(), AsShown(pages.back()), testing::PageCursor::Ignored));
     // The terminal is back in its normal mode.
     termios modes = t.Modes();
     EXPECT_NE(modes.c_lflag & ICANON, 0U);

@@ -402,6 +402,15 @@ platform::ScreenPage Terminal::Page() const {
     page.cursorRow = cursor.row;
     page.cursorColumn = cursor.column;
     page.cursorVisible = cursor.visible;
+    return AsShown(page);
+}
+
+platform::ScreenPage AsShown(platform::ScreenPage page) {
+    for (platform::Cell& cell : page.cells) {
+        if (cell.ch == 0x00 || cell.ch == ' ' || cell.ch == 0xFF) {
+            cell.attr = static_cast<std::uint8_t>((cell.attr & 0xF0) | ((cell.attr >> 4) & 0x0F));
+        }
+    }
     return page;
 }
 

@@ -135,6 +135,11 @@ enum class Key {
 // The bytes a terminal sends for `key`.
 std::string KeyBytes(Key key);
 
+// The page as a terminal can show it: a blank (glyph 0, 32 or 255) shows
+// only its background, so its foreground is taken to be that background.
+// The terminal back end does not send a colour nobody can see.
+platform::ScreenPage AsShown(platform::ScreenPage page);
+
 struct Options {
     std::filesystem::path program;
     std::vector<std::string> arguments;
@@ -172,7 +177,9 @@ public:
     // The first 80 x 25 cells as the program's page: each glyph back in code
     // page 437 ('?' for one it lacks), its PC colours as the attribute (a
     // colour that is none of the 16 reads as black, a bright background sets
-    // bit 7), and the cursor. Compare blocks of it with ExpectScreen.
+    // bit 7), and the cursor. A blank's foreground cannot be seen, so it is
+    // given as the blank's background (see AsShown). Compare blocks of it
+    // with ExpectScreen, a whole program page with AsShown(page).
     [[nodiscard]] platform::ScreenPage Page() const;
     [[nodiscard]] CursorView Cursor() const;
     [[nodiscard]] bool AlternateScreen() const;
