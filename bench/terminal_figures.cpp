@@ -108,24 +108,29 @@ struct StartFigures {
     int runs = 0;
 };
 
-// Exec to first full frame: from just before the pty is made until the last
-// byte of the frame (the frame's text shows, then the output is quiet for
-// 50 ms, which is not counted). Peak memory from the ended process.
-StartFigures MeasureStart(const Options& options, std::string_view text, int runs,
-                          bool endsByItself) {
-    StartFigures figures;
+// One start as the start-up figures count it.
+struct StartSubject {
+    Options options;
+    std::string_view text; // shows when the first frame is complete
+    bool endsByItself = false;
     std::vector<double> times;
     std::vector<double> peaks;
-    for (int i = 0; i < runs; ++i) {
+    std::size_t frameBytes = 0;
+
+    // Exec to first full frame: from just before the pty is made until the
+    // last byte of the frame (the frame's text shows, then the output is
+    // quiet for 50 ms, which is not counted). Peak memory from the ended
+    // process.
+    void StartOnce() {
         const auto start = Clock::now();
         Terminal t(options);
         if (!t.WaitFor(text)) {
-            continue;
+            return;
         }
         t.Settle(std::chrono::milliseconds(50));
         times.push_back(
             std::chrono::duration<double, std::milli>(t.LastOutputTime() - start).count());
-        figures.frameBytes = t.Output().size();
+        frameBytes = t.Output().size();
         if (!endsByItself) {
             t.Signal(SIGTERM);
         }
@@ -133,10 +138,23 @@ StartFigures MeasureStart(const Options& options, std::string_view text, int run
             peaks.push_back(static_cast<double>(t.Usage()->ru_maxrss));
         }
     }
-    figures.medianMs = Median(times);
-    figures.peakKiB = Median(peaks);
-    figures.runs = static_cast<int>(times.size());
-    return figures;
+
+    [[nodiscard]] StartFigures Figures() const {
+        return {Median(times), Median(peaks), frameBytes, static_cast<int>(times.size())};
+    }
+};
+
+// The program's starts and dialog's taken in turn, so that a busy moment of
+// the machine falls on both alike.
+std::pair<StartFigures, StartFigures> MeasureStarts(StartSubject ours,
+                                                    std::optional<StartSubject> theirs, int runs) {
+    for (int i = 0; i < runs; ++i) {
+        ours.StartOnce();
+        if (theirs) {
+            theirs->StartOnce();
+        }
+    }
+    return {ours.Figures(), theirs ? theirs->Figures() : StartFigures{}};
 }
 
 struct IdleFigures {
@@ -334,17 +352,18 @@ int main(int argc, char** argv) {
     const IdleFigures idle = MeasureIdle(subject, idleSeconds);
     const ByteFigures bytes = MeasureBytes("xterm-256color");
     const ByteFigures bytes8 = MeasureBytes("xterm");
-    const StartFigures ours = MeasureStart(subject.options, subject.frameText, runs, false);
     const MenuFigures menu = MeasureMenu(idleSeconds);
 
-    StartFigures theirs;
     const std::string dialog = FindInPath("dialog");
+    std::optional<StartSubject> dialogStarts;
     if (!dialog.empty()) {
         Options options;
         options.program = dialog;
         options.arguments = {"--infobox", std::string(kDialogText), "5", "40"};
-        theirs = MeasureStart(options, kDialogText, runs, true);
+        dialogStarts = StartSubject{options, kDialogText, true, {}, {}, 0};
     }
+    const auto [ours, theirs] = MeasureStarts(
+        StartSubject{subject.options, subject.frameText, false, {}, {}, 0}, dialogStarts, runs);
 
     const double cpuPer10s = idle.cpuMs >= 0 ? idle.cpuMs * 10.0 / idle.seconds : -1;
     const bool idleOk = cpuPer10s >= 0 && cpuPer10s < 1.0;
@@ -354,6 +373,12 @@ int main(int argc, char** argv) {
     const bool menuIdleOk = menuCpuPer10s >= 0 && menuCpuPer10s < 1.0;
     const double moveRatio = menu.leastBytes > 0 ? menu.moveBytes / menu.leastBytes : -1;
     const bool moveOk = moveRatio > 0 && moveRatio <= 1.25;
+    // Start-up is measured against dialog in the same run: quicker to the
+    // first full frame and smaller at its peak, or the figure is missed
+    // (also when dialog is not there to compare with).
+    const bool measured = ours.runs > 0 && theirs.runs > 0;
+    const bool startOk = measured && ours.medianMs < theirs.medianMs;
+    const bool memoryOk = measured && ours.peakKiB > 0 && ours.peakKiB < theirs.peakKiB;
 
     std::printf("Terminal figures: pty 80 x 25, TERM=xterm-256color, LANG=C.UTF-8\n");
     std::printf("Measured program: %s\n\n", subject.name.c_str());
@@ -372,10 +397,11 @@ int main(int argc, char** argv) {
     Row("bytes of the first frame", std::to_string(ours.frameBytes),
         dialog.empty() ? "not installed" : std::to_string(theirs.frameBytes), "");
     Row("exec to first full frame, median of " + std::to_string(runs),
-        Fixed(ours.medianMs, 1) + " ms",
-        dialog.empty() ? "not installed" : Fixed(theirs.medianMs, 1) + " ms", "");
+        Fixed(ours.medianMs, 2) + " ms",
+        dialog.empty() ? "not installed" : Fixed(theirs.medianMs, 2) + " ms", "< dialog's");
     Row("peak memory (max RSS)", Fixed(ours.peakKiB / 1024.0, 1) + " MiB",
-        dialog.empty() ? "not installed" : Fixed(theirs.peakKiB / 1024.0, 1) + " MiB", "");
+        dialog.empty() ? "not installed" : Fixed(theirs.peakKiB / 1024.0, 1) + " MiB",
+        "< dialog's");
     Row("CPU waiting in the main menu, per 10 s",
         menu.idle.cpuMs >= 0 ? Fixed(menuCpuPer10s, 4) + " ms" : "n/a", "-", "< 1 ms");
     Row("  (clock ticks of utime+stime over " + Fixed(menu.idle.seconds, 1) + " s)",
@@ -386,8 +412,9 @@ int main(int argc, char** argv) {
     Row("  ratio", Fixed(moveRatio, 2), "-", "<= 1.25");
     const char* ok = "within limit";
     const char* over = "OVER LIMIT";
-    std::printf(
-        "\n  idle CPU: %s    one-cell change: %s    menu idle: %s    highlight move: %s\n\n",
-        idleOk ? ok : over, bytesOk ? ok : over, menuIdleOk ? ok : over, moveOk ? ok : over);
-    return idleOk && bytesOk && menuIdleOk && moveOk ? 0 : 1;
+    std::printf("\n  idle CPU: %s    one-cell change: %s    menu idle: %s    highlight move: %s\n"
+                "  start-up time: %s    start-up memory: %s\n\n",
+                idleOk ? ok : over, bytesOk ? ok : over, menuIdleOk ? ok : over, moveOk ? ok : over,
+                startOk ? ok : over, memoryOk ? ok : over);
+    return idleOk && bytesOk && menuIdleOk && moveOk && startOk && memoryOk ? 0 : 1;
 }
