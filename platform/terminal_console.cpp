@@ -265,7 +265,7 @@ struct TerminalConsole::Terminal {
     void ShowNotice();
     void Present(const ScreenPage& page);
     const CellLook& LookOf(const Cell& cell, bool blinking) const {
-        return looks[static_cast<std::size_t>(cell.attr + (blinking ? 256 : 0))];
+        return looks[std::size_t{cell.attr} + (blinking ? 256U : 0U)];
     }
     int PairFor(const CellLook& look);
     cchar_t ShownCell(const Cell& cell, const CellLook& look);
@@ -499,8 +499,9 @@ int TerminalConsole::Terminal::PairFor(const CellLook& look) {
         // new ones, so a pair number holds only until the next allocation.
         return std::max(0, alloc_pair(look.foreground, look.background));
     }
-    int& pair =
-        pairs[static_cast<std::size_t>((look.foreground & 15) * 16 + (look.background & 15))];
+    const auto index = static_cast<std::size_t>(look.foreground & 15) * 16 +
+                       static_cast<std::size_t>(look.background & 15);
+    int& pair = pairs[index];
     if (pair <= 0) {
         pair = std::max(0, alloc_pair(look.foreground, look.background));
     }

@@ -29,7 +29,6 @@ namespace {
 using namespace larkspan;
 using platform::Key;
 using platform::keys::Char;
-using platform::keys::Ext;
 
 namespace fs = std::filesystem;
 
@@ -128,7 +127,8 @@ struct Font {
             found = glyphOf.find(U'?');
         }
         const int glyph = found == glyphOf.end() ? 0 : found->second;
-        return glyphs[static_cast<std::size_t>(glyph * height + y)];
+        return glyphs[(static_cast<std::size_t>(glyph) * static_cast<std::size_t>(height)) +
+                      static_cast<std::size_t>(y)];
     }
 };
 
@@ -186,8 +186,9 @@ std::vector<std::uint8_t> Draw(const platform::ScreenPage& page, const Font& fon
                     if (cursorHere && y >= kCellHeight - 2) {
                         set = true;
                     }
-                    const std::size_t at = static_cast<std::size_t>(
-                        ((row - 1) * kCellHeight + y) * width + (column - 1) * kCellWidth + x);
+                    const int offset =
+                        ((row - 1) * kCellHeight + y) * width + (column - 1) * kCellWidth + x;
+                    const auto at = static_cast<std::size_t>(offset);
                     pixels[at] = static_cast<std::uint8_t>(set ? foreground : background);
                 }
             }
