@@ -15,8 +15,12 @@ constexpr std::string_view kProgram = "larkspan";
 int ShowHelp(std::span<const std::string_view> /*operands*/, const CommandStreams& streams);
 int ShowVersion(std::span<const std::string_view> /*operands*/, const CommandStreams& streams);
 
-// Everything the command line offers besides the screens: one row each.
-// The printed reports' command joins here as one more row.
+// Everything the command line offers besides the screens: one row each,
+// in the order --help lists them. A command with operands and a paragraph
+// of its own is one more row, for instance
+//   {"--print", "REPORT [--pdf FILE|--output FILE] NAME",
+//    "write a report without the screens", "<its paragraph>", RunPrint},
+// and --help then points to its paragraph: "(see --print below)".
 constexpr Command kCommands[] = {
     {"--help", "", "show this help and end", "", ShowHelp},
     {"--version", "", "show the version and end", "", ShowVersion},
