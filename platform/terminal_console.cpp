@@ -43,6 +43,10 @@ namespace sig = terminal_signals;
 // a sequence, unless ESCDELAY says otherwise.
 constexpr auto kEscapeDelay = std::chrono::milliseconds(25);
 constexpr long kLongestEscapeDelayMs = 10000;
+// Tones that start within this time of the last ring make no new ring.
+constexpr auto kToneBurst = std::chrono::seconds(1);
+// Ctrl+C in raw mode: a key, which the too-small notice takes as "leave".
+constexpr std::uint8_t kCtrlC = 3;
 
 // ESCDELAY in milliseconds, as ncurses programs read it; the default when it
 // is unset or not a number in range.
@@ -97,10 +101,6 @@ std::vector<std::string> Wrapped(const std::string& text, int width) {
     }
     return lines;
 }
-// Tones that start within this time of the last ring make no new ring.
-constexpr auto kToneBurst = std::chrono::seconds(1);
-// Ctrl+C in raw mode: a key, which the too-small notice takes as "leave".
-constexpr std::uint8_t kCtrlC = 3;
 
 // A terminfo string, or empty where the terminal has none. Padding marks
 // ("$<5>") are dropped: the strings are also written without tputs.
