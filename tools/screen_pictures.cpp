@@ -8,6 +8,7 @@
 #include "config/settings_file.h"
 #include "platform/cp437.h"
 #include "platform/scripted_console.h"
+#include "reports/print_reports.h"
 #include "shell/file_selection.h"
 #include "shell/main_menu.h"
 #include "shell/startup.h"
@@ -44,6 +45,11 @@ const std::vector<Picture>& Pictures() {
     static const std::vector<Picture> kPictures = {
         {"title", "The title screen", {}},
         {"main-menu", "The main menu", {Char(' '), Char(' ')}},
+        // Item 3 asks for a taxpayer's file first: SMITH, made new.
+        {"print-reports",
+         "Print Reports",
+         {Char(' '), Char(' '), Char('3'), Char('S'), Char('M'), Char('I'), Char('T'), Char('H'),
+          Char(platform::keys::Enter), Char('Y')}},
     };
     return kPictures;
 }
@@ -258,8 +264,11 @@ platform::ScreenPage PageAfter(const std::vector<Key>& keys, const fs::path& fol
     fs::current_path(folder);
     state::ProgramState state(console);
     state.settings = config::ReadSettingsFile(config::kSettingsFileName);
+    // The functions of the main menu, as the program wires them.
     shell::MenuFunctions functions;
     functions.selectFile = shell::SelectFile;
+    functions.printInputForm = reports::PrintInputForm;
+    functions.printReports = reports::PrintReports;
     try {
         shell::StartUp(state);
         shell::RunMainMenu(state, functions);
