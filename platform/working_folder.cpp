@@ -137,4 +137,17 @@ WorkingFolder ChooseWorkingFolder(const FolderPlaces& places, std::string_view s
     }
 }
 
+void EnterWorkingFolder(std::string_view settingsFile, std::FILE* err) {
+    const WorkingFolder folder = ChooseWorkingFolder(PlacesOfThisProcess(), settingsFile);
+    for (const std::string& line : {folder.problem, folder.notice}) {
+        if (!line.empty()) {
+            std::fprintf(err, "larkspan: %s\n", line.c_str());
+        }
+    }
+    // Where the folder cannot be entered the program stays where it is, and
+    // the settings file is then reported missing there.
+    std::error_code error;
+    fs::current_path(folder.path, error);
+}
+
 } // namespace larkspan::platform

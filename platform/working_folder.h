@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -42,5 +43,11 @@ struct WorkingFolder {
 // in size or time. The current directory again when there is no own folder
 // or neither it nor an installed copy holds the settings file.
 WorkingFolder ChooseWorkingFolder(const FolderPlaces& places, std::string_view settingsFile);
+
+// Chooses the working folder of this process, makes it the current
+// directory and writes its notice and problem to `err`, each one line
+// after "larkspan: ". For the screens and for every command that reads the
+// program's files.
+void EnterWorkingFolder(std::string_view settingsFile, std::FILE* err);
 
 } // namespace larkspan::platform

@@ -13,28 +13,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <filesystem>
 #include <string_view>
 #include <vector>
 
 namespace {
 
 using namespace larkspan;
-
-// The current directory when it holds the settings file, else the user's
-// own folder; says on standard error what the user should know of it.
-void EnterWorkingFolder() {
-    const platform::WorkingFolder folder =
-        platform::ChooseWorkingFolder(platform::PlacesOfThisProcess(), config::kSettingsFileName);
-    if (!folder.problem.empty()) {
-        std::fprintf(stderr, "larkspan: %s\n", folder.problem.c_str());
-    }
-    if (!folder.notice.empty()) {
-        std::fprintf(stderr, "larkspan: %s\n", folder.notice.c_str());
-    }
-    std::error_code error;
-    std::filesystem::current_path(folder.path, error);
-}
 
 // NO_COLOR, set and not empty, asks for the screens without colour.
 bool NoColourAsked() {
@@ -43,7 +27,9 @@ bool NoColourAsked() {
 }
 
 int RunScreens() {
-    EnterWorkingFolder();
+    // The current directory when it holds the settings file, else the
+    // user's own folder.
+    platform::EnterWorkingFolder(config::kSettingsFileName, stderr);
 
     // The settings come first: without them the program cannot draw a
     // thing, and a message on the plain terminal is the clearest report.
