@@ -5,10 +5,6 @@
 #include <sys/stat.h>
 #include <system_error>
 
-#ifndef LARKSPAN_INSTALLED_DATA_DIR
-#define LARKSPAN_INSTALLED_DATA_DIR ""
-#endif
-
 namespace larkspan::platform {
 
 namespace fs = std::filesystem;
@@ -79,12 +75,11 @@ FolderPlaces PlacesOfThisProcess() {
     } else if (auto home = FolderFromVariable("HOME")) {
         places.own = *home / ".local" / "share" / kFolderName;
     }
+    // The program's own file, its links followed: bin/larkspan of the tree
+    // it was installed in, wherever that tree was put or moved.
     const fs::path self = fs::read_symlink("/proc/self/exe", error);
     if (!error) {
         places.installed.push_back(self.parent_path().parent_path() / "share" / kFolderName);
-    }
-    if (std::string_view(LARKSPAN_INSTALLED_DATA_DIR).size() > 0) {
-        places.installed.emplace_back(LARKSPAN_INSTALLED_DATA_DIR);
     }
     return places;
 }

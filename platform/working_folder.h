@@ -21,9 +21,10 @@ struct FolderPlaces {
 };
 
 // The places of this process: its current directory, its environment, and
-// for the installed copy first ../share/larkspan beside the program's own
-// file (so that an installed tree can be moved whole), then the share folder
-// of the prefix it was built for.
+// for the installed copy share/larkspan beside the bin folder of the
+// program's own file (/proc/self/exe), so that an installed tree works
+// wherever it is put. No prefix is compiled in: a program built here never
+// finds another copy installed on the machine.
 FolderPlaces PlacesOfThisProcess();
 
 // The folder the program works in, and what it has to tell the user.

@@ -32,7 +32,8 @@ std::chrono::milliseconds Left(Clock::time_point deadline) {
 
 bool Replaced(const std::string& entry, const Options& options) {
     const std::string name = entry.substr(0, entry.find('='));
-    static constexpr std::array kOurs = {"TERM", "LANG", "LANGUAGE", "COLUMNS", "LINES"};
+    static constexpr std::array kOurs = {"TERM",  "LANG", "LANGUAGE",     "COLUMNS",
+                                         "LINES", "HOME", "XDG_DATA_HOME"};
     for (const char* ours : kOurs) {
         if (name == ours) {
             return true;
@@ -41,7 +42,8 @@ bool Replaced(const std::string& entry, const Options& options) {
     return name.rfind("LC_", 0) == 0 || options.environment.contains(name);
 }
 
-std::vector<std::string> Environment(const Options& options) {
+std::vector<std::string> Environment(const Options& options,
+                                     const std::filesystem::path& directory) {
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
         if (!Replaced(*e, options)) {
@@ -51,6 +53,10 @@ std::vector<std::string> Environment(const Options& options) {
     env.push_back("TERM=" + options.term);
     env.push_back("LANG=" + options.locale);
     env.push_back("LC_ALL=" + options.locale);
+    // A home of its own: the program never sees the user's folder.
+    if (!options.environment.contains("HOME")) {
+        env.push_back("HOME=" + directory.string());
+    }
     for (const auto& [name, value] : options.environment) {
         if (value) {
             env.push_back(name + "=" + *value);
@@ -239,7 +245,7 @@ Terminal::Terminal(Options options) : rows_(options.rows), columns_(options.colu
         argv.push_back(a.data());
     }
     argv.push_back(nullptr);
-    std::vector<std::string> env = Environment(options);
+    std::vector<std::string> env = Environment(options, directory_);
     std::vector<char*> envp;
     envp.reserve(env.size() + 1);
     for (std::string& e : env) {

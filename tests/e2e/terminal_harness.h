@@ -6,7 +6,9 @@
 //
 // Each Terminal starts its program in a fresh temporary directory (removed
 // afterwards) seeded with the data/ files it names, with TERM=xterm-256color
-// and a UTF-8 locale unless the options say otherwise. Output is read only
+// and a UTF-8 locale unless the options say otherwise, and with that
+// directory as HOME and no XDG_DATA_HOME (the user's own folder stays out
+// of the tests) unless the options give them. Output is read only
 // while the test waits, so every wait also brings the screen up to date. All
 // waits block in poll() on the pty and the process, never spin, and give up
 // after 10 seconds by default.
