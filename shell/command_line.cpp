@@ -40,11 +40,21 @@ constexpr std::string_view kAbout =
     "\n"
     "See larkspan(1) for the keys, the files and the printers.\n";
 
-std::string Padded(std::string text, std::size_t width) {
-    if (text.size() < width) {
-        text.append(width - text.size(), ' ');
+// Summaries start in this column of the usage lines; a longer synopsis has
+// its summary on a line of its own below it.
+constexpr std::size_t kSummaryColumn = 30;
+
+// "       larkspan --version    show the version and end"
+std::string UsageLine(std::string_view lead, const std::string& synopsis,
+                      const std::string& summary) {
+    std::string line = std::string(lead) + synopsis;
+    if (line.size() + 2 > kSummaryColumn) {
+        line += "\n";
+        line.append(kSummaryColumn, ' ');
+    } else {
+        line.append(kSummaryColumn - line.size(), ' ');
     }
-    return text;
+    return line + summary + "\n";
 }
 
 std::string Synopsis(const Command& command) {
@@ -60,18 +70,13 @@ std::string Synopsis(const Command& command) {
 
 int ShowHelp(std::span<const std::string_view> /*operands*/, const CommandStreams& streams) {
     std::string text = "Larkspan 1990: the home-office deduction for the 1990 tax year.\n\n";
-    std::size_t width = kProgram.size();
-    for (const Command& command : kCommands) {
-        width = std::max(width, Synopsis(command).size());
-    }
-    width += 2;
-    text += "usage: " + Padded(std::string(kProgram), width) + "run the program\n";
+    text += UsageLine("usage: ", std::string(kProgram), "run the program");
     for (const Command& command : kCommands) {
         std::string summary(command.summary);
         if (!command.details.empty()) {
             summary += " (see " + std::string(command.option) + " below)";
         }
-        text += "       " + Padded(Synopsis(command), width) + summary + "\n";
+        text += UsageLine("       ", Synopsis(command), summary);
     }
     text += "\n";
     text += kAbout;
