@@ -20,7 +20,12 @@ configure = cmake -S . -B $(1) $(if $(wildcard $(1)/CMakeCache.txt),,$(NINJA)) $
 
 MAKEFLAGS += --no-print-directory
 
-.PHONY: run test test-fast test-asan build bench install uninstall pictures format format-check tidy clean
+.PHONY: run test test-fast test-asan build deps bench install uninstall pictures format format-check tidy clean
+
+# Every group of packages at once, as on a developer's machine; each target
+# below asks only for the groups it needs.
+deps:
+	@tools/ensure-deps.sh run test bench format
 
 build:
 	@tools/ensure-deps.sh run
