@@ -6,15 +6,40 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace larkspan::platform {
 
-// An open printer port. Every failure is a RunTimeError with a printer code.
+// What a print run prints, so that a print job or a PDF file carries a name
+// a person recognises.
+struct PrintRunName {
+    // The taxpayer's data file name ("SMITH"); empty for the blank form.
+    std::string fileName;
+    // The report: "all", "worksheet", "instructions", "listing", "statement"
+    // or "form".
+    std::string report;
+};
+
+// An open printer port: one print run, from the opening of the port to
+// "close all files". Every failure is a RunTimeError with a printer code.
 class PrinterChannel {
 public:
     virtual ~PrinterChannel() = default;
+    // Names the run; called before the first Write.
+    virtual void Name(const PrintRunName& /*run*/) {}
     virtual void Write(std::string_view bytes) = 0;
+    // Ends the run: the print job goes to the printer, the PDF file is
+    // written. A failure here is a RunTimeError like one of Write. A channel
+    // destroyed without Close while an error abandons the run drops what it
+    // holds where it can (the job cancelled, no PDF written); destroyed
+    // without Close otherwise, it ends the run as Close does, but can report
+    // no failure.
+    virtual void Close() {}
+    // After Close: where the run went, for the screen (the PDF file's path,
+    // the print job and its destination), or empty when there is no more to
+    // say than the port's name.
+    [[nodiscard]] virtual std::string Delivered() const { return {}; }
 };
 
 struct Date {

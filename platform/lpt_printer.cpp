@@ -1,10 +1,9 @@
 #include "platform/lpt_printer.h"
 
 #include "platform/runtime_error.h"
+#include "platform/sigpipe_guard.h"
 
 #include <cerrno>
-#include <csignal>
-#include <ctime>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
@@ -46,29 +45,9 @@ int OpenPortFile(const std::string& path) {
     return -1;
 }
 
-// Writes while SIGPIPE is held back, so that a spooler going away is the
-// error EPIPE rather than the end of the program. A SIGPIPE raised by this
-// write is taken off again; one pending before is left alone.
 ssize_t WriteWithoutSigpipe(int fd, const char* data, std::size_t size) {
-    sigset_t pipeOnly;
-    sigemptyset(&pipeOnly);
-    sigaddset(&pipeOnly, SIGPIPE);
-    sigset_t previous;
-    pthread_sigmask(SIG_BLOCK, &pipeOnly, &previous);
-    sigset_t pending;
-    sigpending(&pending);
-    const bool wasPending = sigismember(&pending, SIGPIPE) == 1;
-
-    ssize_t written = write(fd, data, size);
-    const int writeErrno = errno;
-    if (written < 0 && writeErrno == EPIPE && !wasPending) {
-        const timespec zero{0, 0};
-        while (sigtimedwait(&pipeOnly, nullptr, &zero) < 0 && errno == EINTR) {
-        }
-    }
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    errno = writeErrno;
-    return written;
+    const SigpipeHeldBack held;
+    return write(fd, data, size);
 }
 
 class PortChannel final : public PrinterChannel {
@@ -77,9 +56,26 @@ public:
         : fd_(fd), stallLimit_(stallLimit), writeContext_(WriteContextOf(fd)) {}
     PortChannel(const PortChannel&) = delete;
     PortChannel& operator=(const PortChannel&) = delete;
-    ~PortChannel() override { close(fd_); }
+    ~PortChannel() override {
+        if (fd_ >= 0) {
+            close(fd_);
+        }
+    }
+
+    // Some file systems report a full disk or a failed device only when the
+    // file is closed.
+    void Close() override {
+        const int fd = fd_;
+        fd_ = -1;
+        if (fd >= 0 && close(fd) != 0 && errno != EINTR) {
+            RaiseErrno(errno, ErrorContext::Printer);
+        }
+    }
 
     void Write(std::string_view bytes) override {
+        if (fd_ < 0) {
+            throw RunTimeError(errors::DeviceUnavailable); // written after Close
+        }
         std::size_t done = 0;
         while (done < bytes.size()) {
             ssize_t n = WriteWithoutSigpipe(fd_, bytes.data() + done, bytes.size() - done);

@@ -3,7 +3,6 @@
 #include "platform/colour_fallback.h"
 #include "platform/cp437.h"
 #include "platform/key_decoder.h"
-#include "platform/lpt_printer.h"
 #include "platform/runtime_error.h"
 #include "platform/terminal_glyphs.h"
 #include "platform/terminal_signals.h"
@@ -740,7 +739,8 @@ std::optional<Key> TerminalConsole::Terminal::NextKey(const ScreenPage& page,
     }
 }
 
-TerminalConsole::TerminalConsole() : terminal_(std::make_unique<Terminal>()) {
+TerminalConsole::TerminalConsole(PrinterRouting routing)
+    : terminal_(std::make_unique<Terminal>()), routing_(std::move(routing)) {
     terminal_->Open();
 }
 
@@ -845,11 +845,11 @@ Date TerminalConsole::Today() {
 }
 
 bool TerminalConsole::PrinterReady(int port) {
-    return PrinterPortReady(port);
+    return RoutedPrinterReady(routing_, port);
 }
 
 std::unique_ptr<PrinterChannel> TerminalConsole::OpenPrinter(int port) {
-    return OpenPrinterPort(port);
+    return OpenRoutedPrinter(routing_, port);
 }
 
 void TerminalConsole::RunCommandShell() {

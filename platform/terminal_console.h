@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/console.h"
+#include "platform/printer_routing.h"
 
 #include <chrono>
 #include <memory>
@@ -49,7 +50,8 @@ public:
     // Takes the terminal on standard input and output. Calls
     // setlocale(LC_CTYPE, "") first. Throws std::runtime_error when standard
     // input or output is not a terminal or the terminal type is unknown.
-    TerminalConsole();
+    // The printer ports go where `routing` says (printer_routing.h).
+    explicit TerminalConsole(PrinterRouting routing = {});
     // Restores the terminal and its normal screen as they were.
     ~TerminalConsole() override;
 
@@ -82,6 +84,7 @@ public:
 private:
     struct Terminal;
     std::unique_ptr<Terminal> terminal_;
+    PrinterRouting routing_;
 };
 
 } // namespace larkspan::platform

@@ -1,6 +1,7 @@
 // Larkspan 1990: the home-office deduction for the 1990 tax year.
 
 #include "config/settings_file.h"
+#include "platform/printer_routing.h"
 #include "platform/terminal_console.h"
 #include "platform/working_folder.h"
 #include "reports/print_reports.h"
@@ -42,8 +43,20 @@ int RunScreens() {
         return shell::kExitFailed;
     }
 
+    // Where the printer ports go, checked now: a routing the program cannot
+    // follow is better told before the screen is taken than as a printer
+    // that is never ready.
+    platform::PrinterRouting routing;
     try {
-        platform::TerminalConsole console;
+        routing = platform::ReadPrinterRouting(platform::kPrinterRoutingFileName);
+        platform::CheckRoutedDestinations(routing, platform::kPrinterRoutingFileName);
+    } catch (const platform::PrinterRoutingError& error) {
+        std::fprintf(stderr, "larkspan: cannot start: printer routing %s\n", error.what());
+        return 1;
+    }
+
+    try {
+        platform::TerminalConsole console(routing);
         state::ProgramState state(console);
         state.settings = settings;
 

@@ -1,0 +1,383 @@
+#include "platform/pdf_printout.h"
+
+#include "platform/cp437.h"
+#include "platform/runtime_error.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <fcntl.h>
+#include <hpdf.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace larkspan::platform {
+
+namespace {
+
+// The sheet in points: US Letter, 12-point lines (6 per inch), 12-point
+// Courier (10 characters per inch), a quarter inch from the left edge.
+constexpr double kSheetWidth = 612;
+constexpr double kSheetHeight = 792;
+constexpr double kLineHeight = 12;
+constexpr double kFontSize = 12;
+constexpr double kLeftEdge = 18;
+// Courier's letters stand 3 points above the bottom of their line.
+constexpr double kBaselineAboveLineBottom = 3;
+
+// The character in the built-in Courier's WinAnsi encoding that shows the
+// CP437 glyph: ASCII as it is, the Latin-1 letters and signs of CP437 by
+// their code there; a glyph Courier does not have is "?".
+char WinAnsi(unsigned char code) {
+    if (code >= 0x20 && code < 0x7F) {
+        return static_cast<char>(code);
+    }
+    const char32_t glyph = Cp437ToUnicode(code);
+    if (glyph >= 0xA0 && glyph <= 0xFF) {
+        return static_cast<char>(glyph);
+    }
+    return '?';
+}
+
+class SheetBuilder {
+public:
+    explicit SheetBuilder(std::vector<PrintedSheet>& out) : out_(out) {}
+
+    void Feed(unsigned char byte) {
+        switch (byte) {
+        case '\r':
+            column_ = 0;
+            break;
+        case '\n':
+            if (++line_ == kSheetLines) {
+                Eject();
+            }
+            break;
+        case '\f':
+            Eject();
+            break;
+        case '\t':
+            column_ = (column_ / 8 + 1) * 8;
+            break;
+        case '\b':
+            column_ = column_ > 0 ? column_ - 1 : 0;
+            break;
+        default:
+            if (byte >= 0x20 && byte != 0x7F) {
+                Print(byte);
+            }
+            break;
+        }
+    }
+
+    // The sheet still in the printer comes out only when it has print on it.
+    void Finish() {
+        if (printedOn_) {
+            Eject();
+        }
+    }
+
+private:
+    void Print(unsigned char byte) {
+        if (column_ < kSheetColumns && byte != ' ') {
+            if (sheet_.size() <= static_cast<std::size_t>(line_)) {
+                sheet_.resize(static_cast<std::size_t>(line_) + 1);
+            }
+            std::string& text = sheet_[static_cast<std::size_t>(line_)];
+            if (text.size() <= static_cast<std::size_t>(column_)) {
+                text.resize(static_cast<std::size_t>(column_) + 1, ' ');
+            }
+            text[static_cast<std::size_t>(column_)] = static_cast<char>(byte);
+            printedOn_ = true;
+        }
+        ++column_;
+    }
+
+    void Eject() {
+        out_.push_back(std::move(sheet_));
+        sheet_.clear();
+        line_ = 0;
+        printedOn_ = false;
+    }
+
+    std::vector<PrintedSheet>& out_;
+    PrintedSheet sheet_;
+    int line_ = 0;
+    int column_ = 0;
+    bool printedOn_ = false;
+};
+
+// One libharu document; the library reports trouble to a handler, which
+// notes the first error for the caller to raise.
+class HaruDocument {
+public:
+    HaruDocument() : pdf_(HPDF_New(&HaruDocument::OnError, this)) {
+        if (pdf_ == nullptr) {
+            throw RunTimeError(errors::OutOfMemory);
+        }
+    }
+    HaruDocument(const HaruDocument&) = delete;
+    HaruDocument& operator=(const HaruDocument&) = delete;
+    ~HaruDocument() { HPDF_Free(pdf_); }
+
+    [[nodiscard]] HPDF_Doc Get() const { return pdf_; }
+
+    // Raises the library's first error, if there was one.
+    void Check() const {
+        if (error_ == HPDF_FAILD_TO_ALLOC_MEM) {
+            throw RunTimeError(errors::OutOfMemory);
+        }
+        if (error_ != HPDF_OK) {
+            throw RunTimeError(errors::InternalError);
+        }
+    }
+
+private:
+    static void OnError(HPDF_STATUS error, HPDF_STATUS /*detail*/, void* self) {
+        auto* document = static_cast<HaruDocument*>(self);
+        if (document->error_ == HPDF_OK) {
+            document->error_ = error;
+        }
+    }
+
+    HPDF_Doc pdf_;
+    HPDF_STATUS error_ = HPDF_OK;
+};
+
+void DrawSheet(HPDF_Doc pdf, HPDF_Font courier, const PrintedSheet& sheet) {
+    HPDF_Page page = HPDF_AddPage(pdf);
+    if (page == nullptr) {
+        return; // the document holds the error
+    }
+    HPDF_Page_SetWidth(page, kSheetWidth);
+    HPDF_Page_SetHeight(page, kSheetHeight);
+    HPDF_Page_BeginText(page);
+    HPDF_Page_SetFontAndSize(page, courier, kFontSize);
+    for (std::size_t line = 0; line < sheet.size(); ++line) {
+        if (sheet[line].empty()) {
+            continue;
+        }
+        std::string text;
+        text.reserve(sheet[line].size());
+        for (char c : sheet[line]) {
+            text.push_back(WinAnsi(static_cast<unsigned char>(c)));
+        }
+        const double baseline =
+            kSheetHeight - kLineHeight * static_cast<double>(line + 1) + kBaselineAboveLineBottom;
+        HPDF_Page_TextOut(page, kLeftEdge, baseline, text.c_str());
+    }
+    HPDF_Page_EndText(page);
+}
+
+std::string Timestamp(const std::tm& when) {
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &when);
+    return text;
+}
+
+std::string SafeNamePart(std::string_view text) {
+    std::string safe;
+    for (char c : text) {
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                           (c >= '0' && c <= '9') || c == '-' || c == '_';
+        safe.push_back(plain ? c : '_');
+    }
+    return safe;
+}
+
+void SyncDirectory(const std::string& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Gives the finished temporary file its name unless that name is taken:
+// renameat2 refuses to replace, and where the file system cannot do that, a
+// hard link (which refuses too) and the removal of the temporary name.
+int PlaceWithoutReplacing(const std::string& temporary, const std::string& path) {
+    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) {
+        return 0;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        return errno;
+    }
+    if (::link(temporary.c_str(), path.c_str()) != 0) {
+        return errno;
+    }
+    ::unlink(temporary.c_str());
+    return 0;
+}
+
+// Collects a print run and makes it a PDF file when the run ends.
+class PdfChannel final : public PrinterChannel {
+public:
+    explicit PdfChannel(std::string folder)
+        : folder_(std::move(folder)), exceptionsAtOpen_(std::uncaught_exceptions()) {}
+    PdfChannel(const PdfChannel&) = delete;
+    PdfChannel& operator=(const PdfChannel&) = delete;
+    ~PdfChannel() override {
+        // A run abandoned by an error leaves no PDF of what it got to.
+        if (closed_ || std::uncaught_exceptions() > exceptionsAtOpen_) {
+            return;
+        }
+        try {
+            Close();
+        } catch (const RunTimeError&) {
+            // Nothing half-written is left, and nobody is left to tell.
+        }
+    }
+
+    void Name(const PrintRunName& run) override { run_ = run; }
+
+    void Write(std::string_view bytes) override {
+        if (closed_) {
+            throw RunTimeError(errors::DeviceUnavailable);
+        }
+        bytes_.append(bytes);
+    }
+
+    void Close() override {
+        if (closed_) {
+            return;
+        }
+        closed_ = true;
+        if (bytes_.empty()) {
+            return; // nothing printed, no file
+        }
+        const std::time_t now =
+            std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+        std::tm local{};
+        localtime_r(&now, &local);
+        const std::string title = run_.fileName.empty()
+                                      ? "Larkspan 1990: " + run_.report
+                                      : "Larkspan 1990: " + run_.fileName + " " + run_.report;
+        const std::string pdf = RenderPdf(LayOutSheets(bytes_), title);
+        delivered_ = WriteNewFile(folder_, PdfFileName(run_, local), pdf);
+    }
+
+    [[nodiscard]] std::string Delivered() const override { return delivered_; }
+
+private:
+    std::string folder_;
+    int exceptionsAtOpen_;
+    PrintRunName run_;
+    std::string bytes_;
+    bool closed_ = false;
+    std::string delivered_;
+};
+
+} // namespace
+
+std::vector<PrintedSheet> LayOutSheets(std::string_view printerBytes) {
+    std::vector<PrintedSheet> sheets;
+    SheetBuilder builder(sheets);
+    for (char byte : printerBytes) {
+        builder.Feed(static_cast<unsigned char>(byte));
+    }
+    builder.Finish();
+    return sheets;
+}
+
+std::string RenderPdf(const std::vector<PrintedSheet>& sheets, const std::string& title) {
+    HaruDocument document;
+    HPDF_Doc pdf = document.Get();
+    HPDF_SetCompressionMode(pdf, HPDF_COMP_ALL);
+    HPDF_SetInfoAttr(pdf, HPDF_INFO_CREATOR, "Larkspan 1990");
+    HPDF_SetInfoAttr(pdf, HPDF_INFO_TITLE, title.c_str());
+    HPDF_Font courier = HPDF_GetFont(pdf, "Courier", "WinAnsiEncoding");
+    document.Check();
+    for (const PrintedSheet& sheet : sheets) {
+        DrawSheet(pdf, courier, sheet);
+        document.Check();
+    }
+    HPDF_SaveToStream(pdf);
+    document.Check();
+    std::string bytes(HPDF_GetStreamSize(pdf), '\0');
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        auto size = static_cast<HPDF_UINT32>(bytes.size() - done);
+        // The stream reports its end with a status that is no failure.
+        const HPDF_STATUS status =
+            HPDF_ReadFromStream(pdf, reinterpret_cast<HPDF_BYTE*>(bytes.data() + done), &size);
+        done += size;
+        if (size == 0 || (status != HPDF_OK && status != HPDF_STREAM_EOF)) {
+            break;
+        }
+    }
+    HPDF_ResetError(pdf);
+    if (done != bytes.size()) {
+        throw RunTimeError(errors::InternalError);
+    }
+    return bytes;
+}
+
+std::string PdfFileName(const PrintRunName& run, const std::tm& localTime) {
+    const std::string who = run.fileName.empty() ? "LARKSPAN" : SafeNamePart(run.fileName);
+    const std::string what = run.report.empty() ? "print" : SafeNamePart(run.report);
+    return who + "-1990-" + what + "-" + Timestamp(localTime) + ".pdf";
+}
+
+std::string WriteNewFile(const std::string& folder, const std::string& name,
+                         std::string_view bytes) {
+    const std::string prefix = folder.empty() ? std::string() : folder + "/";
+    std::string pattern = prefix + ".larkspan-XXXXXX";
+    // mkostemp makes the file with mode 0600 from the start.
+    int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0) {
+        RaiseErrno(errno, ErrorContext::CreateOrWrite);
+    }
+    const std::string& temporary = pattern;
+    auto fail = [&](int error) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        ::unlink(temporary.c_str());
+        RaiseErrno(error, ErrorContext::CreateOrWrite);
+    };
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (put < 0 && errno == EINTR) {
+            continue;
+        }
+        if (put <= 0) {
+            fail(put < 0 ? errno : EIO);
+        }
+        done += static_cast<std::size_t>(put);
+    }
+    if (::fsync(fd) != 0) {
+        fail(errno);
+    }
+    const int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0) {
+        fail(errno);
+    }
+    const std::string stem =
+        name.size() > 4 && name.ends_with(".pdf") ? name.substr(0, name.size() - 4) : name;
+    const std::string extension = name.substr(stem.size());
+    constexpr int kMostTries = 1000;
+    for (int attempt = 1; attempt <= kMostTries; ++attempt) {
+        const std::string path =
+            prefix + stem + (attempt == 1 ? "" : "-" + std::to_string(attempt)) + extension;
+        const int error = PlaceWithoutReplacing(temporary, path);
+        if (error == 0) {
+            SyncDirectory(folder.empty() ? "." : folder);
+            return path;
+        }
+        if (error != EEXIST) {
+            fail(error);
+        }
+    }
+    fail(EEXIST);
+    return {}; // not reached: fail raises
+}
+
+std::unique_ptr<PrinterChannel> OpenPdfPrinter(const std::string& folder) {
+    return std::make_unique<PdfChannel>(folder);
+}
+
+} // namespace larkspan::platform
