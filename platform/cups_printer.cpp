@@ -21,7 +21,6 @@ struct Cups {
     decltype(&cupsGetOption) getOption = nullptr;
     decltype(&cupsAddOption) addOption = nullptr;
     decltype(&cupsFreeOptions) freeOptions = nullptr;
-    decltype(&cupsLastError) lastError = nullptr;
     decltype(&cupsServer) server = nullptr;
     decltype(&ippPort) port = nullptr;
     decltype(&cupsEncryption) encryption = nullptr;
@@ -52,7 +51,6 @@ Cups LoadCups() {
         Bind(library, "cupsGetOption", cups.getOption) &&
         Bind(library, "cupsAddOption", cups.addOption) &&
         Bind(library, "cupsFreeOptions", cups.freeOptions) &&
-        Bind(library, "cupsLastError", cups.lastError) &&
         Bind(library, "cupsServer", cups.server) && Bind(library, "ippPort", cups.port) &&
         Bind(library, "cupsEncryption", cups.encryption) &&
         Bind(library, "httpConnect2", cups.connect) && Bind(library, "httpClose", cups.close) &&
@@ -74,6 +72,14 @@ const Cups* Library() {
     return cups.getNamedDest != nullptr ? &cups : nullptr;
 }
 
+// A connection of our own to the scheduler libcups is set up for (its
+// client.conf, CUPS_SERVER, else the local one), or nullptr.
+http_t* Connect(const Cups& cups) {
+    constexpr int kWaitMilliseconds = 30000;
+    return cups.connect(cups.server(), cups.port(), nullptr, AF_UNSPEC, cups.encryption(), 1,
+                        kWaitMilliseconds, nullptr);
+}
+
 const char* NameOrDefault(const std::string& name) {
     return name.empty() ? nullptr : name.c_str();
 }
@@ -81,13 +87,17 @@ const char* NameOrDefault(const std::string& name) {
 // One destination as the print system describes it now.
 class Destination {
 public:
+    // libcups reports a scheduler it cannot reach as a destination it does
+    // not know, so the scheduler is reached first.
     Destination(const Cups& cups, const std::string& name) : cups_(cups) {
         const SigpipeHeldBack held;
-        dest_ = cups_.getNamedDest(CUPS_HTTP_DEFAULT, NameOrDefault(name), nullptr);
-        if (dest_ == nullptr) {
-            const ipp_status_t status = cups_.lastError();
-            unknown_ = status == IPP_STATUS_ERROR_NOT_FOUND || status == IPP_STATUS_OK;
+        http_t* http = Connect(cups_);
+        if (http == nullptr) {
+            return;
         }
+        dest_ = cups_.getNamedDest(http, NameOrDefault(name), nullptr);
+        unknown_ = dest_ == nullptr;
+        cups_.close(http);
     }
     Destination(const Destination&) = delete;
     Destination& operator=(const Destination&) = delete;
@@ -201,8 +211,7 @@ public:
 private:
     void Begin() {
         const SigpipeHeldBack held;
-        http_ = cups_.connect(cups_.server(), cups_.port(), nullptr, AF_UNSPEC, cups_.encryption(),
-                              1, 30000, nullptr);
+        http_ = Connect(cups_);
         if (http_ == nullptr) {
             closed_ = true;
             Unavailable();

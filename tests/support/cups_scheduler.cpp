@@ -1,0 +1,250 @@
+#include "tests/support/cups_scheduler.h"
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <filesystem>
+#include <stdexcept>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace larkspan::testing {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr const char* kCupsd = "/usr/sbin/cupsd";
+
+// The queues' device: the job's title and bytes into the folder the device
+// URI names, the bytes under a temporary name until they are all there.
+constexpr const char* kCaptureBackend = R"(#!/bin/sh
+[ $# -eq 0 ] && { echo 'direct capture "Unknown" "capture"'; exit 0; }
+out="${DEVICE_URI#capture:}"
+printf '%s' "$3" > "$out/job-$1.title" || exit 1
+cat ${6:+"$6"} > "$out/.job-$1" && mv "$out/.job-$1" "$out/job-$1"
+)";
+
+// libcups reads CUPS_SERVER once per thread and keeps its connection; where
+// this process has it loaded already, it is told of the change itself.
+void PointLibcupsAt(const std::string& server) {
+    ::setenv("CUPS_SERVER", server.c_str(), 1);
+    void* library = ::dlopen("libcups.so.2", RTLD_NOW | RTLD_NOLOAD);
+    if (library == nullptr) {
+        return;
+    }
+    using SetServer = void (*)(const char*);
+    if (void* symbol = ::dlsym(library, "cupsSetServer")) {
+        reinterpret_cast<SetServer>(symbol)(server.c_str());
+    }
+    ::dlclose(library);
+}
+
+bool Answers(const std::string& socketPath) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        return false;
+    }
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
+    const bool connected =
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return connected;
+}
+
+} // namespace
+
+CupsScheduler::CupsScheduler(const std::vector<Queue>& queues) {
+    if (::access(kCupsd, X_OK) != 0) {
+        throw std::runtime_error("no cupsd at /usr/sbin/cupsd (tools/ensure-deps.sh installs it)");
+    }
+    WriteConfiguration(queues);
+    PointLibcupsAt(Socket());
+    Start();
+}
+
+CupsScheduler::~CupsScheduler() {
+    Stop();
+}
+
+std::string CupsScheduler::Socket() const {
+    return dir_.File("cupsd.sock");
+}
+
+void CupsScheduler::WriteConfiguration(const std::vector<Queue>& queues) const {
+    const fs::path root = dir_.Path();
+    for (const char* sub : {"conf", "spool", "tmp", "cache", "state", "log", "bin/backend"}) {
+        fs::create_directories(root / sub);
+    }
+    // The scheduler's own helpers, and the capture backend beside them. A
+    // backend only root may run is run as root, so it can write here.
+    for (const char* sub : {"daemon", "filter", "notifier", "monitor"}) {
+        if (fs::exists(fs::path("/usr/lib/cups") / sub)) {
+            fs::create_directory_symlink(fs::path("/usr/lib/cups") / sub, root / "bin" / sub);
+        }
+    }
+    const std::string backend = (root / "bin/backend/capture").string();
+    WriteBytes(backend, kCaptureBackend);
+    fs::permissions(backend, fs::perms::owner_all, fs::perm_options::replace);
+
+    const std::string r = root.string();
+    WriteBytes(dir_.File("conf/cups-files.conf"), "FileDevice Yes\n"
+                                                  "ServerRoot " +
+                                                      r +
+                                                      "/conf\n"
+                                                      "RequestRoot " +
+                                                      r +
+                                                      "/spool\n"
+                                                      "TempDir " +
+                                                      r +
+                                                      "/tmp\n"
+                                                      "CacheDir " +
+                                                      r +
+                                                      "/cache\n"
+                                                      "StateDir " +
+                                                      r +
+                                                      "/state\n"
+                                                      "ServerBin " +
+                                                      r +
+                                                      "/bin\n"
+                                                      "DataDir /usr/share/cups\n"
+                                                      "AccessLog " +
+                                                      r +
+                                                      "/log/access_log\n"
+                                                      "ErrorLog " +
+                                                      r +
+                                                      "/log/error_log\n"
+                                                      "PageLog " +
+                                                      r +
+                                                      "/log/page_log\n"
+                                                      "User lp\nGroup lp\nSystemGroup root\n");
+    WriteBytes(dir_.File("conf/cupsd.conf"),
+               "Listen " + Socket() +
+                   "\n"
+                   "LogLevel debug\nBrowsing No\nWebInterface No\nDefaultAuthType None\n"
+                   "<Location />\nOrder allow,deny\nAllow all\n</Location>\n"
+                   "<Policy default>\n<Limit All>\nOrder deny,allow\n</Limit>\n</Policy>\n");
+    std::string printers;
+    for (const Queue& queue : queues) {
+        const fs::path out = root / "out" / queue.name;
+        fs::create_directories(out);
+        printers += std::string(queue.isDefault ? "<DefaultPrinter " : "<Printer ") + queue.name +
+                    ">\n"
+                    "DeviceURI capture:" +
+                    out.string() +
+                    "\n"
+                    "State " +
+                    (queue.stopped ? "Stopped" : "Idle") +
+                    "\n"
+                    "Accepting Yes\nShared No\n"
+                    "</Printer>\n";
+    }
+    WriteBytes(dir_.File("conf/printers.conf"), printers);
+}
+
+void CupsScheduler::Start() {
+    const std::string conf = dir_.File("conf/cupsd.conf");
+    const std::string files = dir_.File("conf/cups-files.conf");
+    const std::string log = dir_.File("log/stdout");
+    const pid_t parent = ::getpid();
+    pid_ = ::fork();
+    if (pid_ < 0) {
+        throw std::runtime_error("cannot start cupsd");
+    }
+    if (pid_ == 0) {
+        // Ends with the test process, however that ends.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != parent) {
+            ::_exit(127);
+        }
+        const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(out, STDOUT_FILENO);
+        ::dup2(out, STDERR_FILENO);
+        ::execl(kCupsd, "cupsd", "-f", "-c", conf.c_str(), "-s", files.c_str(), nullptr);
+        ::_exit(127);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!Answers(Socket())) {
+        int status = 0;
+        if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = -1;
+            throw std::runtime_error("cupsd ended at start:\n" + Log());
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            Stop();
+            throw std::runtime_error("cupsd did not answer within 10 s:\n" + Log());
+        }
+        std::this_thread::sleep_for(10ms);
+    }
+}
+
+void CupsScheduler::Stop() {
+    if (pid_ < 0) {
+        return;
+    }
+    ::kill(pid_, SIGTERM);
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    int status = 0;
+    while (::waitpid(pid_, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(10ms);
+    }
+    pid_ = -1;
+}
+
+std::vector<CupsScheduler::Job> CupsScheduler::WaitForJobs(const std::string& queue,
+                                                           std::size_t count,
+                                                           std::chrono::milliseconds limit) const {
+    const fs::path out = dir_.Path() / "out" / queue;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        std::vector<int> ids;
+        for (const auto& entry : fs::directory_iterator(out)) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("job-") && name.find('.') == std::string::npos) {
+                ids.push_back(std::stoi(name.substr(4)));
+            }
+        }
+        if (ids.size() >= count || std::chrono::steady_clock::now() > deadline) {
+            std::sort(ids.begin(), ids.end());
+            std::vector<Job> jobs;
+            for (int id : ids) {
+                const std::string base = (out / ("job-" + std::to_string(id))).string();
+                jobs.push_back({ReadBytes(base + ".title"), ReadBytes(base)});
+            }
+            return jobs;
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+}
+
+std::string CupsScheduler::Log() const {
+    std::string log;
+    for (const char* name : {"log/stdout", "log/error_log"}) {
+        if (fs::exists(dir_.File(name))) {
+            log += ReadBytes(dir_.File(name));
+        }
+    }
+    constexpr std::size_t kTail = 4000;
+    return log.size() > kTail ? log.substr(log.size() - kTail) : log;
+}
+
+void UseNoScheduler(const TempDir& dir) {
+    PointLibcupsAt(dir.File("no-cupsd.sock"));
+}
+
+} // namespace larkspan::testing

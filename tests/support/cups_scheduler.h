@@ -1,0 +1,63 @@
+#pragma once
+
+#include "tests/support/temp_dir.h"
+
+#include <chrono>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace larkspan::testing {
+
+// A CUPS scheduler of the test's own: Debian's cupsd with a private
+// configuration in a temporary directory, listening only on a domain socket
+// there, with raw queues whose device is a folder of that directory (a small
+// backend writes each job's bytes, unchanged, into a file of its own there).
+// The constructor points this process's libcups at it (CUPS_SERVER); the
+// scheduler is stopped when the object goes, and with the test process if
+// that dies first.
+//
+// (A raw queue on a file: device would be simpler, but cupsd writes such a
+// device only through a filter, and a raw queue has none: its jobs would
+// complete with nothing written.)
+class CupsScheduler {
+public:
+    struct Queue {
+        std::string name;
+        bool stopped = false;
+        bool isDefault = false;
+    };
+    struct Job {
+        std::string title; // the job's name as the print system has it
+        std::string bytes; // what the queue's device received
+    };
+
+    explicit CupsScheduler(const std::vector<Queue>& queues);
+    CupsScheduler(const CupsScheduler&) = delete;
+    CupsScheduler& operator=(const CupsScheduler&) = delete;
+    ~CupsScheduler();
+
+    // The domain socket it listens on.
+    [[nodiscard]] std::string Socket() const;
+    // Stops the scheduler now (SIGTERM, waited for).
+    void Stop();
+    // The jobs the queue has printed, in order, once there are `count` of
+    // them; fewer when `limit` passes first.
+    [[nodiscard]] std::vector<Job>
+    WaitForJobs(const std::string& queue, std::size_t count,
+                std::chrono::milliseconds limit = std::chrono::seconds(20)) const;
+    // The scheduler's own log, for a failing test's message.
+    [[nodiscard]] std::string Log() const;
+
+private:
+    void WriteConfiguration(const std::vector<Queue>& queues) const;
+    void Start();
+
+    TempDir dir_;
+    pid_t pid_ = -1;
+};
+
+// Points this process's libcups at a scheduler that does not exist.
+void UseNoScheduler(const TempDir& dir);
+
+} // namespace larkspan::testing
