@@ -17,12 +17,13 @@ namespace larkspan::platform {
 namespace {
 
 // The sheet in points: US Letter, 12-point lines (6 per inch), 12-point
-// Courier (10 characters per inch), a quarter inch from the left edge.
+// Courier (10 characters per inch), column 1 three columns (0.3 inch) in
+// from the left edge; the 80 columns end 0.2 inch from the right one.
 constexpr double kSheetWidth = 612;
 constexpr double kSheetHeight = 792;
 constexpr double kLineHeight = 12;
 constexpr double kFontSize = 12;
-constexpr double kLeftEdge = 18;
+constexpr double kLeftEdge = 21.6;
 // Courier's letters stand 3 points above the bottom of their line.
 constexpr double kBaselineAboveLineBottom = 3;
 
