@@ -362,8 +362,12 @@ std::string WriteNewFile(const std::string& folder, const std::string& name,
     const std::string extension = name.substr(stem.size());
     constexpr int kMostTries = 1000;
     for (int attempt = 1; attempt <= kMostTries; ++attempt) {
-        const std::string path =
-            prefix + stem + (attempt == 1 ? "" : "-" + std::to_string(attempt)) + extension;
+        std::string path = prefix;
+        path += stem;
+        if (attempt > 1) {
+            path += "-" + std::to_string(attempt);
+        }
+        path += extension;
         const int error = PlaceWithoutReplacing(temporary, path);
         if (error == 0) {
             SyncDirectory(folder.empty() ? "." : folder);

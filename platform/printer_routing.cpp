@@ -17,7 +17,7 @@ namespace larkspan::platform {
 namespace {
 
 // A routing file is a few short lines; anything much longer is no routing.
-constexpr std::size_t kLongestRoutingFile = 16 * 1024;
+constexpr std::size_t kLongestRoutingFile = std::size_t{16} * 1024;
 
 std::string_view Trim(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r");

@@ -22,12 +22,20 @@ group_run() {
   have_cmd make || need+=(make)
   have_cmd pkg-config || need+=(pkg-config)
   have_pc ncursesw || need+=(libncurses-dev)
+  # Printing: libcups's header (the library is opened when a port prints
+  # through the print system) and libharu's (opened for PDF printouts).
+  [ -e /usr/include/cups/cups.h ] || need+=(libcups2-dev)
+  [ -e /usr/include/hpdf.h ] || need+=(libhpdf-dev)
 }
 
 group_test() {
   group_run
   have_pc vterm || need+=(libvterm-dev)
   [ -e /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
+  # The printing tests: a print scheduler of their own, and poppler to read
+  # PDFs back.
+  [ -x /usr/sbin/cupsd ] || need+=(cups-daemon)
+  have_cmd pdftotext || need+=(poppler-utils)
   # The install test renders the manual page with man's warnings on.
   have_cmd man || need+=(man-db)
   have_cmd groff || need+=(groff-base)

@@ -5,10 +5,9 @@
 #include "platform/printer_routing.h"
 #include "platform/runtime_error.h"
 #include "tests/support/cups_scheduler.h"
+#include "tests/support/runtime_error_code.h"
 
-#include <functional>
 #include <gtest/gtest.h>
-#include <optional>
 
 namespace {
 
@@ -22,20 +21,12 @@ using larkspan::platform::PrinterRoutingError;
 using larkspan::platform::RoutedPrinterReady;
 using larkspan::platform::RunTimeError;
 using larkspan::testing::CupsScheduler;
+using larkspan::testing::RunTimeErrorCode;
 using larkspan::testing::TempDir;
 namespace errors = larkspan::platform::errors;
 
 PrinterRouting Routing(const char* text) {
     return ParsePrinterRouting(text, "PRINTERS.CFG");
-}
-
-std::optional<int> CodeOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const RunTimeError& error) {
-        return error.Code();
-    }
-    return std::nullopt;
 }
 
 // Two printed pages the way the reports end them, then every byte value, so
@@ -104,7 +95,7 @@ TEST(CupsPort, ReadyOnlyWhenTheDestinationExistsAndIsNotStopped) {
     for (const Case& c : cases) {
         EXPECT_EQ(RoutedPrinterReady(Routing(c.routing), 1), c.ready) << c.why;
     }
-    EXPECT_EQ(CodeOf([] { OpenRoutedPrinter(Routing("LPT1 = cups Paused"), 1); }),
+    EXPECT_EQ(RunTimeErrorCode([] { OpenRoutedPrinter(Routing("LPT1 = cups Paused"), 1); }),
               errors::DeviceUnavailable);
     EXPECT_EQ(CupsDestinationState("Gone"), DestinationState::Unknown);
 
@@ -118,7 +109,7 @@ TEST(CupsPort, NoSchedulerMeansNotReadyAndAnOpenThatFails) {
     larkspan::testing::UseNoScheduler(dir);
     const PrinterRouting routing = Routing("LPT3 = cups Raw\n");
     EXPECT_FALSE(RoutedPrinterReady(routing, 3));
-    EXPECT_EQ(CodeOf([&] { OpenRoutedPrinter(routing, 3); }), errors::DeviceUnavailable);
+    EXPECT_EQ(RunTimeErrorCode([&] { OpenRoutedPrinter(routing, 3); }), errors::DeviceUnavailable);
     EXPECT_NO_THROW(CheckRoutedDestinations(routing, "PRINTERS.CFG"))
         << "a scheduler that is down now is no error in the routing";
 }
@@ -152,15 +143,15 @@ TEST(CupsPort, TheSchedulerStoppedMidRunIsDeviceNotAvailable) {
     channel->Name({.fileName = "SMITH", .report = "all"});
     channel->Write("The worksheet begins\r\n");
     cups.Stop();
-    const std::string page(64 * 1024, 'x');
-    EXPECT_EQ(CodeOf([&] {
+    const std::string page(std::size_t{64} * 1024, 'x');
+    EXPECT_EQ(RunTimeErrorCode([&] {
                   for (int i = 0; i < 16; ++i) {
                       channel->Write(page);
                   }
                   channel->Close();
               }),
               errors::DeviceUnavailable);
-    EXPECT_EQ(CodeOf([&] { channel->Write("more"); }), errors::DeviceUnavailable)
+    EXPECT_EQ(RunTimeErrorCode([&] { channel->Write("more"); }), errors::DeviceUnavailable)
         << "a run that failed takes nothing more";
 }
 

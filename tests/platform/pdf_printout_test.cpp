@@ -4,6 +4,7 @@
 #include "platform/pdf_printout.h"
 #include "platform/printer_routing.h"
 #include "platform/runtime_error.h"
+#include "tests/support/runtime_error_code.h"
 #include "tests/support/temp_dir.h"
 
 #include <cstdlib>
@@ -25,6 +26,7 @@ using larkspan::platform::RenderPdf;
 using larkspan::platform::RunTimeError;
 using larkspan::platform::WriteNewFile;
 using larkspan::testing::ReadBytes;
+using larkspan::testing::RunTimeErrorCode;
 using larkspan::testing::TempDir;
 using larkspan::testing::WriteBytes;
 namespace errors = larkspan::platform::errors;
@@ -206,13 +208,8 @@ TEST(PdfPrintout, ANewFileIsPrivateNeverReplacesOneAndLeavesNothingWhenItFails) 
     ASSERT_EQ(stat(second.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600U);
 
-    int code = 0;
-    try {
-        WriteNewFile(folder + "/missing", "X.pdf", "bytes");
-    } catch (const RunTimeError& error) {
-        code = error.Code();
-    }
-    EXPECT_EQ(code, errors::PathNotFound);
+    EXPECT_EQ(RunTimeErrorCode([&] { WriteNewFile(folder + "/missing", "X.pdf", "bytes"); }),
+              errors::PathNotFound);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2)
         << "only the two files written";
 }

@@ -85,7 +85,7 @@ TEST(PrinterRouting, TheFileIsOptionalButMustBeASmallRegularFile) {
 
     fs::create_directory(dir.Path() / "ADIR.CFG");
     EXPECT_THROW(ReadPrinterRouting(dir.File("ADIR.CFG")), PrinterRoutingError);
-    WriteBytes(dir.File("BIG.CFG"), std::string(64 * 1024, '#'));
+    WriteBytes(dir.File("BIG.CFG"), std::string(std::size_t{64} * 1024, '#'));
     EXPECT_THROW(ReadPrinterRouting(dir.File("BIG.CFG")), PrinterRoutingError);
 }
 
