@@ -26,6 +26,7 @@ struct Cups {
     decltype(&cupsEncryption) encryption = nullptr;
     decltype(&httpConnect2) connect = nullptr;
     decltype(&httpClose) close = nullptr;
+    decltype(&httpFlushWrite) flushWrite = nullptr;
     decltype(&cupsCreateJob) createJob = nullptr;
     decltype(&cupsStartDocument) startDocument = nullptr;
     decltype(&cupsWriteRequestData) writeRequestData = nullptr;
@@ -54,6 +55,7 @@ Cups LoadCups() {
         Bind(library, "cupsServer", cups.server) && Bind(library, "ippPort", cups.port) &&
         Bind(library, "cupsEncryption", cups.encryption) &&
         Bind(library, "httpConnect2", cups.connect) && Bind(library, "httpClose", cups.close) &&
+        Bind(library, "httpFlushWrite", cups.flushWrite) &&
         Bind(library, "cupsCreateJob", cups.createJob) &&
         Bind(library, "cupsStartDocument", cups.startDocument) &&
         Bind(library, "cupsWriteRequestData", cups.writeRequestData) &&
@@ -180,8 +182,11 @@ public:
         if (http_ == nullptr) {
             Begin();
         }
+        // Sent on at once rather than gathered in libcups's buffer, so that a
+        // print system gone away is noticed while the run prints.
         const SigpipeHeldBack held;
-        if (cups_.writeRequestData(http_, bytes.data(), bytes.size()) != HTTP_STATUS_CONTINUE) {
+        if (cups_.writeRequestData(http_, bytes.data(), bytes.size()) != HTTP_STATUS_CONTINUE ||
+            cups_.flushWrite(http_) < 0) {
             Fail();
         }
     }

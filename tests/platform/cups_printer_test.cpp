@@ -143,14 +143,9 @@ TEST(CupsPort, TheSchedulerStoppedMidRunIsDeviceNotAvailable) {
     channel->Name({.fileName = "SMITH", .report = "all"});
     channel->Write("The worksheet begins\r\n");
     cups.Stop();
-    const std::string page(std::size_t{64} * 1024, 'x');
-    EXPECT_EQ(RunTimeErrorCode([&] {
-                  for (int i = 0; i < 16; ++i) {
-                      channel->Write(page);
-                  }
-                  channel->Close();
-              }),
-              errors::DeviceUnavailable);
+    EXPECT_EQ(RunTimeErrorCode([&] { channel->Write("and goes on\r\n"); }),
+              errors::DeviceUnavailable)
+        << "noticed while the run prints, not only at its end";
     EXPECT_EQ(RunTimeErrorCode([&] { channel->Write("more"); }), errors::DeviceUnavailable)
         << "a run that failed takes nothing more";
 }
