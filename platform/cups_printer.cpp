@@ -1,10 +1,10 @@
 #include "platform/cups_printer.h"
 
 #include "platform/runtime_error.h"
+#include "platform/shared_library.h"
 #include "platform/sigpipe_guard.h"
 
 #include <cups/cups.h>
-#include <dlfcn.h>
 #include <exception>
 #include <string_view>
 
@@ -34,15 +34,9 @@ struct Cups {
     decltype(&cupsCancelJob2) cancelJob = nullptr;
 };
 
-template <typename Function> bool Bind(void* library, const char* name, Function& function) {
-    void* symbol = dlsym(library, name);
-    function = reinterpret_cast<Function>(symbol);
-    return symbol != nullptr;
-}
-
 Cups LoadCups() {
     Cups cups;
-    void* library = dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL);
+    void* library = OpenSharedLibrary({"libcups.so.2"});
     if (library == nullptr) {
         return cups;
     }

@@ -2,6 +2,7 @@
 
 #include "platform/cp437.h"
 #include "platform/runtime_error.h"
+#include "platform/shared_library.h"
 
 #include <cerrno>
 #include <chrono>
@@ -26,6 +27,61 @@ constexpr double kFontSize = 12;
 constexpr double kLeftEdge = 21.6;
 // Courier's letters stand 3 points above the bottom of their line.
 constexpr double kBaselineAboveLineBottom = 3;
+
+// The part of libharu the printouts use, bound when the first PDF is made.
+struct Haru {
+    decltype(&HPDF_New) new_ = nullptr;
+    decltype(&HPDF_Free) free = nullptr;
+    decltype(&HPDF_SetCompressionMode) setCompressionMode = nullptr;
+    decltype(&HPDF_SetInfoAttr) setInfoAttr = nullptr;
+    decltype(&HPDF_GetFont) getFont = nullptr;
+    decltype(&HPDF_AddPage) addPage = nullptr;
+    decltype(&HPDF_Page_SetWidth) pageSetWidth = nullptr;
+    decltype(&HPDF_Page_SetHeight) pageSetHeight = nullptr;
+    decltype(&HPDF_Page_BeginText) pageBeginText = nullptr;
+    decltype(&HPDF_Page_SetFontAndSize) pageSetFontAndSize = nullptr;
+    decltype(&HPDF_Page_TextOut) pageTextOut = nullptr;
+    decltype(&HPDF_Page_EndText) pageEndText = nullptr;
+    decltype(&HPDF_SaveToStream) saveToStream = nullptr;
+    decltype(&HPDF_GetStreamSize) getStreamSize = nullptr;
+    decltype(&HPDF_ReadFromStream) readFromStream = nullptr;
+    decltype(&HPDF_ResetError) resetError = nullptr;
+};
+
+Haru LoadHaru() {
+    Haru haru;
+    void* library = OpenSharedLibrary({"libhpdf-" HPDF_VERSION_TEXT ".so", "libhpdf.so"});
+    if (library == nullptr) {
+        return haru;
+    }
+    const bool complete = Bind(library, "HPDF_New", haru.new_) &&
+                          Bind(library, "HPDF_Free", haru.free) &&
+                          Bind(library, "HPDF_SetCompressionMode", haru.setCompressionMode) &&
+                          Bind(library, "HPDF_SetInfoAttr", haru.setInfoAttr) &&
+                          Bind(library, "HPDF_GetFont", haru.getFont) &&
+                          Bind(library, "HPDF_AddPage", haru.addPage) &&
+                          Bind(library, "HPDF_Page_SetWidth", haru.pageSetWidth) &&
+                          Bind(library, "HPDF_Page_SetHeight", haru.pageSetHeight) &&
+                          Bind(library, "HPDF_Page_BeginText", haru.pageBeginText) &&
+                          Bind(library, "HPDF_Page_SetFontAndSize", haru.pageSetFontAndSize) &&
+                          Bind(library, "HPDF_Page_TextOut", haru.pageTextOut) &&
+                          Bind(library, "HPDF_Page_EndText", haru.pageEndText) &&
+                          Bind(library, "HPDF_SaveToStream", haru.saveToStream) &&
+                          Bind(library, "HPDF_GetStreamSize", haru.getStreamSize) &&
+                          Bind(library, "HPDF_ReadFromStream", haru.readFromStream) &&
+                          Bind(library, "HPDF_ResetError", haru.resetError);
+    if (!complete) {
+        dlclose(library);
+        return Haru{};
+    }
+    return haru; // stays loaded for the rest of the run
+}
+
+// libharu, or nullptr when it is not installed.
+const Haru* HaruLibrary() {
+    static const Haru haru = LoadHaru();
+    return haru.new_ != nullptr ? &haru : nullptr;
+}
 
 // The character in the built-in Courier's WinAnsi encoding that shows the
 // CP437 glyph: ASCII as it is, the Latin-1 letters and signs of CP437 by
@@ -113,14 +169,15 @@ private:
 // notes the first error for the caller to raise.
 class HaruDocument {
 public:
-    HaruDocument() : pdf_(HPDF_New(&HaruDocument::OnError, this)) {
+    explicit HaruDocument(const Haru& haru)
+        : haru_(haru), pdf_(haru.new_(&HaruDocument::OnError, this)) {
         if (pdf_ == nullptr) {
             throw RunTimeError(errors::OutOfMemory);
         }
     }
     HaruDocument(const HaruDocument&) = delete;
     HaruDocument& operator=(const HaruDocument&) = delete;
-    ~HaruDocument() { HPDF_Free(pdf_); }
+    ~HaruDocument() { haru_.free(pdf_); }
 
     [[nodiscard]] HPDF_Doc Get() const { return pdf_; }
 
@@ -142,19 +199,20 @@ private:
         }
     }
 
+    const Haru& haru_;
     HPDF_Doc pdf_;
     HPDF_STATUS error_ = HPDF_OK;
 };
 
-void DrawSheet(HPDF_Doc pdf, HPDF_Font courier, const PrintedSheet& sheet) {
-    HPDF_Page page = HPDF_AddPage(pdf);
+void DrawSheet(const Haru& haru, HPDF_Doc pdf, HPDF_Font courier, const PrintedSheet& sheet) {
+    HPDF_Page page = haru.addPage(pdf);
     if (page == nullptr) {
         return; // the document holds the error
     }
-    HPDF_Page_SetWidth(page, kSheetWidth);
-    HPDF_Page_SetHeight(page, kSheetHeight);
-    HPDF_Page_BeginText(page);
-    HPDF_Page_SetFontAndSize(page, courier, kFontSize);
+    haru.pageSetWidth(page, kSheetWidth);
+    haru.pageSetHeight(page, kSheetHeight);
+    haru.pageBeginText(page);
+    haru.pageSetFontAndSize(page, courier, kFontSize);
     for (std::size_t line = 0; line < sheet.size(); ++line) {
         if (sheet[line].empty()) {
             continue;
@@ -166,9 +224,9 @@ void DrawSheet(HPDF_Doc pdf, HPDF_Font courier, const PrintedSheet& sheet) {
         }
         const double baseline =
             kSheetHeight - kLineHeight * static_cast<double>(line + 1) + kBaselineAboveLineBottom;
-        HPDF_Page_TextOut(page, kLeftEdge, baseline, text.c_str());
+        haru.pageTextOut(page, kLeftEdge, baseline, text.c_str());
     }
-    HPDF_Page_EndText(page);
+    haru.pageEndText(page);
 }
 
 std::string Timestamp(const std::tm& when) {
@@ -272,6 +330,10 @@ private:
 
 } // namespace
 
+bool PdfLibraryAvailable() {
+    return HaruLibrary() != nullptr;
+}
+
 std::vector<PrintedSheet> LayOutSheets(std::string_view printerBytes) {
     std::vector<PrintedSheet> sheets;
     SheetBuilder builder(sheets);
@@ -283,32 +345,37 @@ std::vector<PrintedSheet> LayOutSheets(std::string_view printerBytes) {
 }
 
 std::string RenderPdf(const std::vector<PrintedSheet>& sheets, const std::string& title) {
-    HaruDocument document;
+    const Haru* library = HaruLibrary();
+    if (library == nullptr) {
+        throw RunTimeError(errors::DeviceUnavailable);
+    }
+    const Haru& haru = *library;
+    HaruDocument document(haru);
     HPDF_Doc pdf = document.Get();
-    HPDF_SetCompressionMode(pdf, HPDF_COMP_ALL);
-    HPDF_SetInfoAttr(pdf, HPDF_INFO_CREATOR, "Larkspan 1990");
-    HPDF_SetInfoAttr(pdf, HPDF_INFO_TITLE, title.c_str());
-    HPDF_Font courier = HPDF_GetFont(pdf, "Courier", "WinAnsiEncoding");
+    haru.setCompressionMode(pdf, HPDF_COMP_ALL);
+    haru.setInfoAttr(pdf, HPDF_INFO_CREATOR, "Larkspan 1990");
+    haru.setInfoAttr(pdf, HPDF_INFO_TITLE, title.c_str());
+    HPDF_Font courier = haru.getFont(pdf, "Courier", "WinAnsiEncoding");
     document.Check();
     for (const PrintedSheet& sheet : sheets) {
-        DrawSheet(pdf, courier, sheet);
+        DrawSheet(haru, pdf, courier, sheet);
         document.Check();
     }
-    HPDF_SaveToStream(pdf);
+    haru.saveToStream(pdf);
     document.Check();
-    std::string bytes(HPDF_GetStreamSize(pdf), '\0');
+    std::string bytes(haru.getStreamSize(pdf), '\0');
     std::size_t done = 0;
     while (done < bytes.size()) {
         auto size = static_cast<HPDF_UINT32>(bytes.size() - done);
         // The stream reports its end with a status that is no failure.
         const HPDF_STATUS status =
-            HPDF_ReadFromStream(pdf, reinterpret_cast<HPDF_BYTE*>(bytes.data() + done), &size);
+            haru.readFromStream(pdf, reinterpret_cast<HPDF_BYTE*>(bytes.data() + done), &size);
         done += size;
         if (size == 0 || (status != HPDF_OK && status != HPDF_STREAM_EOF)) {
             break;
         }
     }
-    HPDF_ResetError(pdf);
+    haru.resetError(pdf);
     if (done != bytes.size()) {
         throw RunTimeError(errors::InternalError);
     }

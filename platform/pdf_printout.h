@@ -32,8 +32,12 @@ using PrintedSheet = std::vector<std::string>;
 // something is printed on it.
 std::vector<PrintedSheet> LayOutSheets(std::string_view printerBytes);
 
+// True when libharu is installed. It is opened when the first PDF is made.
+bool PdfLibraryAvailable();
+
 // The PDF of those sheets, one page per sheet. `title` goes into the
-// document's information. A failure of the PDF library: RunTimeError.
+// document's information. A failure of the PDF library: RunTimeError; no
+// libharu at all: "Printer/Device Not Available" (68).
 std::string RenderPdf(const std::vector<PrintedSheet>& sheets, const std::string& title);
 
 // The name of a run's PDF file: the taxpayer's file name, the tax year, the

@@ -234,8 +234,8 @@ bool RoutedPrinterReady(const PrinterRouting& routing, int port, const std::stri
             folder = ".";
         }
         struct stat status {};
-        return ::stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
-               ::access(folder.c_str(), W_OK | X_OK) == 0;
+        return PdfLibraryAvailable() && ::stat(folder.c_str(), &status) == 0 &&
+               S_ISDIR(status.st_mode) && ::access(folder.c_str(), W_OK | X_OK) == 0;
     }
     }
     return PrinterPortReady(port, directory);
