@@ -52,7 +52,7 @@ int RunScreens() {
         platform::CheckRoutedDestinations(routing, platform::kPrinterRoutingFileName);
     } catch (const platform::PrinterRoutingError& error) {
         std::fprintf(stderr, "larkspan: cannot start: printer routing %s\n", error.what());
-        return 1;
+        return shell::kExitFailed;
     }
 
     try {

@@ -1,0 +1,266 @@
+#include "shell/print_command.h"
+
+#include "config/settings_file.h"
+#include "core/depreciation_table.h"
+#include "platform/files.h"
+#include "platform/pdf_printout.h"
+#include "platform/runtime_error.h"
+#include "record/tax_file.h"
+#include "reports/print_run.h"
+#include "shell/file_selection.h"
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <stdexcept>
+#include <sys/stat.h>
+
+namespace larkspan::shell {
+
+namespace {
+
+namespace errors = platform::errors;
+using platform::RunTimeError;
+
+constexpr int kBadCommandLine = 2;
+constexpr int kFailed = 1;
+
+struct ReportWord {
+    std::string_view word;
+    std::optional<reports::Report> report; // none: the blank input form
+};
+
+constexpr std::array<ReportWord, 6> kReports = {{
+    {"all", reports::Report::All},
+    {"worksheet", reports::Report::Worksheet},
+    {"instructions", reports::Report::FilingInstructions},
+    {"listing", reports::Report::DataListing},
+    {"statement", reports::Report::Statement},
+    {"form", std::nullopt},
+}};
+
+const ReportWord* FindReport(std::string_view word) {
+    for (const ReportWord& entry : kReports) {
+        if (entry.word == word) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+ParsedPrintRequest Refuse(std::string error) {
+    return {std::nullopt, std::move(error)};
+}
+
+// A failure of the command, as the one line that reports it.
+struct CommandFailure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The run-time errors that reach the command, in plain words.
+std::string Words(int code) {
+    switch (code) {
+    case errors::FileNotFound:
+        return "file not found";
+    case errors::PathNotFound:
+        return "no such folder";
+    case errors::PathFileAccess:
+        return "access denied";
+    case errors::DiskFull:
+        return "disk full";
+    case errors::BadFileName:
+        return "bad file name";
+    case errors::InputPastEnd:
+        return "shorter than it must be";
+    case errors::TypeMismatch:
+        return "not the numbers it must hold";
+    case errors::DiskMediaError:
+    case errors::DiskNotReady:
+        return "the disk cannot be read";
+    case errors::OutOfMemory:
+        return "out of memory";
+    default:
+        return "run-time error " + std::to_string(code);
+    }
+}
+
+// Keeps every byte a print run sends.
+class Paper final : public platform::PrinterChannel {
+public:
+    void Write(std::string_view bytes) override { bytes_.append(bytes); }
+    [[nodiscard]] const std::string& Bytes() const { return bytes_; }
+
+private:
+    std::string bytes_;
+};
+
+core::Settings ReadSettings() {
+    try {
+        return config::ReadSettingsFile(config::kSettingsFileName);
+    } catch (const config::SettingsFileError& error) {
+        throw CommandFailure(std::string("settings file ") + config::kSettingsFileName + ": " +
+                             error.what());
+    }
+}
+
+record::TaxRecord ReadRecord(const core::Settings& settings, const std::string& typed) {
+    const std::string name = AcceptedFileName(typed);
+    if (!record::IsDosFileName(name)) {
+        throw CommandFailure("\"" + typed +
+                             "\" is not a data file name: 1 to 8 characters, none of them a "
+                             "blank, \".\" or one of \"*+,/:;<=>?[\\]|");
+    }
+    const std::string path = record::DataFileName(settings.DataPath, name);
+    record::TaxRecord record;
+    try {
+        record::TaxFile::OpenTaxFile(path).ReadTaxRecord(record);
+    } catch (const RunTimeError& error) {
+        if (error.Code() == errors::FileNotFound) {
+            throw CommandFailure("no data file " + path);
+        }
+        if (error.Code() == errors::InputPastEnd) {
+            throw CommandFailure("data file " + path + " is damaged: shorter than one record");
+        }
+        throw CommandFailure("data file " + path + ": " + Words(error.Code()));
+    }
+    return record;
+}
+
+std::string PrintedBytes(const ReportWord& report, const PrintRequest& request) {
+    Paper paper;
+    if (!report.report) {
+        reports::PrintInputFormTo(paper); // the same for every taxpayer and setting
+        return paper.Bytes();
+    }
+    const core::Settings settings = ReadSettings();
+    const record::TaxRecord record = ReadRecord(settings, request.name);
+    core::DepreciationTable table;
+    try {
+        reports::PrintReportsTo(*report.report, record, table, settings, paper);
+    } catch (const RunTimeError& error) {
+        // The one file a print run into memory reads is a rate table.
+        throw CommandFailure(request.name +
+                             ": the depreciation rate table its home needs (a *.TBL file in "
+                             "this folder): " +
+                             Words(error.Code()));
+    }
+    return paper.Bytes();
+}
+
+void WriteToStandardOutput(std::FILE* out, const std::string& bytes) {
+    // A reader that goes away is a failure to report, not the end of us.
+    std::signal(SIGPIPE, SIG_IGN);
+    errno = 0;
+    const bool written =
+        std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() && std::fflush(out) == 0;
+    if (!written) {
+        throw CommandFailure(std::string("cannot write the printout to standard output: ") +
+                             (errno != 0 ? std::strerror(errno) : "write error"));
+    }
+}
+
+void Deliver(const PrintRequest& request, const std::string& bytes, std::FILE* out) {
+    struct stat existing {};
+    if (!request.path.empty() && ::stat(request.path.c_str(), &existing) == 0 &&
+        S_ISDIR(existing.st_mode)) {
+        throw CommandFailure("cannot write " + request.path + ": it is a folder");
+    }
+    try {
+        switch (request.output) {
+        case PrintRequest::Output::StandardOutput:
+            WriteToStandardOutput(out, bytes);
+            return;
+        case PrintRequest::Output::File:
+            platform::ReplaceFile(request.path, bytes, 0600);
+            return;
+        case PrintRequest::Output::Pdf: {
+            const std::string title =
+                "Larkspan 1990: " +
+                (request.name.empty() ? request.report : request.name + " " + request.report);
+            platform::ReplaceFile(request.path,
+                                  platform::RenderPdf(platform::LayOutSheets(bytes), title), 0600);
+            return;
+        }
+        }
+    } catch (const RunTimeError& error) {
+        throw CommandFailure("cannot write " + request.path + ": " + Words(error.Code()));
+    }
+}
+
+} // namespace
+
+ParsedPrintRequest ParsePrintRequest(const std::vector<std::string_view>& arguments) {
+    constexpr std::string_view kReportWords =
+        "all, worksheet, instructions, listing, statement or form";
+    if (arguments.empty() || arguments[0] != "--print") {
+        return Refuse("expected --print");
+    }
+    if (arguments.size() < 2) {
+        return Refuse("--print needs a REPORT: " + std::string(kReportWords));
+    }
+    PrintRequest request;
+    request.report = arguments[1];
+    const ReportWord* report = FindReport(request.report);
+    if (report == nullptr) {
+        return Refuse("no report \"" + request.report + "\"; REPORT is " +
+                      std::string(kReportWords));
+    }
+    bool named = false;
+    for (std::size_t i = 2; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        if (argument == "--pdf" || argument == "--output") {
+            if (request.output != PrintRequest::Output::StandardOutput) {
+                return Refuse("one output only: --pdf FILE or --output FILE");
+            }
+            if (i + 1 == arguments.size() || arguments[i + 1].empty()) {
+                return Refuse(std::string(argument) + " needs a FILE");
+            }
+            request.output =
+                argument == "--pdf" ? PrintRequest::Output::Pdf : PrintRequest::Output::File;
+            request.path = arguments[++i];
+        } else if (argument.starts_with("-") && argument.size() > 1) {
+            return Refuse("unknown option \"" + std::string(argument) + "\"");
+        } else if (named) {
+            return Refuse("one NAME only; \"" + std::string(argument) + "\" is one too many");
+        } else {
+            request.name = argument;
+            named = true;
+        }
+    }
+    if (!report->report && named) {
+        return Refuse("the blank form takes no NAME");
+    }
+    if (report->report && !named) {
+        return Refuse("--print " + request.report + " needs the taxpayer's file NAME");
+    }
+    return {request, {}};
+}
+
+bool IsPrintCommand(int argc, const char* const* argv) {
+    return argc > 1 && std::string_view(argv[1]) == "--print";
+}
+
+int RunPrintCommand(int argc, const char* const* argv, std::FILE* out, std::FILE* errors) {
+    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    const ParsedPrintRequest parsed = ParsePrintRequest(arguments);
+    if (!parsed.request) {
+        std::fprintf(errors, "larkspan: %s\n", parsed.error.c_str());
+        return kBadCommandLine;
+    }
+    const PrintRequest& request = *parsed.request;
+    try {
+        const std::string bytes = PrintedBytes(*FindReport(request.report), request);
+        Deliver(request, bytes, out);
+        return 0;
+    } catch (const CommandFailure& failure) {
+        std::fprintf(errors, "larkspan: %s\n", failure.what());
+    } catch (const RunTimeError& error) {
+        std::fprintf(errors, "larkspan: %s\n", Words(error.Code()).c_str());
+    } catch (const std::exception& error) {
+        std::fprintf(errors, "larkspan: %s\n", error.what());
+    }
+    return kFailed;
+}
+
+} // namespace larkspan::shell
