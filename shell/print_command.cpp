@@ -175,6 +175,9 @@ void Deliver(const PrintRequest& request, const std::string& bytes, std::FILE* o
             platform::ReplaceFile(request.path, bytes, 0600);
             return;
         case PrintRequest::Output::Pdf: {
+            if (!platform::PdfLibraryAvailable()) {
+                throw CommandFailure("a PDF needs libharu (libhpdf), which is not installed");
+            }
             const std::string title =
                 "Larkspan 1990: " +
                 (request.name.empty() ? request.report : request.name + " " + request.report);
