@@ -136,8 +136,74 @@ PrintRunHooks ScreenHooks(ProgramState& state, const PrinterScreens& screens) {
     return hooks;
 }
 
-OpenPrinter ConfiguredPort(ProgramState& state) {
-    return [&state] { return state.console.OpenPrinter(state.settings.PrinterPort); };
+// The configured port for one run, told what the run prints (for the name
+// of its print job or PDF file); `delivered` takes where the run went.
+class NamedRun final : public platform::PrinterChannel {
+public:
+    NamedRun(std::unique_ptr<platform::PrinterChannel> port, const platform::PrintRunName& run,
+             std::string& delivered)
+        : port_(std::move(port)), delivered_(delivered) {
+        port_->Name(run);
+    }
+    void Write(std::string_view bytes) override { port_->Write(bytes); }
+    void Close() override {
+        port_->Close();
+        delivered_ = port_->Delivered();
+    }
+
+private:
+    std::unique_ptr<platform::PrinterChannel> port_;
+    std::string& delivered_;
+};
+
+OpenPrinter ConfiguredPort(ProgramState& state, platform::PrintRunName run,
+                           std::string& delivered) {
+    return [&state, run = std::move(run), &delivered] {
+        return std::make_unique<NamedRun>(state.console.OpenPrinter(state.settings.PrinterPort),
+                                          run, delivered);
+    };
+}
+
+std::string_view ReportWord(Report report) {
+    switch (report) {
+    case Report::Worksheet:
+        return "worksheet";
+    case Report::FilingInstructions:
+        return "instructions";
+    case Report::DataListing:
+        return "listing";
+    case Report::Statement:
+        return "statement";
+    case Report::All:
+        break;
+    }
+    return "all";
+}
+
+// Where a run went, when the port says more than its name (a PDF file, a
+// print job): shown for 3 seconds or until a key.
+void ShowDelivered(ProgramState& state, const std::string& delivered) {
+    if (delivered.empty()) {
+        return;
+    }
+    constexpr std::size_t kWidth = 74;
+    const std::string shown = delivered.size() <= kWidth
+                                  ? delivered
+                                  : "..." + delivered.substr(delivered.size() - (kWidth - 3));
+    SaveScreen(state, Buffer::Box);
+    DrawWindow(state, {.top = 16,
+                       .left = 3,
+                       .bottom = 17,
+                       .right = 78,
+                       .frame = screen::Frame::DoubleTopBottom,
+                       .colours = {0, 7},
+                       .shadow = screen::Shadow::GreyLowerLeft,
+                       .title = " Printed ",
+                       .titleSlot = 1});
+    WriteInSlots(state, "Printed to:", At{16, 4}, Slots{1, 7});
+    WriteInSlots(state, shown, At{17, 4}, Slots{0, 7});
+    state.console.WaitKeyFor(std::chrono::seconds(3));
+    RestoreScreen(state, Buffer::Box);
 }
 
 // A help window over the current screen; any key removes it.
@@ -327,8 +393,14 @@ bool PrintRun(ProgramState& state, Report report) {
     record::TaxFile::OpenTaxFile(
         record::DataFileName(state.settings.DataPath, state.CurrentFileName))
         .ReadTaxRecord(state.record);
+    std::string delivered;
     const RunEnd end = PrintReportRun(report, state.record, state.rateTable, state.settings,
-                                      ConfiguredPort(state), ScreenHooks(state, kReportScreens));
+                                      ConfiguredPort(state,
+                                                     {.fileName = state.CurrentFileName,
+                                                      .report = std::string(ReportWord(report))},
+                                                     delivered),
+                                      ScreenHooks(state, kReportScreens));
+    ShowDelivered(state, delivered);
     RestoreScreen(state, Buffer::Dialog);
     return end != RunEnd::LeftAtPagePause;
 }
@@ -379,7 +451,11 @@ void PrintInputForm(ProgramState& state) {
         WriteInSlots(state, "Working...", At{9, 22}, Slots{1, 7});
         WriteInSlots(state, "ESC to Cancel Printing", At{10, 17}, Slots{0, 7});
         state.console.Present();
-        PrintInputFormRun(state.settings, ConfiguredPort(state), ScreenHooks(state, kFormScreens));
+        std::string delivered;
+        PrintInputFormRun(state.settings,
+                          ConfiguredPort(state, {.fileName = "", .report = "form"}, delivered),
+                          ScreenHooks(state, kFormScreens));
+        ShowDelivered(state, delivered);
     }
     SetSlotColours(state, Slots{7, 1});
     RestoreScreen(state, Buffer::Function);

@@ -61,6 +61,16 @@ public:
         }
     }
 
+    // The end of the run: what it printed goes to the printer (the print
+    // job is sent, the PDF written), and a failure to get it there is the
+    // printer's run-time error.
+    void Close() {
+        if (channel_) {
+            out_->Flush();
+            channel_->Close();
+        }
+    }
+
 private:
     bool pause_;
     const OpenPrinter& open_;
@@ -112,15 +122,17 @@ void Reports(Report report, RunPrinter& printer, const record::TaxRecord& record
 
 // Runs `print` on the run's printer and tells how it ended.
 template <typename Print> RunEnd Run(RunPrinter& printer, Print print) {
+    RunEnd end = RunEnd::Printed;
     try {
         print();
     } catch (const RunStopped& stopped) {
-        return stopped.end;
+        end = stopped.end;
     } catch (const PrintCancelled&) {
         printer.Eject();
-        return RunEnd::Cancelled;
+        end = RunEnd::Cancelled;
     }
-    return RunEnd::Printed;
+    printer.Close();
+    return end;
 }
 
 } // namespace

@@ -1,0 +1,135 @@
+// Print Reports in a real terminal with the port routed by PRINTERS.CFG: to
+// a CUPS queue of a scheduler of the test's own (the queue's bytes against
+// the golden printout, a stopped queue, the scheduler stopped mid-run) and
+// to a PDF file per print run.
+
+#include "record/tax_file.h"
+#include "tests/e2e/terminal_harness.h"
+#include "tests/reports/report_cases.h"
+#include "tests/support/cups_scheduler.h"
+#include "tests/support/temp_dir.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace larkspan::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::CupsScheduler;
+using testing::ReadBytes;
+using testing::WriteBytes;
+
+const fs::path kGolden = fs::path(LARKSPAN_SOURCE_DIR) / "tests/reports/golden";
+
+// The program's folder with SMITH.QOV (the worked example), the settings
+// (`settings` replaces the shipped line when given) and the routing.
+class RoutedPrinting : public ::testing::Test {
+protected:
+    Options Program(const std::string& routing, const std::string& settings = {}) {
+        for (const auto& entry : fs::directory_iterator(fs::path(LARKSPAN_SOURCE_DIR) / "data")) {
+            fs::copy_file(entry.path(), dir_.Path() / entry.path().filename(),
+                          fs::copy_options::overwrite_existing);
+        }
+        if (!settings.empty()) {
+            WriteBytes(dir_.File("QOV90.CFG"), settings);
+        }
+        WriteBytes(dir_.File("PRINTERS.CFG"), routing);
+        record::TaxFile::OpenTaxFile(dir_.File("SMITH.QOV"))
+            .WriteTaxRecord(reports::cases::WorkedExample());
+        Options options;
+        options.program = Terminal::LarkspanBinary();
+        options.directory = dir_.Path();
+        return options;
+    }
+
+    // From the start to "5" chosen and the Prepare Printer key pressed.
+    static void StartPrintAll(Terminal& t) {
+        ASSERT_TRUE(t.WaitFor("Press Any Key to Continue")) << t.Screen();
+        t.Type(" ");
+        ASSERT_TRUE(t.WaitFor("Press Any Key To Begin")) << t.Screen();
+        t.Type(" ");
+        ASSERT_TRUE(t.WaitFor("ESC - Exit to DOS")) << t.Screen();
+        t.Type("3");
+        ASSERT_TRUE(t.WaitFor("Enter File Name,")) << t.Screen();
+        t.Type("smith");
+        t.Press(Key::Enter);
+        ASSERT_TRUE(t.WaitFor("ESC - Main Menu")) << t.Screen();
+        t.Type("5");
+        ASSERT_TRUE(t.WaitFor("Press Any Key When Ready")) << t.Screen();
+        t.Type(" ");
+    }
+
+    testing::TempDir dir_;
+};
+
+TEST_F(RoutedPrinting, PrintAllIsOneJobOfTheGoldenBytesOnTheRoutedQueue) {
+    CupsScheduler cups({{.name = "Raw"}});
+    Terminal t(Program("LPT1 = cups Raw\n"));
+    StartPrintAll(t);
+    ASSERT_TRUE(t.WaitFor("job 1 on Raw")) << t.Screen();
+    EXPECT_TRUE(t.WaitFor("Printed to:")) << t.Screen();
+
+    const auto jobs = cups.WaitForJobs("Raw", 1);
+    ASSERT_EQ(jobs.size(), 1U) << cups.Log();
+    EXPECT_EQ(jobs[0].bytes, ReadBytes((kGolden / "worked_example/5_all.prn").string()));
+    EXPECT_EQ(jobs[0].title, "Larkspan 1990: SMITH all");
+    EXPECT_FALSE(fs::exists(dir_.Path() / "LPT1.PRN")) << "the routed port has no spool file";
+    // Back in the menu after 3 seconds or a key.
+    t.Type(" ");
+    ASSERT_TRUE(t.WaitForAt(7, 17, " 1 - Worksheet            ")) << t.Screen();
+}
+
+TEST_F(RoutedPrinting, AStoppedQueueIsAPrinterThatIsNotReady) {
+    CupsScheduler cups({{.name = "Paused", .stopped = true}});
+    Terminal t(Program("LPT1 = cups Paused\n"));
+    StartPrintAll(t);
+    ASSERT_TRUE(t.WaitFor("Printer is not Ready")) << t.Screen();
+    t.Press(Key::Esc);
+    ASSERT_TRUE(t.WaitForAt(7, 17, " 1 - Worksheet            ")) << t.Screen();
+    EXPECT_TRUE(cups.WaitForJobs("Paused", 1, std::chrono::milliseconds(0)).empty());
+}
+
+TEST_F(RoutedPrinting, TheSchedulerStoppedMidRunIsTheRunTimeErrorAndTheFileIsKept) {
+    CupsScheduler cups({{.name = "Raw"}});
+    // PrinterPause set: the run waits for a new sheet before each report.
+    Terminal t(Program("LPT1 = cups Raw\n", "0,1,\"\",1,1,\"\"\n"));
+    const std::string before = ReadBytes(dir_.File("SMITH.QOV"));
+    StartPrintAll(t);
+    // The waits before the worksheet, the instructions, the listing and the
+    // first copy of the statement; the printer is checked before each report,
+    // the statement's three copies follow one check.
+    for (int wait = 1; wait <= 4; ++wait) {
+        ASSERT_TRUE(t.WaitFor("Insert New Page in Printer")) << "wait " << wait << t.Screen();
+        t.Settle(); // the program waits for the key now
+        t.Type(" ");
+        t.Settle();
+    }
+    ASSERT_TRUE(t.WaitFor("Insert New Page in Printer")) << t.Screen(); // before copy 2
+    cups.Stop();
+    t.Type(" ");
+    ASSERT_TRUE(t.WaitFor("Printer/Device Not Available")) << t.Screen();
+    EXPECT_EQ(ReadBytes(dir_.File("SMITH.QOV")), before) << "the taxpayer's file is untouched";
+    t.Press(Key::Enter);
+    ASSERT_TRUE(t.WaitFor("ESC - Exit to DOS")) << t.Screen();
+}
+
+TEST_F(RoutedPrinting, APdfPortWritesOneFileAndShowsWhereItWent) {
+    fs::create_directory(dir_.Path() / "papers");
+    Terminal t(Program("LPT1 = pdf papers\n"));
+    StartPrintAll(t);
+    ASSERT_TRUE(t.WaitFor("Printed to:")) << t.Screen();
+    t.Settle();
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(dir_.Path() / "papers")) {
+        files.push_back(entry.path());
+    }
+    ASSERT_EQ(files.size(), 1U);
+    const std::string name = files[0].filename().string();
+    EXPECT_EQ(name.rfind("SMITH-1990-all-", 0), 0U) << name;
+    EXPECT_NE(t.Screen().find("papers/" + name), std::string::npos) << t.Screen();
+    EXPECT_EQ(ReadBytes(files[0].string()).substr(0, 5), "%PDF-");
+}
+
+} // namespace
+} // namespace larkspan::e2e
