@@ -201,6 +201,68 @@ TEST_F(PrintRunOrder, TheRunPrintsTheRecordAsReadNotTheCallersCopyChanged) {
     EXPECT_NE(printer_.paper.find("Date Home Purchased: //"), std::string::npos);
 }
 
+// A port that keeps what it is sent and notes each Close with the bytes it
+// had by then; `closeFails` makes its Close the device error.
+struct ClosingPort final : platform::PrinterChannel {
+    ClosingPort(std::string& onto, std::vector<std::size_t>& closes, bool fails)
+        : paper(onto), closedAt(closes), closeFails(fails) {}
+    void Write(std::string_view bytes) override { paper.append(bytes); }
+    void Close() override {
+        closedAt.push_back(paper.size());
+        if (closeFails) {
+            throw platform::RunTimeError(platform::errors::DeviceUnavailable);
+        }
+    }
+    std::string& paper;
+    std::vector<std::size_t>& closedAt;
+    bool closeFails;
+};
+
+TEST(PrintRunEnd, ARunThatOpenedThePrinterClosesItOnceAfterItsLastByte) {
+    struct Case {
+        Report report;
+        int cancelAt;    // the cancel point that finds Esc, 0 for none
+        int leaveAtWait; // the new-sheet wait left with Esc, 0 for none
+        RunEnd end;
+        const char* why;
+    };
+    const Case cases[] = {
+        {Report::All, 0, 0, RunEnd::Printed, "printed whole"},
+        {Report::Statement, 3, 0, RunEnd::Cancelled, "cancelled in copy 2: after the ejection"},
+        {Report::All, 0, 2, RunEnd::LeftAtPagePause, "left at the wait after the worksheet"},
+    };
+    for (const Case& c : cases) {
+        std::string paper;
+        std::vector<std::size_t> closedAt;
+        core::Settings settings;
+        settings.PrinterPause = 1;
+        int polls = 0;
+        int waits = 0;
+        PrintRunHooks hooks;
+        hooks.cancelled = [&] { return ++polls == c.cancelAt; };
+        hooks.newSheet = [&] { return ++waits != c.leaveAtWait; };
+        core::DepreciationTable table;
+        const RunEnd end = PrintReportRun(
+            c.report, cases::WorkedExample(), table, settings,
+            [&] { return std::make_unique<ClosingPort>(paper, closedAt, false); }, hooks);
+        EXPECT_EQ(end, c.end) << c.why;
+        EXPECT_EQ(closedAt, std::vector<std::size_t>{paper.size()}) << c.why;
+        EXPECT_FALSE(paper.empty()) << c.why;
+    }
+}
+
+TEST(PrintRunEnd, APortThatFailsToDeliverTheRunAtItsCloseIsItsRunTimeError) {
+    std::string paper;
+    std::vector<std::size_t> closedAt;
+    core::DepreciationTable table;
+    EXPECT_EQ(larkspan::testing::RunTimeErrorCode([&] {
+                  PrintReportRun(
+                      Report::Worksheet, cases::WorkedExample(), table, core::Settings{},
+                      [&] { return std::make_unique<ClosingPort>(paper, closedAt, true); });
+              }),
+              platform::errors::DeviceUnavailable);
+}
+
 TEST(InputFormRun, WaitCheckOpenAndCancelBetweenParts) {
     cases::PaperPrinter printer;
     Log log;
