@@ -7,6 +7,7 @@
 #include "tests/support/runtime_error_code.h"
 #include "tests/support/temp_dir.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -151,6 +152,21 @@ TEST(PdfPrintout, ReadsBackAsTheSameTextPageForPageInItsColumns) {
     EXPECT_NE(info.find("Pages:           3"), std::string::npos) << info;
     EXPECT_NE(info.find("612 x 792 pts (letter)"), std::string::npos) << info;
     EXPECT_NE(info.find("Title:           Larkspan 1990: SMITH all"), std::string::npos) << info;
+}
+
+TEST(PdfPrintout, TheGoldenPrintAllReadsBackPageForPageOnePagePerFormFeed) {
+    TempDir dir;
+    const std::string golden =
+        ReadBytes(LARKSPAN_SOURCE_DIR "/tests/reports/golden/worked_example/5_all.prn");
+    const auto formFeeds = std::count(golden.begin(), golden.end(), '\f');
+    const auto sheets = LayOutSheets(golden);
+    ASSERT_EQ(static_cast<long>(sheets.size()), formFeeds);
+    const std::string pdf = RenderPdf(sheets, "Larkspan 1990: SMITH all");
+    // -fixed is -layout at a given pitch: 7.2 points, 10 characters per inch.
+    EXPECT_EQ(TextPages(Poppler(dir, pdf, "pdftotext -q -fixed 7.2")), Trimmed(sheets));
+    EXPECT_NE(Poppler(dir, pdf, "pdfinfo", true)
+                  .find("Pages:           " + std::to_string(formFeeds) + "\n"),
+              std::string::npos);
 }
 
 TEST(PdfPrintout, EveryLineAndColumnSitsOnTheTenPitchSixLinesPerInchGrid) {
