@@ -9,6 +9,7 @@
 #include "reports/print_run.h"
 #include "shell/file_selection.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -193,35 +194,32 @@ void Deliver(const PrintRequest& request, const std::string& bytes, std::FILE* o
 
 } // namespace
 
-ParsedPrintRequest ParsePrintRequest(const std::vector<std::string_view>& arguments) {
+ParsedPrintRequest ParsePrintRequest(std::span<const std::string_view> operands) {
     constexpr std::string_view kReportWords =
         "all, worksheet, instructions, listing, statement or form";
-    if (arguments.empty() || arguments[0] != "--print") {
-        return Refuse("expected --print");
-    }
-    if (arguments.size() < 2) {
+    if (operands.empty()) {
         return Refuse("--print needs a REPORT: " + std::string(kReportWords));
     }
     PrintRequest request;
-    request.report = arguments[1];
+    request.report = operands[0];
     const ReportWord* report = FindReport(request.report);
     if (report == nullptr) {
         return Refuse("no report \"" + request.report + "\"; REPORT is " +
                       std::string(kReportWords));
     }
     bool named = false;
-    for (std::size_t i = 2; i < arguments.size(); ++i) {
-        const std::string_view argument = arguments[i];
+    for (std::size_t i = 1; i < operands.size(); ++i) {
+        const std::string_view argument = operands[i];
         if (argument == "--pdf" || argument == "--output") {
             if (request.output != PrintRequest::Output::StandardOutput) {
                 return Refuse("one output only: --pdf FILE or --output FILE");
             }
-            if (i + 1 == arguments.size() || arguments[i + 1].empty()) {
+            if (i + 1 == operands.size() || operands[i + 1].empty()) {
                 return Refuse(std::string(argument) + " needs a FILE");
             }
             request.output =
                 argument == "--pdf" ? PrintRequest::Output::Pdf : PrintRequest::Output::File;
-            request.path = arguments[++i];
+            request.path = operands[++i];
         } else if (argument.starts_with("-") && argument.size() > 1) {
             return Refuse("unknown option \"" + std::string(argument) + "\"");
         } else if (named) {
@@ -245,8 +243,12 @@ bool IsPrintCommand(int argc, const char* const* argv) {
 }
 
 int RunPrintCommand(int argc, const char* const* argv, std::FILE* out, std::FILE* errors) {
-    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-    const ParsedPrintRequest parsed = ParsePrintRequest(arguments);
+    const std::vector<std::string_view> operands(argv + std::min(argc, 2), argv + argc);
+    return RunPrint(operands, out, errors);
+}
+
+int RunPrint(std::span<const std::string_view> operands, std::FILE* out, std::FILE* errors) {
+    const ParsedPrintRequest parsed = ParsePrintRequest(operands);
     if (!parsed.request) {
         std::fprintf(errors, "larkspan: %s\n", parsed.error.c_str());
         return kBadCommandLine;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,21 +36,24 @@ struct PrintRequest {
     std::string path; // the FILE of --output or --pdf
 };
 
-// The request in the arguments after the program's name (the first being
-// --print), or the one line that says what is wrong with them.
+// The request in the arguments after --print, or the one line that says
+// what is wrong with them.
 struct ParsedPrintRequest {
     std::optional<PrintRequest> request;
     std::string error;
 };
-ParsedPrintRequest ParsePrintRequest(const std::vector<std::string_view>& arguments);
+ParsedPrintRequest ParsePrintRequest(std::span<const std::string_view> operands);
 
-// True when the program was asked to print without the screen.
+// Carries out the print command given the arguments after --print: the exit
+// status, 0 when the whole printout was written. Every failure is one line
+// on `errors` and a non-zero status (2 for arguments it cannot follow, 1 for
+// everything else), and leaves no output file behind, nor a partly written
+// one.
+int RunPrint(std::span<const std::string_view> operands, std::FILE* out, std::FILE* errors);
+
+// The same from main's arguments: true when they ask for it (the first
+// being --print), and the run.
 bool IsPrintCommand(int argc, const char* const* argv);
-
-// Carries out the print command: the exit status, 0 when the whole printout
-// was written. Every failure is one line on `errors` and a non-zero status
-// (2 for a command line it cannot follow, 1 for everything else), and leaves
-// no output file behind, nor a partly written one.
 int RunPrintCommand(int argc, const char* const* argv, std::FILE* out, std::FILE* errors);
 
 } // namespace larkspan::shell
