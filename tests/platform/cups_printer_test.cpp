@@ -80,7 +80,9 @@ TEST(CupsPort, ARunThatPrintsNothingOrIsAbandonedByAnErrorSendsNoJob) {
 }
 
 TEST(CupsPort, ReadyOnlyWhenTheDestinationExistsAndIsNotStopped) {
-    CupsScheduler cups({{.name = "Raw", .isDefault = true}, {.name = "Paused", .stopped = true}});
+    CupsScheduler cups({{.name = "Raw", .isDefault = true},
+                        {.name = "Paused", .stopped = true},
+                        {.name = "Refusing", .refusing = true}});
     struct Case {
         const char* routing;
         bool ready;
@@ -90,6 +92,7 @@ TEST(CupsPort, ReadyOnlyWhenTheDestinationExistsAndIsNotStopped) {
         {"LPT1 = cups Raw", true, "an idle queue"},
         {"LPT1 = cups", true, "the system's default destination"},
         {"LPT1 = cups Paused", false, "a stopped queue"},
+        {"LPT1 = cups Refusing", false, "a queue that does not accept jobs"},
         {"LPT1 = cups Gone", false, "a destination the scheduler does not have"},
     };
     for (const Case& c : cases) {

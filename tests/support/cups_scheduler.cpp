@@ -146,7 +146,9 @@ void CupsScheduler::WriteConfiguration(const std::vector<Queue>& queues) const {
                     "State " +
                     (queue.stopped ? "Stopped" : "Idle") +
                     "\n"
-                    "Accepting Yes\nShared No\n"
+                    "Accepting " +
+                    (queue.refusing ? "No" : "Yes") +
+                    "\nShared No\n"
                     "</Printer>\n";
     }
     WriteBytes(dir_.File("conf/printers.conf"), printers);

@@ -26,6 +26,7 @@ public:
         std::string name;
         bool stopped = false;
         bool isDefault = false;
+        bool refusing = false; // does not accept jobs
     };
     struct Job {
         std::string title; // the job's name as the print system has it
