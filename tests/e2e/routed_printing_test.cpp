@@ -63,6 +63,28 @@ protected:
     testing::TempDir dir_;
 };
 
+TEST_F(RoutedPrinting, ARoutingThatCannotBeFollowedStopsTheStartWithItsLine) {
+    CupsScheduler cups({{.name = "Raw"}});
+    struct Case {
+        const char* routing;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"LPT1 = cups Raw\nLPT2 = printer\n",
+         "larkspan: cannot start: printer routing PRINTERS.CFG line 2: \"printer\" is no "
+         "destination"},
+        {"LPT3 = cups Gone\n", "larkspan: cannot start: printer routing PRINTERS.CFG: LPT3: the "
+                               "print system has no destination \"Gone\""},
+    };
+    for (const Case& c : cases) {
+        Terminal t(Program(c.routing));
+        const auto status = t.WaitExit();
+        ASSERT_TRUE(status && status->Exited(1)) << c.routing << t.Screen();
+        const std::string shown = t.Row(1) + t.Row(2) + t.Row(3); // one line, wrapped at 80
+        EXPECT_EQ(shown.rfind(c.message, 0), 0U) << t.Screen();
+    }
+}
+
 TEST_F(RoutedPrinting, PrintAllIsOneJobOfTheGoldenBytesOnTheRoutedQueue) {
     CupsScheduler cups({{.name = "Raw"}});
     Terminal t(Program("LPT1 = cups Raw\n"));
