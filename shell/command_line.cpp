@@ -1,5 +1,7 @@
 #include "shell/command_line.h"
 
+#include "shell/print_command.h"
+
 #include <algorithm>
 
 #ifndef LARKSPAN_VERSION
@@ -16,12 +18,11 @@ int ShowHelp(std::span<const std::string_view> /*operands*/, const CommandStream
 int ShowVersion(std::span<const std::string_view> /*operands*/, const CommandStreams& streams);
 
 // Everything the command line offers besides the screens: one row each,
-// in the order --help lists them. A command with operands and a paragraph
-// of its own is one more row, for instance
-//   {"--print", "REPORT [--pdf FILE|--output FILE] NAME",
-//    "write a report without the screens", "<its paragraph>", RunPrint},
-// and --help then points to its paragraph: "(see --print below)".
+// in the order --help lists them. A command with a paragraph of its own has
+// --help point to it: "(see --print below)".
 constexpr Command kCommands[] = {
+    {"--print", "REPORT [--pdf FILE|--output FILE] NAME", "write a report without the screens",
+     kPrintCommandDetails, RunPrint},
     {"--help", "", "show this help and end", "", ShowHelp},
     {"--version", "", "show the version and end", "", ShowVersion},
 };

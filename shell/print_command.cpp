@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "platform/pdf_printout.h"
 #include "platform/runtime_error.h"
+#include "platform/working_folder.h"
 #include "record/tax_file.h"
 #include "reports/print_run.h"
 #include "shell/file_selection.h"
@@ -14,6 +15,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 #include <sys/stat.h>
 
@@ -23,9 +25,6 @@ namespace {
 
 namespace errors = platform::errors;
 using platform::RunTimeError;
-
-constexpr int kBadCommandLine = 2;
-constexpr int kFailed = 1;
 
 struct ReportWord {
     std::string_view word;
@@ -161,10 +160,12 @@ void WriteToStandardOutput(std::FILE* out, const std::string& bytes) {
     }
 }
 
-void Deliver(const PrintRequest& request, const std::string& bytes, std::FILE* out) {
+// Writes the printout where the request says; `path` is its FILE as the
+// caller named it, made absolute.
+void Deliver(const PrintRequest& request, const std::string& path, const std::string& bytes,
+             std::FILE* out) {
     struct stat existing {};
-    if (!request.path.empty() && ::stat(request.path.c_str(), &existing) == 0 &&
-        S_ISDIR(existing.st_mode)) {
+    if (!path.empty() && ::stat(path.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) {
         throw CommandFailure("cannot write " + request.path + ": it is a folder");
     }
     try {
@@ -173,7 +174,7 @@ void Deliver(const PrintRequest& request, const std::string& bytes, std::FILE* o
             WriteToStandardOutput(out, bytes);
             return;
         case PrintRequest::Output::File:
-            platform::ReplaceFile(request.path, bytes, 0600);
+            platform::ReplaceFile(path, bytes, 0600);
             return;
         case PrintRequest::Output::Pdf: {
             if (!platform::PdfLibraryAvailable()) {
@@ -182,8 +183,8 @@ void Deliver(const PrintRequest& request, const std::string& bytes, std::FILE* o
             const std::string title =
                 "Larkspan 1990: " +
                 (request.name.empty() ? request.report : request.name + " " + request.report);
-            platform::ReplaceFile(request.path,
-                                  platform::RenderPdf(platform::LayOutSheets(bytes), title), 0600);
+            platform::ReplaceFile(path, platform::RenderPdf(platform::LayOutSheets(bytes), title),
+                                  0600);
             return;
         }
         }
@@ -238,34 +239,29 @@ ParsedPrintRequest ParsePrintRequest(std::span<const std::string_view> operands)
     return {request, {}};
 }
 
-bool IsPrintCommand(int argc, const char* const* argv) {
-    return argc > 1 && std::string_view(argv[1]) == "--print";
-}
-
-int RunPrintCommand(int argc, const char* const* argv, std::FILE* out, std::FILE* errors) {
-    const std::vector<std::string_view> operands(argv + std::min(argc, 2), argv + argc);
-    return RunPrint(operands, out, errors);
-}
-
-int RunPrint(std::span<const std::string_view> operands, std::FILE* out, std::FILE* errors) {
+int RunPrint(std::span<const std::string_view> operands, const CommandStreams& streams) {
     const ParsedPrintRequest parsed = ParsePrintRequest(operands);
     if (!parsed.request) {
-        std::fprintf(errors, "larkspan: %s\n", parsed.error.c_str());
-        return kBadCommandLine;
+        return ReportUsageError(parsed.error, streams.err);
     }
     const PrintRequest& request = *parsed.request;
     try {
+        // The output is named from where the caller stands; the program's
+        // files are read in its working folder.
+        const std::string path =
+            request.path.empty() ? std::string() : std::filesystem::absolute(request.path).string();
+        platform::EnterWorkingFolder(config::kSettingsFileName, streams.err);
         const std::string bytes = PrintedBytes(*FindReport(request.report), request);
-        Deliver(request, bytes, out);
-        return 0;
+        Deliver(request, path, bytes, streams.out);
+        return kExitDone;
     } catch (const CommandFailure& failure) {
-        std::fprintf(errors, "larkspan: %s\n", failure.what());
+        std::fprintf(streams.err, "larkspan: %s\n", failure.what());
     } catch (const RunTimeError& error) {
-        std::fprintf(errors, "larkspan: %s\n", Words(error.Code()).c_str());
+        std::fprintf(streams.err, "larkspan: %s\n", Words(error.Code()).c_str());
     } catch (const std::exception& error) {
-        std::fprintf(errors, "larkspan: %s\n", error.what());
+        std::fprintf(streams.err, "larkspan: %s\n", error.what());
     }
-    return kFailed;
+    return kExitFailed;
 }
 
 } // namespace larkspan::shell

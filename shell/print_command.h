@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/command_line.h"
+
 #include <cstdio>
 #include <optional>
 #include <span>
@@ -20,12 +22,15 @@ namespace larkspan::shell {
 // It runs in the program's folder: the settings file, the rate tables and
 // the DataPath as the program uses them. It never touches the terminal.
 
-// The lines --help shows for it.
-inline constexpr std::string_view kPrintCommandHelp =
-    "  larkspan --print REPORT NAME               the report's printer bytes to standard output\n"
-    "  larkspan --print REPORT --output FILE NAME ... into FILE\n"
-    "  larkspan --print REPORT --pdf FILE NAME    ... as a PDF of the printed sheets into FILE\n"
-    "      REPORT: all, worksheet, instructions, listing, statement, or form (no NAME)\n";
+// What --help says of it, below the usage.
+inline constexpr std::string_view kPrintCommandDetails =
+    "  Writes exactly the bytes a print run of REPORT sends to the printer for the\n"
+    "  taxpayer's data file NAME, without waiting at any pause: to standard output,\n"
+    "  to FILE (--output), or as a PDF of the printed sheets (--pdf). REPORT is all,\n"
+    "  worksheet, instructions, listing, statement, or form (the blank input form,\n"
+    "  which takes no NAME). It reads the settings, the rate tables and NAME.QOV in\n"
+    "  the data path of the folder the program works in. A failure is one line on\n"
+    "  standard error and exit status 1, and leaves no output file behind.\n";
 
 // What the command line asks for.
 struct PrintRequest {
@@ -44,16 +49,11 @@ struct ParsedPrintRequest {
 };
 ParsedPrintRequest ParsePrintRequest(std::span<const std::string_view> operands);
 
-// Carries out the print command given the arguments after --print: the exit
-// status, 0 when the whole printout was written. Every failure is one line
-// on `errors` and a non-zero status (2 for arguments it cannot follow, 1 for
-// everything else), and leaves no output file behind, nor a partly written
-// one.
-int RunPrint(std::span<const std::string_view> operands, std::FILE* out, std::FILE* errors);
-
-// The same from main's arguments: true when they ask for it (the first
-// being --print), and the run.
-bool IsPrintCommand(int argc, const char* const* argv);
-int RunPrintCommand(int argc, const char* const* argv, std::FILE* out, std::FILE* errors);
+// Carries out the print command given the arguments after --print, in the
+// program's working folder: the exit status, 0 when the whole printout was
+// written. Arguments it cannot follow are a usage error (status 2); every
+// other failure is one line on the error stream and status 1, and leaves no
+// output file behind, nor a partly written one.
+int RunPrint(std::span<const std::string_view> operands, const CommandStreams& streams);
 
 } // namespace larkspan::shell
