@@ -19,6 +19,8 @@ struct PrintRunName {
     // The report: "all", "worksheet", "instructions", "listing", "statement"
     // or "form".
     std::string report;
+
+    bool operator==(const PrintRunName&) const = default;
 };
 
 // An open printer port: one print run, from the opening of the port to

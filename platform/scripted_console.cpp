@@ -8,11 +8,16 @@ namespace {
 
 class ScriptedPrinter final : public PrinterChannel {
 public:
-    explicit ScriptedPrinter(std::string& sink) : sink_(sink) {}
+    ScriptedPrinter(std::string& sink, std::vector<PrintRunName>& runs, std::string delivered)
+        : sink_(sink), runs_(runs), delivered_(std::move(delivered)) {}
+    void Name(const PrintRunName& run) override { runs_.push_back(run); }
     void Write(std::string_view bytes) override { sink_.append(bytes); }
+    [[nodiscard]] std::string Delivered() const override { return delivered_; }
 
 private:
     std::string& sink_;
+    std::vector<PrintRunName>& runs_;
+    std::string delivered_;
 };
 
 } // namespace
@@ -32,6 +37,11 @@ ScriptedConsole& ScriptedConsole::Type(std::string_view text) {
 std::string ScriptedConsole::PrinterOutput(int port) const {
     auto found = printerOutput_.find(port);
     return found == printerOutput_.end() ? std::string() : found->second;
+}
+
+std::vector<PrintRunName> ScriptedConsole::PrintRuns(int port) const {
+    auto found = printRuns_.find(port);
+    return found == printRuns_.end() ? std::vector<PrintRunName>() : found->second;
 }
 
 std::optional<Key> ScriptedConsole::PollKey() {
@@ -89,7 +99,8 @@ std::unique_ptr<PrinterChannel> ScriptedConsole::OpenPrinter(int port) {
     if (port < 1 || port > 3) {
         throw RunTimeError(errors::BadFileName);
     }
-    return std::make_unique<ScriptedPrinter>(printerOutput_[port]);
+    return std::make_unique<ScriptedPrinter>(printerOutput_[port], printRuns_[port],
+                                             printerDelivered_[port]);
 }
 
 void ScriptedConsole::RunCommandShell() {

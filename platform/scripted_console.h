@@ -62,6 +62,12 @@ public:
     void SetPrinterReady(int port, bool ready) { printerReady_[port] = ready; }
     // Everything written to port LPTn.
     [[nodiscard]] std::string PrinterOutput(int port) const;
+    // What each run on port LPTn was named, in order; and where a run on it
+    // says it went (as a routed port does; empty, as a file port: nothing).
+    [[nodiscard]] std::vector<PrintRunName> PrintRuns(int port) const;
+    void SetPrinterDelivered(int port, std::string where) {
+        printerDelivered_[port] = std::move(where);
+    }
 
     void SetToday(Date today) { today_ = today; }
     [[nodiscard]] int ShellRuns() const { return shellRuns_; }
@@ -90,6 +96,8 @@ private:
     std::chrono::microseconds elapsed_{0};
     std::map<int, bool> printerReady_;
     std::map<int, std::string> printerOutput_;
+    std::map<int, std::vector<PrintRunName>> printRuns_;
+    std::map<int, std::string> printerDelivered_;
     Date today_{1990, 12, 31};
     int shellRuns_ = 0;
 };

@@ -253,6 +253,35 @@ TEST_F(PrintReportsTest, EachChoicePrintsItsReportsAsTheGoldenFiles) {
     EXPECT_EQ(Highlighted(Page()), 1) << "the menu starts again at item 1";
 }
 
+TEST_F(PrintReportsTest, EachRunIsNamedForItsJobAndARoutedRunTellsWhereItWent) {
+    const std::string pdf = "/home/me/Taxes/SMITH-1990-all-20261224-153012.pdf";
+    console.SetPrinterDelivered(1, pdf);
+    console.Press('1').Press(' ');
+    // Idle first: the worksheet's cancel points and its message take it.
+    Then(platform::keys::Char('5')).Press(' ');
+    EXPECT_FALSE(Run()); // at the second message
+    EXPECT_EQ(console.PrintRuns(1),
+              (std::vector<platform::PrintRunName>{{.fileName = "SMITH", .report = "worksheet"},
+                                                   {.fileName = "SMITH", .report = "all"}}));
+    const platform::ScreenPage& shown = waits.back();
+    EXPECT_EQ(Text(shown, 15, 2, 12), "╒[ Printed ]");
+    const AttrLegend legend{{'d', kDialog}, {'h', kDialogHot}};
+    EXPECT_TRUE(ExpectScreen(shown, 16, 2,
+                             {FrameLine("│", " ", "│", 76, "Printed to:", 2),
+                              FrameLine("│", " ", "│", 76, pdf, 2), FrameLine("╘", "═", "╛", 76)},
+                             {"dd" + std::string(11, 'h') + std::string(65, 'd'),
+                              std::string(78, 'd'), std::string(78, 'd')},
+                             legend));
+    EXPECT_TRUE(Shows(shown, "Working...")) << "over the Prepare Printer window";
+}
+
+TEST_F(PrintReportsTest, APortThatSaysNothingMoreShowsNoMessage) {
+    console.Press('1').Press(' ');
+    EXPECT_FALSE(Run());
+    EXPECT_FALSE(Shows(waits.back(), "Printed to:"));
+    EXPECT_EQ(Highlighted(waits.back()), 1) << "straight back to the menu";
+}
+
 TEST_F(PrintReportsTest, TheRecordIsReadAfreshForEveryRun) {
     state.record = cases::Form2106Filer(); // what memory held before the run
     console.Press('4').Press(' ');
