@@ -479,6 +479,9 @@ TEST_F(PrintInputFormTest, HelpThenPrintTheWholeForm) {
     EXPECT_EQ(Text(help, 12, 22, 20), " Any Key Exits Help ");
     EXPECT_EQ(Paper(), Golden("input_form.prn"));
     EXPECT_EQ(console.Video().cells, before.cells);
+    EXPECT_EQ(console.PrintRuns(1),
+              (std::vector<platform::PrintRunName>{{.fileName = "", .report = "form"}}))
+        << "the blank form is nobody's";
 }
 
 TEST_F(PrintInputFormTest, ThePauseComesBeforeTheReadinessCheckAndEscThereLeaves) {
