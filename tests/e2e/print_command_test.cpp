@@ -45,8 +45,8 @@ protected:
 
     // Runs larkspan with `arguments` in the folder, standard input from
     // /dev/null and no terminal anywhere.
-    Outcome Run(const std::vector<std::string>& arguments) const {
-        const std::string out = dir_.File(".stdout");
+    Outcome Run(const std::vector<std::string>& arguments, bool outputToFullDisk = false) const {
+        const std::string out = outputToFullDisk ? "/dev/full" : dir_.File(".stdout");
         const std::string err = dir_.File(".stderr");
         const std::string program = Terminal::LarkspanBinary().string();
         const pid_t pid = ::fork();
@@ -71,8 +71,10 @@ protected:
         int status = 0;
         ::waitpid(pid, &status, 0);
         Outcome outcome{WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status),
-                        ReadBytes(out), ReadBytes(err)};
-        fs::remove(out);
+                        outputToFullDisk ? "" : ReadBytes(out), ReadBytes(err)};
+        if (!outputToFullDisk) {
+            fs::remove(out);
+        }
         fs::remove(err);
         return outcome;
     }
@@ -190,6 +192,11 @@ TEST_F(PrintCommand, EveryFailureIsOneLineAndAStatusAndLeavesNoFile) {
     }
     EXPECT_EQ(Files(), before) << "a failure leaves nothing behind";
     EXPECT_TRUE(fs::is_empty(dir_.Path() / "papers"));
+
+    const Outcome full = Run({"--print", "all", "SMITH"}, true);
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.err, "larkspan: cannot write the printout to standard output: No space left "
+                        "on device\n");
 
     // A home placed in service in 1988 is figured from MACRS.TBL.
     record::TaxRecord newer = reports::cases::WorkedExample();
