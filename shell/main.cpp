@@ -1,5 +1,6 @@
 // Larkspan 1990: the home-office deduction for the 1990 tax year.
 
+#include "config/configure_system.h"
 #include "config/settings_file.h"
 #include "platform/printer_routing.h"
 #include "platform/terminal_console.h"
@@ -64,6 +65,7 @@ int RunScreens() {
         functions.selectFile = shell::SelectFile;
         functions.printInputForm = reports::PrintInputForm;
         functions.printReports = reports::PrintReports;
+        functions.configureSystem = [](state::ProgramState& s) { config::ConfigureSystem(s); };
 
         shell::StartUp(state, NoColourAsked());
         shell::RunMainMenu(state, functions);

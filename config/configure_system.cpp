@@ -1,0 +1,408 @@
+#include "config/configure_system.h"
+
+#include "config/settings_file.h"
+#include "core/numeric_value.h"
+#include "platform/keys.h"
+#include "screen/field_editor.h"
+#include "screen/video.h"
+
+#include <cctype>
+#include <chrono>
+#include <cmath>
+#include <initializer_list>
+#include <optional>
+#include <string_view>
+
+namespace larkspan::config {
+
+using screen::Frame;
+using screen::Shadow;
+using state::At;
+using state::Buffer;
+using state::DrawWindow;
+using state::kNeutralExitKey;
+using state::ProgramState;
+using state::RestoreScreen;
+using state::SaveScreen;
+using state::SetSlotColours;
+using state::Slots;
+using state::WriteInSlots;
+using state::WriteLinesInSlots;
+
+namespace {
+
+namespace keys = platform::keys;
+
+struct MenuItem {
+    int row;
+    int barColumn;
+    std::string_view bar;
+    int plainColumn;
+    std::string_view plain;
+    int code;
+};
+
+constexpr int kItems = 6;
+constexpr MenuItem kMenu[kItems] = {
+    {7, 16, " 1 - Screen Colors       ", 17, "1 - Screen Colors", '1'},
+    {8, 16, " 2 - Snow Suppression    ", 17, "2 - Snow Suppression", '2'},
+    {9, 16, " 3 - File Path           ", 17, "3 - File Path", '3'},
+    {10, 16, " 4 - Printer Page Pause  ", 17, "4 - Printer Page Pause", '4'},
+    {11, 16, " 5 - Printer Ports       ", 17, "5 - Printer Ports", '5'},
+    {12, 14, " ESC - Return to Main Menu ", 15, "ESC - Return to Main Menu", keys::Esc},
+};
+
+constexpr state::Window kMenuWindow{.top = 6,
+                                    .left = 14,
+                                    .bottom = 13,
+                                    .right = 41,
+                                    .frame = Frame::DoubleTopBottom,
+                                    .colours = {0, 3},
+                                    .shadow = Shadow::GreyLowerLeft,
+                                    .title = " Configure System ",
+                                    .titleSlot = 0};
+
+constexpr state::Window kHelpWindow{.top = 11,
+                                    .left = 21,
+                                    .bottom = 17,
+                                    .right = 65,
+                                    .frame = Frame::DoubleTopBottom,
+                                    .colours = {15, 2},
+                                    .shadow = Shadow::GreyLowerLeft,
+                                    .title = " Help - Configure System ",
+                                    .titleSlot = 15};
+
+constexpr state::Window DialogWindow(std::string_view title) {
+    return {.top = 9,
+            .left = 21,
+            .bottom = 17,
+            .right = 71,
+            .frame = Frame::DoubleTopBottom,
+            .colours = {0, 7},
+            .shadow = Shadow::GreyLowerLeft,
+            .title = title,
+            .titleSlot = 0};
+}
+
+constexpr Slots kMenuText{0, 3};
+constexpr Slots kBar{1, 7};
+constexpr Slots kDialogText{1, 7}; // explanations and prompts
+constexpr Slots kLetter{15, 7};    // the letters of the colour prompt that answer it
+constexpr Slots kAfterwards{7, 1}; // the colours left in force after the help and the menu
+
+constexpr int kAnswerRow = 16;
+constexpr int kPathWidth = 30;
+constexpr auto kColourMessageTime = std::chrono::seconds(5);
+
+// The colour slots a switch between colour and monochrome sets at once; the
+// others follow at the next start.
+struct SwitchedSlot {
+    int slot;
+    int colour;
+    int monochrome;
+};
+constexpr SwitchedSlot kSwitchedSlots[] = {
+    {0, 0, 0}, {1, 1, 0}, {2, 2, 7}, {3, 3, 7}, {4, 4, 7}, {7, 7, 7}, {14, 14, 15}, {15, 15, 15},
+};
+
+// One visit of the menu: the program state and where its settings are kept.
+struct Visit {
+    ProgramState& state;
+    const std::string& settingsPath;
+
+    void SaveSettings() const { WriteSettingsFile(settingsPath, state.settings); }
+};
+
+void Highlight(ProgramState& state, int item) {
+    const MenuItem& m = kMenu[item - 1];
+    WriteInSlots(state, m.bar, At{m.row, m.barColumn}, kBar);
+}
+
+void Unhighlight(ProgramState& state, int item) {
+    const MenuItem& m = kMenu[item - 1];
+    WriteInSlots(state, std::string(m.bar.size(), ' '), At{m.row, m.barColumn}, kMenuText);
+    WriteInSlots(state, m.plain, At{m.row, m.plainColumn}, kMenuText);
+}
+
+// True when the answer is this one letter, in either case.
+bool AnswerIs(const std::string& answer, char letter) {
+    return answer.size() == 1 && std::toupper(static_cast<unsigned char>(answer[0])) ==
+                                     static_cast<unsigned char>(letter);
+}
+
+void ShowHelp(ProgramState& state) {
+    SaveScreen(state, Buffer::Dialog);
+    DrawWindow(state, kHelpWindow);
+    WriteLinesInSlots(state,
+                      {
+                          "This menu will help you select various",
+                          "settings so that this program  will run",
+                          "correctly on your computer. Each selection",
+                          "will display a window with an explanation",
+                          "of what you can set and why.",
+                      },
+                      At{12, 22}, Slots{0, 2});
+    WriteInSlots(state, " Any Key Exits Help ", At{18, 33}, Slots{15, 2});
+    screen::WaitKey(state.console);
+    RestoreScreen(state, Buffer::Dialog);
+    SetSlotColours(state, kAfterwards);
+}
+
+void DrawDialog(ProgramState& state, std::string_view title,
+                std::initializer_list<std::string_view> explanation, At first) {
+    DrawWindow(state, DialogWindow(title));
+    WriteLinesInSlots(state, explanation, first, kDialogText);
+}
+
+// The dialog's answer through the field editor on row 16; nothing after Esc.
+std::optional<std::string> Ask(ProgramState& state, int column, int width, std::string answer) {
+    WriteInSlots(state, " ESC to Exit Without Change ", At{18, 32}, Slots{0, 7});
+    state.EditExitKey = kNeutralExitKey;
+    screen::EditField(state.console, kAnswerRow, column, width, state.Colour(15), state.Colour(1),
+                      state.EditExitKey, answer);
+    if (state.EditExitKey == keys::Esc) {
+        return std::nullopt;
+    }
+    return answer;
+}
+
+void SwitchColorMap(ProgramState& state, bool monochrome) {
+    for (const SwitchedSlot& s : kSwitchedSlots) {
+        state.ColorMap.at(static_cast<std::size_t>(s.slot)) = monochrome ? s.monochrome : s.colour;
+    }
+}
+
+void SelectColors(const Visit& visit) {
+    ProgramState& state = visit.state;
+    DrawDialog(state, " Select Colors ",
+               {
+                   "If you have a monochrome monitor you can elect",
+                   "to have this program display in mono and high",
+                   "intensity.  If you have a color monitor, you",
+                   "can have this program display color.  Enter your",
+                   "selection below.",
+               },
+               At{10, 23});
+    WriteInSlots(state, "C", At{kAnswerRow, 26}, kLetter);
+    WriteInSlots(state, "olor or ", At{kAnswerRow, 27}, kDialogText);
+    WriteInSlots(state, "M", At{kAnswerRow, 35}, kLetter);
+    WriteInSlots(state, "onochrome Monitor ? ", At{kAnswerRow, 36}, kDialogText);
+    const int before = state.settings.Monochrome;
+    std::optional<std::string> answer = Ask(state, 57, 1, before != 0 ? "M" : "C");
+    if (!answer) {
+        return;
+    }
+    state.settings.Monochrome = AnswerIs(*answer, 'C') ? 0 : 1;
+    if (state.settings.Monochrome == before) {
+        return;
+    }
+    SwitchColorMap(state, state.settings.Monochrome != 0);
+    state.colourChangeFlag = 1;
+    // White over the background the answer field left in force.
+    screen::WriteText(state.Video(), "Color changes will be activated at the Main Menu.",
+                      kAnswerRow + 1, 22,
+                      screen::Attribute(state.Colour(15), state.Video().background));
+    state.console.WaitKeyFor(kColourMessageTime);
+    SetSlotColours(state, kDialogText);
+    visit.SaveSettings();
+}
+
+// Snow suppression acts from the next start: the screen routines keep the
+// retrace setting they were started with.
+void SnowSuppression(const Visit& visit) {
+    ProgramState& state = visit.state;
+    DrawDialog(state, " Snow Suppression ",
+               {
+                   "If you see snow or static on your screen on",
+                   "occasion, then you need to suppress the snow.",
+                   "If you don't see any snow on occasion, then",
+                   "you do not need snow suppression.",
+               },
+               At{11, 22});
+    WriteInSlots(state, "Suppress Snow ? (Y/N) ", At{kAnswerRow, 29}, kDialogText);
+    const int before = state.settings.NoSnowSuppression;
+    std::optional<std::string> answer = Ask(state, 51, 1, before != 0 ? "N" : "Y");
+    if (!answer) {
+        return;
+    }
+    state.settings.NoSnowSuppression = AnswerIs(*answer, 'Y') ? 0 : 1;
+    if (state.settings.NoSnowSuppression != before) {
+        visit.SaveSettings();
+    }
+}
+
+void FilePath(const Visit& visit) {
+    ProgramState& state = visit.state;
+    DrawDialog(state, " File Path ",
+               {
+                   "Enter the file path in which to access data",
+                   "files.  If you do not specify a file path",
+                   "the program will look for files in the same",
+                   "drive and directory that this program resides",
+                   "in.",
+               },
+               At{10, 22});
+    const std::string shown = ShownDataPath(state.settings.DataPath);
+    std::optional<std::string> answer = Ask(state, 29, kPathWidth, shown);
+    // An answer left as shown keeps the path, also one too long to show whole.
+    if (!answer || *answer == shown || *answer == state.settings.DataPath) {
+        return;
+    }
+    std::string path = AcceptedDataPath(*answer);
+    if (path != state.settings.DataPath) {
+        state.settings.DataPath = std::move(path);
+        visit.SaveSettings();
+    }
+}
+
+void PrinterPause(const Visit& visit) {
+    ProgramState& state = visit.state;
+    DrawDialog(state, " Printer Pause ",
+               {
+                   "If you don't have a continuous paper feed or",
+                   "sheet feeder, then you can elect to have the",
+                   "program pause after each page is printed so",
+                   "you can insert another sheet of paper.",
+               },
+               At{10, 22});
+    WriteInSlots(state, "Pause Printer ? ", At{kAnswerRow, 24}, kDialogText);
+    const int before = state.settings.PrinterPause;
+    std::optional<std::string> answer = Ask(state, 40, 1, before != 0 ? "Y" : "N");
+    if (!answer) {
+        return;
+    }
+    state.settings.PrinterPause = AnswerIs(*answer, 'Y') ? 1 : 0;
+    if (state.settings.PrinterPause != before) {
+        visit.SaveSettings();
+    }
+}
+
+// Asked again, window and all, until the answer is a port from 1 to 3.
+void PrinterPorts(const Visit& visit) {
+    ProgramState& state = visit.state;
+    for (;;) {
+        DrawDialog(state, " Printer Port ",
+                   {
+                       "The default printer port is LPT1.  If you",
+                       "use another port (LPT2 or LPT3) then enter",
+                       "your selection below.",
+                   },
+                   At{10, 22});
+        WriteInSlots(state, "Printer Port (enter 1, 2, or 3) ? ", At{kAnswerRow, 24}, kDialogText);
+        std::optional<std::string> answer =
+            Ask(state, 60, 1, std::to_string(state.settings.PrinterPort));
+        if (!answer) {
+            return;
+        }
+        const double port = std::nearbyint(core::NumericValue(*answer));
+        if (port < 1 || port > 3) {
+            state.console.Beep();
+            continue;
+        }
+        if (port != state.settings.PrinterPort) {
+            state.settings.PrinterPort = static_cast<std::int16_t>(port);
+            visit.SaveSettings();
+        }
+        return;
+    }
+}
+
+using DialogFunction = void (*)(const Visit&);
+constexpr DialogFunction kDialogs[] = {SelectColors, SnowSuppression, FilePath, PrinterPause,
+                                       PrinterPorts};
+
+void Dispatch(const Visit& visit, int code) {
+    ProgramState& state = visit.state;
+    if (code == keys::F1) {
+        ShowHelp(state);
+    } else if (code >= '1' && code <= '5') {
+        SaveScreen(state, Buffer::Dialog);
+        kDialogs[code - '1'](visit);
+        RestoreScreen(state, Buffer::Dialog);
+    } else {
+        state.console.Beep();
+    }
+}
+
+} // namespace
+
+std::string ShownDataPath(const std::string& dataPath) {
+    std::string shown = dataPath;
+    if (shown.size() > kPathWidth && shown.back() == '\\') {
+        shown.pop_back();
+    }
+    if (shown.size() > kPathWidth) {
+        shown.resize(kPathWidth);
+    }
+    return shown;
+}
+
+std::string AcceptedDataPath(const std::string& answer) {
+    const std::size_t first = answer.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        return "";
+    }
+    std::string path = answer.substr(first, answer.find_last_not_of(' ') - first + 1);
+    if (path.size() > 1 && path.back() != '\\') {
+        path += '\\';
+    }
+    return path;
+}
+
+void ConfigureSystem(ProgramState& state) {
+    ConfigureSystem(state, kSettingsFileName);
+}
+
+void ConfigureSystem(ProgramState& state, const std::string& settingsPath) {
+    const Visit visit{state, settingsPath};
+    SaveScreen(state, Buffer::Function);
+    DrawWindow(state, kMenuWindow);
+    for (const MenuItem& m : kMenu) {
+        WriteInSlots(state, m.plain, At{m.row, m.plainColumn}, kMenuText);
+    }
+    int item = 1;
+    for (;;) {
+        Highlight(state, item);
+        const platform::Key key = screen::WaitKey(state.console);
+        // An extended key counts by its scan code, so "H", "P", ";" and "<"
+        // act as Up, Down, F1 and F2 do.
+        const int code = key.Extended() ? key.scan : key.ascii;
+        int chosen = 0;
+        switch (code) {
+        case '1':
+        case '2':
+        case '3':
+        case '4':
+        case '5':
+        case keys::Esc:
+        case keys::F1:
+        case keys::F2:
+            chosen = code;
+            break;
+        case keys::Up:
+            Unhighlight(state, item);
+            item = item == 1 ? kItems : item - 1;
+            continue;
+        case keys::Down:
+            Unhighlight(state, item);
+            item = item == kItems ? 1 : item + 1;
+            continue;
+        case keys::Enter:
+            chosen = kMenu[item - 1].code;
+            break;
+        default:
+            state.console.Beep();
+            continue;
+        }
+        Unhighlight(state, item);
+        item = 1;
+        if (chosen == keys::Esc) {
+            break;
+        }
+        Dispatch(visit, chosen);
+    }
+    SetSlotColours(state, kAfterwards);
+    RestoreScreen(state, Buffer::Function);
+}
+
+} // namespace larkspan::config
