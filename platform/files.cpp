@@ -243,6 +243,21 @@ std::string CaseBlindName(const std::string& path) {
     return best.empty() ? path : prefix + best;
 }
 
+namespace {
+
+// A file that could not be opened for reading. As on DOS, a missing folder
+// is "path not found", not a missing file.
+[[noreturn]] void RaiseReadError(int error, const std::string& path) {
+    struct stat folder {};
+    if (error == ENOENT &&
+        (::stat(DirectoryOf(path).c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode))) {
+        throw RunTimeError(errors::PathNotFound);
+    }
+    RaiseErrno(error, ErrorContext::OpenForReading);
+}
+
+} // namespace
+
 std::string ReadRegularFile(const std::string& path, std::size_t limit) {
     if (path.empty() || HasZeroByte(path)) {
         throw RunTimeError(errors::BadFileName);
@@ -252,7 +267,7 @@ std::string ReadRegularFile(const std::string& path, std::size_t limit) {
     // opened is looked at again in case the name changed meanwhile.
     struct stat status {};
     if (int error = Examine(path, status, true)) {
-        RaiseErrno(error, ErrorContext::OpenForReading);
+        RaiseReadError(error, path);
     }
     if (!S_ISREG(status.st_mode)) {
         throw RunTimeError(errors::BadFileName);
@@ -262,7 +277,7 @@ std::string ReadRegularFile(const std::string& path, std::size_t limit) {
     }
     Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.Get() < 0) {
-        RaiseErrno(errno, ErrorContext::OpenForReading);
+        RaiseReadError(errno, path);
     }
     if (::fstat(fd.Get(), &status) != 0) {
         RaiseErrno(errno, ErrorContext::OpenForReading);

@@ -28,8 +28,9 @@ std::string CaseBlindName(const std::string& path);
 
 // The content of a regular file (links followed), opened without blocking so
 // that a named pipe or a device can never hang the program, and read up to
-// `limit` bytes. Missing: 53. Not a regular file, or longer than `limit`:
-// 64 (the file is none this program can use). Others through the errno table.
+// `limit` bytes. Missing: 53; in a folder that is not there: 76. Not a
+// regular file, or longer than `limit`: 64 (the file is none this program can
+// use). Others through the errno table.
 std::string ReadRegularFile(const std::string& path, std::size_t limit);
 
 // Replaces the file's content so that it is never seen half written: the bytes
