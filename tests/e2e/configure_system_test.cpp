@@ -1,9 +1,18 @@
 // Configure System in the real program and a real terminal: what the screen
 // shows, what lands in the settings file, and what the next start makes of it.
 
+#include "config/configure_system.h"
+#include "config/settings_file.h"
+#include "platform/scripted_console.h"
+#include "shell/file_selection.h"
+#include "shell/main_menu.h"
+#include "shell/startup.h"
+#include "state/program_state.h"
 #include "tests/e2e/terminal_harness.h"
+#include "tests/support/screen_expect.h"
 #include "tests/support/temp_dir.h"
 
+#include <ctime>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -16,6 +25,38 @@ Options InFolder(const testing::TempDir& dir) {
     options.program = Terminal::LarkspanBinary();
     options.directory = dir.Path();
     return options;
+}
+
+// The pages the program shows each time it waits for a key, when it runs on
+// the scripted console with today's date, in a folder of its own that holds
+// this settings file, and gets these keys: what the terminal must show at the
+// same points.
+std::vector<platform::ScreenPage> ProgramPages(const std::string& settingsFile,
+                                               const std::vector<platform::Key>& keys) {
+    testing::TempDir folder;
+    testing::WriteBytes(folder.File(config::kSettingsFileName), settingsFile);
+    testing::ChangeDirectory here(folder.Path());
+    platform::ScriptedConsole console;
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    console.SetToday({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday});
+    std::vector<platform::ScreenPage> pages;
+    console.onWait = [&pages](const platform::ScreenPage& page) { pages.push_back(page); };
+    for (platform::Key key : keys) {
+        console.Press(key);
+    }
+    state::ProgramState state(console);
+    state.settings = config::ReadSettingsFile(config::kSettingsFileName);
+    shell::MenuFunctions functions;
+    functions.selectFile = shell::SelectFile;
+    functions.configureSystem = [](state::ProgramState& s) { config::ConfigureSystem(s); };
+    try {
+        shell::StartUp(state);
+        shell::RunMainMenu(state, functions);
+    } catch (const platform::ScriptExhausted&) {
+    }
+    return pages;
 }
 
 void ToMainMenu(Terminal& t) {
@@ -47,6 +88,14 @@ protected:
 };
 
 TEST_F(ConfigureSystemEndToEnd, MonochromeRedrawsTheMainScreenAndHoldsAtTheNextStart) {
+    using platform::keys::Char;
+    const std::string colour = testing::ReadBytes(dir.File("QOV90.CFG"));
+    // Title, introduction, main menu, Configure System, the answer's two
+    // keys, the message, Configure System again, the main screen drawn anew.
+    const auto pages =
+        ProgramPages(colour, {Char(' '), Char(' '), Char('4'), Char('1'), Char('M'),
+                              Char(platform::keys::Enter), Char('x'), Char(platform::keys::Esc)});
+    ASSERT_EQ(pages.size(), 9U);
     {
         Terminal t(InFolder(dir));
         ToMainMenu(t);
@@ -58,6 +107,8 @@ TEST_F(ConfigureSystemEndToEnd, MonochromeRedrawsTheMainScreenAndHoldsAtTheNextS
         t.Type("M");
         t.Press(Key::Enter);
         ASSERT_TRUE(t.WaitFor("Color changes will be activated at the Main Menu.")) << t.Screen();
+        t.Settle();
+        EXPECT_TRUE(testing::ExpectSamePage(t.Page(), pages[6]));
         const int bells = t.Bells();
         t.Type("x"); // ends the wait and is used up
         ASSERT_TRUE(
@@ -66,6 +117,7 @@ TEST_F(ConfigureSystemEndToEnd, MonochromeRedrawsTheMainScreenAndHoldsAtTheNextS
         // The main screen drawn anew from the monochrome slots.
         ASSERT_TRUE(t.WaitUntil([&] { return t.Cell(1, 1).background.Bios() == 0; })) << t.Screen();
         t.Settle();
+        EXPECT_TRUE(testing::ExpectSamePage(t.Page(), pages[8]));
         EXPECT_EQ(t.Text(1, 2, 13), "Larkspan 1990");
         EXPECT_EQ(t.Cell(1, 2).foreground.Bios(), 15);
         EXPECT_EQ(t.Text(5, 13, 22), " 1 - Print Input Form ");
@@ -79,8 +131,12 @@ TEST_F(ConfigureSystemEndToEnd, MonochromeRedrawsTheMainScreenAndHoldsAtTheNextS
         EXPECT_EQ(testing::ReadBytes(dir.File("QOV90.CFG")), "1,1,\"\",0,1,\"\"\r\n");
         Exit(t);
     }
+    const std::string monochrome = testing::ReadBytes(dir.File("QOV90.CFG"));
+    const auto fresh = ProgramPages(monochrome, {Char(' '), Char(' ')});
+    ASSERT_EQ(fresh.size(), 3U);
     Terminal again(InFolder(dir));
     ToMainMenu(again);
+    EXPECT_TRUE(testing::ExpectSamePage(again.Page(), fresh[2]));
     EXPECT_EQ(again.Cell(1, 1).background.Bios(), 0);
     EXPECT_EQ(again.Cell(5, 13).foreground.Bios(), 0);
     EXPECT_EQ(again.Cell(5, 13).background.Bios(), 7);
