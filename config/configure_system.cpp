@@ -231,27 +231,35 @@ void SnowSuppression(const Visit& visit) {
     }
 }
 
+// A path with a double quote is asked again, as the file could never keep it.
 void FilePath(const Visit& visit) {
     ProgramState& state = visit.state;
-    DrawDialog(state, " File Path ",
-               {
-                   "Enter the file path in which to access data",
-                   "files.  If you do not specify a file path",
-                   "the program will look for files in the same",
-                   "drive and directory that this program resides",
-                   "in.",
-               },
-               At{10, 22});
-    const std::string shown = ShownDataPath(state.settings.DataPath);
-    std::optional<std::string> answer = Ask(state, 29, kPathWidth, shown);
-    // An answer left as shown keeps the path, also one too long to show whole.
-    if (!answer || *answer == shown || *answer == state.settings.DataPath) {
+    for (;;) {
+        DrawDialog(state, " File Path ",
+                   {
+                       "Enter the file path in which to access data",
+                       "files.  If you do not specify a file path",
+                       "the program will look for files in the same",
+                       "drive and directory that this program resides",
+                       "in.",
+                   },
+                   At{10, 22});
+        const std::string shown = ShownDataPath(state.settings.DataPath);
+        std::optional<std::string> answer = Ask(state, 29, kPathWidth, shown);
+        // An answer left as shown keeps the path, also one too long to show whole.
+        if (!answer || *answer == shown || *answer == state.settings.DataPath) {
+            return;
+        }
+        if (answer->find('"') != std::string::npos) {
+            state.console.Beep();
+            continue;
+        }
+        std::string path = AcceptedDataPath(*answer);
+        if (path != state.settings.DataPath) {
+            state.settings.DataPath = std::move(path);
+            visit.SaveSettings();
+        }
         return;
-    }
-    std::string path = AcceptedDataPath(*answer);
-    if (path != state.settings.DataPath) {
-        state.settings.DataPath = std::move(path);
-        visit.SaveSettings();
     }
 }
 

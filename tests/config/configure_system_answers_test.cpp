@@ -192,6 +192,11 @@ TEST_F(ConfigureSystemAnswersTest, FilePath) {
          Path("X" + thirty.substr(1) + "\\")},
         {"a longer path from an edited file left as shown is kept", Path(forty), {kEnter}},
         {"Esc leaves the path as it was", Path("C:\\"), {"X", kEsc}},
+        {"a double quote, which the file cannot hold, beeps and asks again",
+         Path("C:\\"),
+         {"A\"", kEnter, kEsc},
+         std::nullopt,
+         1},
     };
     for (const Answer& answer : answers) {
         SCOPED_TRACE(answer.why);
