@@ -124,6 +124,13 @@ void Unhighlight(ProgramState& state, int item) {
     WriteInSlots(state, m.plain, At{m.row, m.plainColumn}, kMenuText);
 }
 
+void DrawMenu(ProgramState& state) {
+    DrawWindow(state, kMenuWindow);
+    for (const MenuItem& m : kMenu) {
+        WriteInSlots(state, m.plain, At{m.row, m.plainColumn}, kMenuText);
+    }
+}
+
 // True when the answer is this one letter, in either case.
 bool AnswerIs(const std::string& answer, char letter) {
     return answer.size() == 1 && std::toupper(static_cast<unsigned char>(answer[0])) ==
@@ -364,10 +371,7 @@ void ConfigureSystem(ProgramState& state) {
 void ConfigureSystem(ProgramState& state, const std::string& settingsPath) {
     const Visit visit{state, settingsPath};
     SaveScreen(state, Buffer::Function);
-    DrawWindow(state, kMenuWindow);
-    for (const MenuItem& m : kMenu) {
-        WriteInSlots(state, m.plain, At{m.row, m.plainColumn}, kMenuText);
-    }
+    DrawMenu(state);
     int item = 1;
     for (;;) {
         Highlight(state, item);
