@@ -1,12 +1,16 @@
 // What each Configure System dialog does with its answer: the settings in
 // memory and the bytes of the settings file afterwards.
 
+#include "platform/files.h"
 #include "platform/runtime_error.h"
 #include "shell/main_menu.h"
 #include "tests/config/config_fixture.h"
 #include "tests/support/runtime_error_code.h"
 
+#include <cerrno>
 #include <chrono>
+#include <filesystem>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -316,6 +320,19 @@ TEST_F(SettingsWriteFailureTest, IsARunTimeErrorAndTheChangeStaysInMemory) {
 // name and date white.
 const std::string kTitleBar =
     "t" + std::string(13, 'w') + std::string(55, 't') + std::string(8, 'w') + "ttt";
+
+TEST_F(ConfigureSystemAnswersTest, FullDiskIsDiskFullAndTheOldFileStaysWhole) {
+    Start(Port(1));
+    platform::InjectedFileFault full(platform::FileOperation::Write, ENOSPC, settingsPath);
+    Script({"5", "2", kEnter});
+    EXPECT_EQ(testing::RunTimeErrorCode([this] { ConfigureSystem(state, settingsPath); }),
+              platform::errors::DiskFull);
+    EXPECT_EQ(state.settings, Port(2));
+    EXPECT_TRUE(Untouched(Port(1)));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
+                            std::filesystem::directory_iterator()),
+              1); // no temporary file left beside it
+}
 
 // Configure System as item 4 of the main menu.
 class ConfigureFromMainMenuTest : public ConfigTest {
