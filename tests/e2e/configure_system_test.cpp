@@ -108,7 +108,7 @@ TEST_F(ConfigureSystemEndToEnd, MonochromeRedrawsTheMainScreenAndHoldsAtTheNextS
         t.Press(Key::Enter);
         ASSERT_TRUE(t.WaitFor("Color changes will be activated at the Main Menu.")) << t.Screen();
         t.Settle();
-        EXPECT_TRUE(testing::ExpectSamePage(t.Page(), pages[6]));
+        EXPECT_TRUE(testing::ExpectSamePage(t.Page(), AsShown(pages[6])));
         const int bells = t.Bells();
         t.Type("x"); // ends the wait and is used up
         ASSERT_TRUE(
@@ -117,7 +117,7 @@ TEST_F(ConfigureSystemEndToEnd, MonochromeRedrawsTheMainScreenAndHoldsAtTheNextS
         // The main screen drawn anew from the monochrome slots.
         ASSERT_TRUE(t.WaitUntil([&] { return t.Cell(1, 1).background.Bios() == 0; })) << t.Screen();
         t.Settle();
-        EXPECT_TRUE(testing::ExpectSamePage(t.Page(), pages[8]));
+        EXPECT_TRUE(testing::ExpectSamePage(t.Page(), AsShown(pages[8])));
         EXPECT_EQ(t.Text(1, 2, 13), "Larkspan 1990");
         EXPECT_EQ(t.Cell(1, 2).foreground.Bios(), 15);
         EXPECT_EQ(t.Text(5, 13, 22), " 1 - Print Input Form ");
@@ -136,7 +136,7 @@ TEST_F(ConfigureSystemEndToEnd, MonochromeRedrawsTheMainScreenAndHoldsAtTheNextS
     ASSERT_EQ(fresh.size(), 3U);
     Terminal again(InFolder(dir));
     ToMainMenu(again);
-    EXPECT_TRUE(testing::ExpectSamePage(again.Page(), fresh[2]));
+    EXPECT_TRUE(testing::ExpectSamePage(again.Page(), AsShown(fresh[2])));
     EXPECT_EQ(again.Cell(1, 1).background.Bios(), 0);
     EXPECT_EQ(again.Cell(5, 13).foreground.Bios(), 0);
     EXPECT_EQ(again.Cell(5, 13).background.Bios(), 7);
