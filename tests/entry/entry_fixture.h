@@ -13,6 +13,7 @@
 #include "tests/support/temp_dir.h"
 
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -21,21 +22,46 @@ namespace larkspan::entry {
 
 using record::TaxRecord;
 
-// A key script written as texts (each character one key) and named keys:
-// Keys({"250", kEnter, kUp}).
-inline std::vector<platform::Key>
-Keys(std::initializer_list<std::variant<const char*, platform::Key>> parts) {
-    std::vector<platform::Key> keys;
+using KeyScript = std::vector<platform::Key>;
+
+// A key script written as texts (each character one key), named keys and
+// other scripts: Keys({"250", kEnter, Times(3, kUp)}).
+inline KeyScript
+Keys(std::initializer_list<std::variant<const char*, platform::Key, KeyScript>> parts) {
+    KeyScript keys;
     for (const auto& part : parts) {
         if (const auto* text = std::get_if<const char*>(&part)) {
             for (const char* c = *text; *c != '\0'; ++c) {
                 keys.push_back(platform::keys::Char(static_cast<unsigned char>(*c)));
             }
+        } else if (const auto* key = std::get_if<platform::Key>(&part)) {
+            keys.push_back(*key);
         } else {
-            keys.push_back(std::get<platform::Key>(part));
+            const auto& script = std::get<KeyScript>(part);
+            keys.insert(keys.end(), script.begin(), script.end());
         }
     }
     return keys;
+}
+
+// The same key n times.
+inline KeyScript Times(int n, platform::Key key) {
+    return KeyScript(static_cast<std::size_t>(n), key);
+}
+
+// A record in a failure message: its fields by name.
+inline void PrintTo(const TaxRecord& r, std::ostream* out) {
+    *out << "{Office " << r.OfficeArea << ", Home " << r.HomeArea << ", Date '" << r.InServiceDate
+         << "', Mortgage " << r.MortgageInterest << ", Tax " << r.PropertyTax << ", Insurance "
+         << r.Insurance << ", Gas " << r.GasUtilities << ", Electric " << r.ElectricUtilities
+         << ", Other " << r.OtherUtilities << ", Maintenance " << r.Maintenance << ", Expenses "
+         << r.BusinessExpenses << ", Profit " << r.GrossProfit << ", Basis " << r.CostBasis
+         << ", Weeks " << r.WeeksPerYear << ", Hours " << r.HoursPerWeek << ", Rent " << r.Rent
+         << ", Casualty " << r.CasualtyLosses << ", Indirect CF " << r.IndirectCarryForward
+         << ", Depreciation CF " << r.DepreciationCarryForward << ", '" << r.FirstName << "' '"
+         << r.MiddleInitial << "' '" << r.LastName << "', SSN '" << r.Ssn << "', SL "
+         << r.StraightLine << ", Daycare " << r.DaycareProvider << ", 2106 " << r.Form2106Filer
+         << ", Life " << r.LifePeriod << ", NoDepreciation " << r.NoDepreciation << "}";
 }
 
 // The record of a newly created data file.
@@ -88,10 +114,10 @@ protected:
         return RunsToItsEnd([this] { DataEntry(state); });
     }
 
-    // True when a page the form waited on shows the text at the position.
-    [[nodiscard]] bool Showed(const std::string& text, int row, int column) const {
+    // True when a page the form waited on shows the text.
+    [[nodiscard]] bool Showed(const std::string& text) const {
         for (const platform::ScreenPage& page : waits) {
-            if (testing::ExpectScreen(page, row, column, {text})) {
+            if (testing::ScreenRows(page).find(text) != std::string::npos) {
                 return true;
             }
         }

@@ -91,17 +91,18 @@ class FormScreen : public EntryTest {};
 
 TEST_F(FormScreen, NewDataFileAsTheFormFirstShowsIt) {
     EXPECT_FALSE(Run({}));
-    EXPECT_TRUE(ExpectScreen(Page(), 1, 1, kFreshForm, kFreshAttributes, kLegend,
-                             CursorAt{3, 13, true}));
+    EXPECT_TRUE(
+        ExpectScreen(Page(), 1, 1, kFreshForm, kFreshAttributes, kLegend, CursorAt{3, 13, true}));
 }
 
 // Names, number and footage typed, the daycare answered yes with 40 hours
 // a week for 50 weeks: the form waits in the depreciation question, now in
 // the edit colours the day care window leaves behind (black on light grey).
 TEST_F(FormScreen, AfterTheFirstFieldsAreTyped) {
-    EXPECT_FALSE(Run(Keys({"john", kEnter, "q", kEnter, "public", kEnter, "123456789", kEnter,
-                           kDel, kDel, kDel, kDel, "1850", kEnter, kDel, kDel, kDel, "250", kEnter,
-                           "Y", kEnter, kDel, kDel, "40", kEnter, kDel, kDel, "50", kEnter})));
+    EXPECT_FALSE(Run(
+        Keys({"john", kEnter, "q",    kEnter, "public", kEnter, "123456789", kEnter, kDel,   kDel,
+              kDel,   kDel,   "1850", kEnter, kDel,     kDel,   kDel,        "250",  kEnter, "Y",
+              kEnter, kDel,   kDel,   "40",   kEnter,   kDel,   kDel,        "50",   kEnter})));
     EXPECT_TRUE(ExpectScreen(
         Page(), 3, 1,
         {
