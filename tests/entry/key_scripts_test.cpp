@@ -50,6 +50,10 @@ struct Script {
     int beeps = -1;            // standard beeps, when they are counted
 };
 
+void PrintTo(const Script& script, std::ostream* out) {
+    *out << script.name;
+}
+
 void Nothing(TaxRecord& /*record*/) {}
 void Rented(TaxRecord& r) {
     r.Rent = 500;
