@@ -111,6 +111,7 @@ std::vector<std::string> HelpTopicText(std::string_view content, int topic) {
         }
     }
     std::vector<std::string> lines;
+    lines.reserve(static_cast<std::size_t>(help.lines));
     for (int i = 0; i < help.lines; ++i) {
         lines.emplace_back(reader.Next());
     }

@@ -16,7 +16,7 @@ using state::Slots;
 constexpr double kHoursInYear = 8736;
 
 constexpr At kNumber{10, 69};
-constexpr int kBoxRight = 77;
+constexpr std::size_t kRoom = 9; // the box's interior from the number to its right edge, column 77
 constexpr Slots kBox{0, 7};
 
 } // namespace
@@ -52,9 +52,8 @@ void ShowPercentage(state::ProgramState& state) {
     // shorter number never leaves digits of a longer one (an overflowing
     // "%100") behind it.
     std::string text = core::NumberFormat("##", HomeOfficePercentage(state.record)) + " %";
-    const auto room = static_cast<std::size_t>(kBoxRight - kNumber.column + 1);
-    if (text.size() < room) {
-        text.append(room - text.size(), ' ');
+    if (text.size() < kRoom) {
+        text.append(kRoom - text.size(), ' ');
     }
     WriteInSlots(state, text, kNumber, kBox);
 }
