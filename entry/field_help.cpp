@@ -134,7 +134,7 @@ void ShowFieldHelp(ProgramState& state, int topic) {
     {
         // Nothing of the file is kept: it is read again for the next request.
         const std::vector<std::string> lines =
-            HelpTopicText(platform::ReadWholeFile(kHelpFileName), topic);
+            HelpTopicText(platform::ReadRegularFile(kHelpFileName, kMostHelpBytes), topic);
         At at{kHelpTop + 1, kTextColumn};
         for (const std::string& line : lines) {
             WriteInSlots(state, line, at, kHelpText);

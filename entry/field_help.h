@@ -6,6 +6,7 @@
 
 #include "state/program_state.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,9 @@ inline constexpr int kHelpTopics = 27;
 // The markers of topics 2 to 26 are looked for within this many lines; topic
 // 27's text follows the 126th line.
 inline constexpr int kHelpSearchLines = 126;
+// The most a help file may hold: 129 lines of some 60 characters as shipped;
+// a far larger file is no help file, and is refused unread.
+inline constexpr std::size_t kMostHelpBytes = std::size_t{64} * 1024;
 
 struct HelpTopic {
     std::string_view title;
@@ -37,7 +41,8 @@ std::vector<std::string> HelpTopicText(std::string_view content, int topic);
 
 // The help window of a topic over the screen, until a key is pressed; the
 // screen is then put back from buffer 2. A missing help file is the run-time
-// error "file not found" (53).
+// error "file not found" (53); one that is no regular file, or larger than
+// kMostHelpBytes, is 64.
 void ShowFieldHelp(state::ProgramState& state, int topic);
 
 // The property-life question's own help, over buffer 3.

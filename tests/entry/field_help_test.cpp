@@ -5,6 +5,7 @@
 #include "tests/entry/entry_fixture.h"
 #include "tests/support/runtime_error_code.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace larkspan::entry {
@@ -240,6 +241,17 @@ TEST_F(EntryTest, MissingOrShortHelpFileIsARunTimeErrorAndNothingIsSaved) {
     console.Press(kF1);
     EXPECT_EQ(RunTimeErrorCode([this] { DataEntry(state); }), platform::errors::InputPastEnd);
     EXPECT_EQ(FileRecord(), AsStored(FreshRecord()));
+
+    // A directory of that name is no help file, and neither is a huge file:
+    // both are refused without a wait or a read of it all.
+    std::filesystem::remove(dir.File(kHelpFileName));
+    std::filesystem::create_directory(dir.File(kHelpFileName));
+    console.Press(kF1);
+    EXPECT_EQ(RunTimeErrorCode([this] { DataEntry(state); }), platform::errors::BadFileName);
+    std::filesystem::remove(dir.File(kHelpFileName));
+    testing::WriteBytes(dir.File(kHelpFileName), std::string(kMostHelpBytes + 1, 'x'));
+    console.Press(kF1);
+    EXPECT_EQ(RunTimeErrorCode([this] { DataEntry(state); }), platform::errors::BadFileName);
 }
 
 } // namespace
