@@ -1,8 +1,14 @@
 // Data entry in the real program and a real terminal: a whole record typed
 // into the form and saved, shown again, and a change thrown away.
 
+#include "platform/scripted_console.h"
 #include "record/tax_file.h"
+#include "shell/file_selection.h"
+#include "shell/main_menu.h"
+#include "shell/startup.h"
+#include "state/program_state.h"
 #include "tests/e2e/terminal_harness.h"
+#include "tests/support/screen_expect.h"
 #include "tests/support/temp_dir.h"
 
 #include <filesystem>
@@ -64,6 +70,24 @@ std::string RecordBytes(const record::TaxRecord& r) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
+// The page the program shows when it first waits in the form of a newly
+// created data file, run on the scripted console in a directory of its own.
+platform::ScreenPage FreshFormAsDrawn() {
+    testing::TempDir dir;
+    testing::ChangeDirectory inDir(dir.Path());
+    platform::ScriptedConsole console;
+    console.Type("  2jones").Press(platform::keys::Enter).Type("Y");
+    state::ProgramState state(console);
+    shell::MenuFunctions functions;
+    functions.selectFile = shell::SelectFile;
+    try {
+        shell::StartUp(state);
+        shell::RunMainMenu(state, functions);
+    } catch (const platform::ScriptExhausted&) {
+    }
+    return console.Video();
+}
+
 bool FormGone(Terminal& t) {
     return t.WaitUntil([&] { return t.Text(1, 35, 10) != "Data Entry"; }) &&
            t.WaitFor("ESC - Exit to DOS");
@@ -85,6 +109,8 @@ TEST(DataEntry, WholeRecordTypedSavedShownAgainAndAChangeThrownAway) {
     t.Type("Y");
     ASSERT_TRUE(t.WaitForAt(1, 35, "Data Entry")) << t.Screen();
     ASSERT_TRUE(t.WaitForAt(25, 1, "JONES.QOV")) << t.Screen();
+    t.Settle();
+    EXPECT_TRUE(testing::ExpectSamePage(t.Page(), FreshFormAsDrawn()));
 
     t.Type("mary\rk\rjones\r123456789\r");
     Retype(t, 4, "1800");
