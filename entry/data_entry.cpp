@@ -33,7 +33,6 @@ constexpr Slots kLabel{0, 3};
 constexpr Slots kDimmedLabel{11, 3};
 constexpr Slots kValue{1, 3};
 constexpr Slots kFirstEditColours{1, 7};
-constexpr int kDepreciationColumn = 45;
 constexpr int kDepreciationBlanks = 10;
 constexpr int kHomeAreaFirstColumn = 19; // one cell right of where it stands after an edit
 
@@ -118,10 +117,11 @@ std::optional<std::string> ValueText(const TaxRecord& r, const FormField& f, Dra
     case FieldKind::Initial:
         return TextOf(r, f);
     case FieldKind::Ssn:
-        if (r.Ssn.empty()) {
+        if (TextOf(r, f).empty()) {
             return std::nullopt;
         }
-        return Mid(r.Ssn, 1, 3) + "-" + Mid(r.Ssn, 4, 2) + "-" + Right(r.Ssn, 4);
+        return Mid(TextOf(r, f), 1, 3) + "-" + Mid(TextOf(r, f), 4, 2) + "-" +
+               Right(TextOf(r, f), 4);
     case FieldKind::HomeArea:
     case FieldKind::OfficeArea:
         return core::NumberFormat("#####,", AmountOf(r, f));
@@ -131,11 +131,11 @@ std::optional<std::string> ValueText(const TaxRecord& r, const FormField& f, Dra
         return YesNo(ChoiceOf(r, f) == 0);
     case FieldKind::InServiceDate:
         // Edited to nothing, the date shows as its two strokes.
-        if (r.InServiceDate.empty() && drawing == Drawing::First) {
+        if (TextOf(r, f).empty() && drawing == Drawing::First) {
             return std::nullopt;
         }
-        return Mid(r.InServiceDate, 1, 2) + "/" + Mid(r.InServiceDate, 3, 2) + "/" +
-               Mid(r.InServiceDate, 5, 2);
+        return Mid(TextOf(r, f), 1, 2) + "/" + Mid(TextOf(r, f), 3, 2) + "/" +
+               Mid(TextOf(r, f), 5, 2);
     case FieldKind::StraightLine:
         return YesNo(ChoiceOf(r, f) != 0);
     case FieldKind::Amount:
@@ -173,7 +173,7 @@ void DrawDepreciationPart(ProgramState& state) {
         if (state.record.NoDepreciation == 0) {
             WriteValue(state, f, Drawing::First);
         } else {
-            Blank(state, At{f.row, kDepreciationColumn}, kDepreciationBlanks);
+            Blank(state, At{f.row, f.column}, kDepreciationBlanks);
         }
     }
 }
@@ -238,7 +238,7 @@ bool TakeAmount(ProgramState& state, const FormField& f, const std::string& text
     }
     if (stored < 0 || stored > f.upperLimit) {
         ShowRefusal(state, Refusal::InputError);
-        Blank(state, At{f.row, kDepreciationColumn}, 9);
+        Blank(state, At{f.row, f.column}, f.blankAfter);
         stored = 0;
         return false;
     }
@@ -300,7 +300,7 @@ bool Take(Form& form, const FormField& f, const std::string& text, bool keepStor
         ChoiceOf(r, f) = IsYes(text) ? 0 : 1;
         return true;
     case FieldKind::InServiceDate:
-        r.InServiceDate = text;
+        TextOf(r, f) = text; // as typed, empty too: the date's form is not checked
         return PassesRent(form.state, f);
     case FieldKind::StraightLine:
         if (Upper(text) == "N") {
