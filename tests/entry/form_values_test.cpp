@@ -154,5 +154,29 @@ TEST_F(FormValues, NoAtTheSavePromptAndTheFormShowsTheFileAgain) {
     EXPECT_EQ(state.record, FileRecord());
 }
 
+// The edit colours: blue on light grey at first, black on light grey once
+// the day care window has closed, blue again when the straight-line answer
+// is yes; the hint of the social security number gone once it is taken.
+TEST_F(FormValues, EditColoursFollowTheDayCareWindowAndTheStraightLineAnswer) {
+    const testing::AttrLegend legend{{'b', 0x71}, {'k', 0x70}};
+    EXPECT_FALSE(Run(Keys({Times(4, kEnter), Times(2, kEnter), "Y", kEnter, kEsc, kEnter, kEnter,
+                           "N", kEnter, kUp, "Y", kEnter})));
+    // A page for every key awaited: fields 1 to 7, behind the "Y", the hours,
+    // fields 8 to 10, behind the "N", field 11, field 10, behind the "Y", 11.
+    ASSERT_EQ(waits.size(), 17U);
+    const platform::ScreenPage& inField5 = waits[4];
+    EXPECT_TRUE(ExpectScreen(
+        inField5, 6, 1, {" Take depreciation deduction on home (Y/N): Y" + std::string(35, ' ')}))
+        << "the hint is gone";
+    EXPECT_TRUE(ExpectScreen(inField5, 4, 18, {" 100 "}, {"bbbbb"}, legend));
+    const platform::ScreenPage& inField10 = waits[11];
+    EXPECT_TRUE(ExpectScreen(inField10, 8, 45, {"N"}, {"k"}, legend));
+    EXPECT_TRUE(ExpectScreen(waits[13], 9, 45, {"0        "}, {"kkkkkkkkk"}, legend))
+        << "straight line no: the colours stay";
+    EXPECT_TRUE(InField(11));
+    EXPECT_TRUE(ExpectScreen(Page(), 9, 45, {"0        "}, {"bbbbbbbbb"}, legend))
+        << "straight line yes: blue again";
+}
+
 } // namespace
 } // namespace larkspan::entry
