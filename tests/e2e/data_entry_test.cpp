@@ -110,7 +110,7 @@ TEST(DataEntry, WholeRecordTypedSavedShownAgainAndAChangeThrownAway) {
     ASSERT_TRUE(t.WaitForAt(1, 35, "Data Entry")) << t.Screen();
     ASSERT_TRUE(t.WaitForAt(25, 1, "JONES.QOV")) << t.Screen();
     t.Settle();
-    EXPECT_TRUE(testing::ExpectSamePage(t.Page(), FreshFormAsDrawn()));
+    EXPECT_TRUE(testing::ExpectSamePage(t.Page(), AsShown(FreshFormAsDrawn())));
 
     t.Type("mary\rk\rjones\r123456789\r");
     Retype(t, 4, "1800");
