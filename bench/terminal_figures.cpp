@@ -4,7 +4,9 @@
 //   (b) bytes sent to the terminal for a one-cell change, and for a repaint
 //       of every cell;
 //   (c) time from exec to the first full frame, and peak memory, beside the
-//       same for `dialog --infobox` measured in the same run.
+//       same for `dialog --infobox` measured in the same run;
+//   (d) in the main menu and in the data entry form: CPU while waiting, and
+//       the bytes of one keystroke against the least its changed cells need.
 //
 //   terminal_figures [--runs N] [--idle-seconds S]
 //
@@ -17,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -322,6 +325,70 @@ MenuFigures MeasureMenu(int seconds) {
     return figures;
 }
 
+// Bytes one keystroke sends, against the least its changed cells need.
+struct KeystrokeFigures {
+    double bytes = -1;
+    double leastBytes = -1;
+    int changedCells = 0;
+
+    [[nodiscard]] double Ratio() const { return leastBytes > 0 ? bytes / leastBytes : -1; }
+};
+
+KeystrokeFigures MeasureKeystroke(Terminal& t, const std::function<void()>& press) {
+    KeystrokeFigures figures;
+    const std::vector<CellState> before = Cells(t);
+    const std::size_t sent = t.Output().size();
+    press();
+    t.Settle(std::chrono::milliseconds(100));
+    figures.bytes = static_cast<double>(t.Output().size() - sent);
+    figures.leastBytes = LeastBytes(before, Cells(t), t.Columns(), figures.changedCells);
+    return figures;
+}
+
+struct FormFigures {
+    IdleFigures idle;
+    KeystrokeFigures typeOne;   // one character typed into the first name
+    KeystrokeFigures nextField; // Enter: the first name written back, the initial's field painted
+};
+
+// The real program in the data entry form of a newly created data file: the
+// CPU it uses waiting in the first field, and the bytes of two keystrokes.
+FormFigures MeasureForm(int seconds) {
+    FormFigures figures;
+    Options options;
+    options.program = Terminal::LarkspanBinary();
+    options.dataFiles = {"QOV90.CFG", "QOVE90.HLP"};
+    Terminal t(options);
+    if (!t.WaitFor(kTitleText)) {
+        return figures;
+    }
+    t.Type(" ");
+    if (!t.WaitFor("Press Any Key To Begin")) {
+        return figures;
+    }
+    t.Type(" ");
+    if (!t.WaitFor("ESC - Exit to DOS")) {
+        return figures;
+    }
+    t.Type("2");
+    if (!t.WaitFor("Enter File Name,")) {
+        return figures;
+    }
+    t.Type("bench\r");
+    if (!t.WaitFor("BENCH Does Not Exist")) {
+        return figures;
+    }
+    t.Type("Y");
+    if (!t.WaitForAt(25, 35, "ESC to Exit")) {
+        return figures;
+    }
+    t.Settle(std::chrono::milliseconds(200));
+    figures.idle = IdleFor(t, seconds);
+    figures.typeOne = MeasureKeystroke(t, [&] { t.Type("a"); });
+    figures.nextField = MeasureKeystroke(t, [&] { t.Press(Key::Enter); });
+    return figures;
+}
+
 std::string Fixed(double value, int decimals) {
     std::array<char, 64> text{};
     std::snprintf(text.data(), text.size(), "%.*f", decimals, value);
@@ -353,6 +420,7 @@ int main(int argc, char** argv) {
     const ByteFigures bytes = MeasureBytes("xterm-256color");
     const ByteFigures bytes8 = MeasureBytes("xterm");
     const MenuFigures menu = MeasureMenu(idleSeconds);
+    const FormFigures form = MeasureForm(idleSeconds);
 
     const std::string dialog = FindInPath("dialog");
     std::optional<StartSubject> dialogStarts;
@@ -379,6 +447,11 @@ int main(int argc, char** argv) {
     const bool measured = ours.runs > 0 && theirs.runs > 0;
     const bool startOk = measured && ours.medianMs < theirs.medianMs;
     const bool memoryOk = measured && ours.peakKiB > 0 && ours.peakKiB < theirs.peakKiB;
+    const double formCpuPer10s =
+        form.idle.cpuMs >= 0 ? form.idle.cpuMs * 10.0 / form.idle.seconds : -1;
+    const bool formIdleOk = formCpuPer10s >= 0 && formCpuPer10s < 1.0;
+    const bool keystrokesOk = form.typeOne.Ratio() > 0 && form.typeOne.Ratio() <= 1.25 &&
+                              form.nextField.Ratio() > 0 && form.nextField.Ratio() <= 1.25;
 
     std::printf("Terminal figures: pty 80 x 25, TERM=xterm-256color, LANG=C.UTF-8\n");
     std::printf("Measured program: %s\n\n", subject.name.c_str());
@@ -410,11 +483,28 @@ int main(int argc, char** argv) {
     Row("  least bytes for its " + std::to_string(menu.changedCells) + " changed cells",
         Fixed(menu.leastBytes, 0), "-", "");
     Row("  ratio", Fixed(moveRatio, 2), "-", "<= 1.25");
+    Row("CPU waiting in the data entry form, per 10 s",
+        form.idle.cpuMs >= 0 ? Fixed(formCpuPer10s, 4) + " ms" : "n/a", "-", "< 1 ms");
+    Row("  (clock ticks of utime+stime over " + Fixed(form.idle.seconds, 1) + " s)",
+        std::to_string(form.idle.ticks), "-", "");
+    for (const auto& [name, keystroke] :
+         {std::pair{"one character typed into a field", form.typeOne},
+          std::pair{"Enter to the next field", form.nextField}}) {
+        Row(std::string("bytes for ") + name, Fixed(keystroke.bytes, 0), "-", "");
+        Row("  least bytes for its " + std::to_string(keystroke.changedCells) + " changed cells",
+            Fixed(keystroke.leastBytes, 0), "-", "");
+        Row("  ratio", Fixed(keystroke.Ratio(), 2), "-", "<= 1.25");
+    }
     const char* ok = "within limit";
     const char* over = "OVER LIMIT";
     std::printf("\n  idle CPU: %s    one-cell change: %s    menu idle: %s    highlight move: %s\n"
-                "  start-up time: %s    start-up memory: %s\n\n",
+                "  start-up time: %s    start-up memory: %s\n"
+                "  form idle: %s    form keystrokes: %s\n\n",
                 idleOk ? ok : over, bytesOk ? ok : over, menuIdleOk ? ok : over, moveOk ? ok : over,
-                startOk ? ok : over, memoryOk ? ok : over);
-    return idleOk && bytesOk && menuIdleOk && moveOk && startOk && memoryOk ? 0 : 1;
+                startOk ? ok : over, memoryOk ? ok : over, formIdleOk ? ok : over,
+                keystrokesOk ? ok : over);
+    return idleOk && bytesOk && menuIdleOk && moveOk && startOk && memoryOk && formIdleOk &&
+                   keystrokesOk
+               ? 0
+               : 1;
 }

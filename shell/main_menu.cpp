@@ -1,5 +1,6 @@
 #include "shell/main_menu.h"
 
+#include "entry/data_entry.h"
 #include "platform/runtime_error.h"
 #include "record/tax_file.h"
 #include "screen/console_output.h"
@@ -121,7 +122,7 @@ AfterDispatch Dispatch(ProgramState& state, const MenuFunctions& functions, int 
         return AfterDispatch::Menu;
     case '2':
         if (FileCheck(state, functions)) {
-            RunInBuffer1(state, functions.dataEntry);
+            RunInBuffer1(state, functions.dataEntry ? functions.dataEntry : entry::DataEntry);
         }
         return AfterDispatch::Menu;
     case '3':

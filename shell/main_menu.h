@@ -7,7 +7,8 @@
 namespace larkspan::shell {
 
 // The functions the main menu starts. Each runs as a modal dialog on the
-// program state and returns to the menu; one left empty does nothing.
+// program state and returns to the menu; one left empty does nothing, but
+// for "2", which then starts the data entry form.
 struct MenuFunctions {
     std::function<void(state::ProgramState&)> printInputForm;  // "1"
     std::function<void(state::ProgramState&)> dataEntry;       // "2", after the file check

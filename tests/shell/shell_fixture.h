@@ -6,6 +6,7 @@
 #include "shell/startup.h"
 #include "state/program_state.h"
 #include "tests/support/screen_expect.h"
+#include "tests/support/state_test.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -28,35 +29,11 @@ inline std::string FrameLine(const std::string& left, const std::string& fill,
     return platform::Utf8FromCp437(line);
 }
 
-// A program state on the scripted console, with the colour map and values
-// start-up gives it, and every page the program waited on.
-class ShellTest : public ::testing::Test {
+// A program state on the scripted console, with the colour map start-up
+// gives a colour screen.
+class ShellTest : public testing::StateTest {
 protected:
-    ShellTest() {
-        state.ColorMap = ColorMapFor(0);
-        state.VersionLabel = "90.2B";
-        state.FastVideo = -1;
-        screen::DisplayMode(console.Video(), 0);
-        console.SetToday({1990, 4, 15});
-        console.onWait = [this](const platform::ScreenPage& page) { waits.push_back(page); };
-    }
-
-    // Runs the operation until it returns (true) or the script runs out
-    // while it waits for a key (false).
-    static bool RunsToItsEnd(const std::function<void()>& operation) {
-        try {
-            operation();
-            return true;
-        } catch (const platform::ScriptExhausted&) {
-            return false;
-        }
-    }
-
-    [[nodiscard]] const platform::ScreenPage& Page() const { return console.Video(); }
-
-    platform::ScriptedConsole console;
-    state::ProgramState state{console};
-    std::vector<platform::ScreenPage> waits;
+    ShellTest() { state.ColorMap = ColorMapFor(0); }
 };
 
 } // namespace larkspan::shell

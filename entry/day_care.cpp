@@ -1,0 +1,99 @@
+#include "entry/day_care.h"
+
+#include "core/number_format.h"
+#include "core/numeric_value.h"
+#include "core/single.h"
+#include "entry/entry_edit.h"
+#include "entry/field_help.h"
+
+#include <string>
+
+namespace larkspan::entry {
+
+namespace {
+
+using state::At;
+using state::Buffer;
+using state::ProgramState;
+using state::Slots;
+
+namespace keys = platform::keys;
+
+constexpr Slots kWindow{0, 7};
+constexpr Slots kEditing{7, 1};
+constexpr int kWidth = 3;
+
+// One of the two fields of the window.
+struct DayCareField {
+    float record::TaxRecord::*member;
+    At at;          // the field
+    int blankFrom;  // the first cell cleared after the edit
+    int blankCells; // cleared after the edit
+    int helpTopic;
+};
+
+// The hours stand one cell left of their field when the window is first
+// drawn, so that cell is cleared with the four behind it.
+constexpr DayCareField kHours{&record::TaxRecord::HoursPerWeek, At{8, 62}, 61, 5, 24};
+constexpr DayCareField kWeeks{&record::TaxRecord::WeeksPerYear, At{9, 62}, 62, 5, 25};
+
+// Edits one field until it is left by a key other than F1, and returns that key.
+int EditDayCareField(ProgramState& state, const DayCareField& field) {
+    for (;;) {
+        float& value = state.record.*field.member;
+        const std::optional<std::string> offered = NumberForField(value, kWidth);
+        std::string text = offered.value_or("");
+        const int exitKey = EditInForm(state, field.at, kWidth, kEditing, text);
+        WriteInSlots(state, std::string(static_cast<std::size_t>(field.blankCells), ' '),
+                     At{field.at.row, field.blankFrom}, kWindow);
+        if (offered || !text.empty()) {
+            value = core::ToSingle(core::NumericValue(text));
+        }
+        WriteInSlots(state, core::NumberFormat("###", value), field.at, kWindow);
+        if (exitKey != keys::F1) {
+            return exitKey;
+        }
+        ShowFieldHelp(state, field.helpTopic);
+    }
+}
+
+} // namespace
+
+void DayCareWindow(ProgramState& state, Slots& editColours) {
+    SaveScreen(state, Buffer::Box);
+    DrawWindow(state, {.top = 8,
+                       .left = 10,
+                       .bottom = 9,
+                       .right = 68,
+                       .frame = screen::Frame::Single,
+                       .colours = kWindow,
+                       .shadow = screen::Shadow::GreyLowerLeft,
+                       .title = " Day Care Info ",
+                       .titleSlot = 15});
+    WriteInSlots(state,
+                 "Average hours per week you cared for others: " +
+                     core::NumberFormat("###", state.record.HoursPerWeek),
+                 At{8, 16}, kWindow);
+    WriteInSlots(state,
+                 "Number of weeks during year you cared for others:  " +
+                     core::NumberFormat("##", state.record.WeeksPerYear),
+                 At{9, 11}, kWindow);
+    const DayCareField* field = &kHours;
+    for (;;) {
+        const int exitKey = EditDayCareField(state, *field);
+        if (exitKey == keys::Esc) {
+            break;
+        }
+        if (field == &kHours) {
+            field = &kWeeks; // Up as well: the hours are the first field
+        } else if (exitKey == keys::Up) {
+            field = &kHours;
+        } else {
+            break;
+        }
+    }
+    RestoreScreen(state, Buffer::Box);
+    editColours = Slots{0, 7};
+}
+
+} // namespace larkspan::entry

@@ -1,0 +1,13 @@
+#pragma once
+
+// The Day Care Info window: the hours and weeks of care of a daycare provider.
+
+#include "state/program_state.h"
+
+namespace larkspan::entry {
+
+// Shows the window over buffer 3 and edits the hours and the weeks until the
+// window is closed; the form's edit colours are then 0/7.
+void DayCareWindow(state::ProgramState& state, state::Slots& editColours);
+
+} // namespace larkspan::entry

@@ -1,0 +1,248 @@
+#include "entry/entry_boxes.h"
+
+#include "core/numeric_value.h"
+#include "screen/video.h"
+
+#include <cctype>
+#include <string_view>
+#include <vector>
+
+namespace larkspan::entry {
+
+namespace {
+
+using screen::Frame;
+using screen::Shadow;
+using state::At;
+using state::Buffer;
+using state::ProgramState;
+using state::Slots;
+
+// A box of the form: its window, its lines and its caption.
+struct MessageBox {
+    state::Window window;
+    At text;
+    At caption;
+    std::vector<std::string_view> lines;
+};
+
+constexpr Slots kBoxFrame{15, 4};
+constexpr Slots kBoxText{14, 4};
+constexpr Slots kBoxCaption{15, 4};
+constexpr std::string_view kCaption = " Press Any Key to Continue ";
+
+constexpr state::Window BoxWindow(int bottom, int right, std::string_view title) {
+    return {.top = 8,
+            .left = 10,
+            .bottom = bottom,
+            .right = right,
+            .frame = Frame::Single,
+            .colours = kBoxFrame,
+            .shadow = Shadow::GreyLowerLeft,
+            .title = title,
+            .titleSlot = 15};
+}
+
+const MessageBox& RefusalBox(Refusal refusal) {
+    static const MessageBox kHomeArea{BoxWindow(10, 57, " Error "),
+                                      At{8, 11},
+                                      At{11, 20},
+                                      {"You can't enter a value greater than",
+                                       "10,000 square feet for the total square",
+                                       "footage of your home.  Try again."}};
+    static const MessageBox kOfficeArea{BoxWindow(10, 57, " Error "),
+                                        At{8, 11},
+                                        At{11, 20},
+                                        {"You can't enter a value greater than",
+                                         "5,000 square feet for your office space.", "Try again."}};
+    static const MessageBox kMustEnter{BoxWindow(9, 39, " Error "),
+                                       At{8, 14},
+                                       At{10, 11},
+                                       {"You must enter a value.", "      Try again."}};
+    static const MessageBox kInputError{
+        BoxWindow(10, 45, " Input Error "),
+        At{8, 14},
+        At{11, 11},
+        {"The value of your entry is", "too large or less than zero.", "      Try again"}};
+    switch (refusal) {
+    case Refusal::HomeAreaTooLarge:
+        return kHomeArea;
+    case Refusal::OfficeAreaTooLarge:
+        return kOfficeArea;
+    case Refusal::MustEnter:
+        return kMustEnter;
+    case Refusal::InputError:
+        break;
+    }
+    return kInputError;
+}
+
+// The conflicts' boxes: the bottom row of each follows its number of lines.
+MessageBox ConflictBox(int bottom, std::vector<std::string_view> lines) {
+    return {BoxWindow(bottom, 57, " Error "), At{8, 11}, At{bottom + 1, 20}, std::move(lines)};
+}
+
+const MessageBox& RentConflictBox(int conflict) {
+    static const std::vector<MessageBox> kBoxes{
+        ConflictBox(9, {"You can not take a depreciation deduction",
+                        "when you have an amount entered for Rent."}),
+        ConflictBox(10, {"You can't enter a home purchase date when",
+                         "you have an amount entered for Rent.  You",
+                         "must enter 0 for Rent if you own a home."}),
+        ConflictBox(10, {"You can't enter a method for depreciation",
+                         "when you have an amount entered for Rent.",
+                         "You must enter 0 for Rent if you own a home."}),
+        ConflictBox(11, {"You can't enter an amount for the Cost/Basis",
+                         "of your home if you have an amount entered for",
+                         "Rent.  You must enter 0 for Rent if you own a", "home."}),
+        ConflictBox(10, {"You can't enter an amount for Mortgage Interest",
+                         "when you have an amount entered for Rent.  You",
+                         "must enter 0 for Rent if you own a home."}),
+        ConflictBox(10, {"You can't enter an amount for Property Tax if",
+                         "you have an amount entered for Rent.  You must",
+                         "enter 0 for Rent if you own a home."}),
+        ConflictBox(13, {"You can't enter an amount for Rent if you own ",
+                         "your home.  If you do rent your home, then you",
+                         "must enter zero's for the purchase date, Cost/",
+                         "Basis, Mortgage Interest, and Property Tax ",
+                         "expenses, and answer 'N' to the question for", "depreciation."}),
+    };
+    return kBoxes.at(static_cast<std::size_t>(conflict - 1));
+}
+
+// Beep, save the screen, the box until a key, and the screen back.
+void ShowBox(ProgramState& state, const MessageBox& box, Buffer buffer) {
+    state.console.Beep();
+    SaveScreen(state, buffer);
+    DrawWindow(state, box.window);
+    At at = box.text;
+    for (std::string_view line : box.lines) {
+        WriteInSlots(state, line, at, kBoxText);
+        ++at.row;
+    }
+    WriteInSlots(state, kCaption, box.caption, kBoxCaption);
+    screen::WaitKey(state.console);
+    SetSlotColours(state, Slots{1, 3});
+    RestoreScreen(state, buffer);
+}
+
+// A date has a value when its numeric value is not 0: "000000" and an
+// empty date have none.
+bool DateHasValue(const record::TaxRecord& record) {
+    return core::NumericValue(record.InServiceDate) != 0;
+}
+
+} // namespace
+
+void ShowRefusal(ProgramState& state, Refusal refusal) {
+    ShowBox(state, RefusalBox(refusal), Buffer::Box);
+}
+
+bool RentConflicts(const record::TaxRecord& record, int conflict, bool answersYes) {
+    if (record.Rent == 0) {
+        return false;
+    }
+    switch (conflict) {
+    case 1:
+        return answersYes;
+    case 2:
+        return DateHasValue(record);
+    case 3:
+        return record.StraightLine != 0;
+    case 4:
+        return record.CostBasis != 0;
+    case 5:
+        return record.MortgageInterest != 0;
+    case 6:
+        return record.PropertyTax != 0;
+    case 7:
+        // The answer to the depreciation question takes no part here.
+        return record.PropertyTax != 0 || record.MortgageInterest != 0 || record.CostBasis != 0 ||
+               record.StraightLine != 0 || DateHasValue(record);
+    default:
+        return false;
+    }
+}
+
+void ResetRentConflict(record::TaxRecord& record, int conflict) {
+    switch (conflict) {
+    case 1:
+        record.NoDepreciation = 1;
+        break;
+    case 2:
+        record.InServiceDate.clear();
+        break;
+    case 3:
+        record.StraightLine = 0;
+        break;
+    case 4:
+        record.CostBasis = 0;
+        break;
+    case 5:
+        record.MortgageInterest = 0;
+        break;
+    case 6:
+        record.PropertyTax = 0;
+        break;
+    case 7:
+        record.Rent = 0;
+        break;
+    default:
+        break;
+    }
+}
+
+void ShowRentConflict(ProgramState& state, int conflict) {
+    ShowBox(state, RentConflictBox(conflict), Buffer::Dialog);
+}
+
+void ShowSsnHint(ProgramState& state) {
+    SaveScreen(state, Buffer::Box);
+    DrawWindow(state, {.top = 6,
+                       .left = 30,
+                       .bottom = 6,
+                       .right = 78,
+                       .frame = Frame::Single,
+                       .colours = {4, 7},
+                       .shadow = Shadow::GreyLowerLeft});
+    WriteInSlots(state, "Just enter the 9 digits of your SSN, no dashes.", At{6, 31}, Slots{1, 7});
+    SetSlotColours(state, Slots{1, 3});
+}
+
+SaveAnswer AskToSave(ProgramState& state) {
+    SaveScreen(state, Buffer::Box);
+    state.console.Beep();
+    DrawWindow(state, {.top = 8,
+                       .left = 27,
+                       .bottom = 9,
+                       .right = 50,
+                       .frame = Frame::Single,
+                       .colours = {0, 7},
+                       .shadow = Shadow::GreyLowerLeft});
+    constexpr Slots kText{0, 7};
+    constexpr Slots kKey{15, 7};
+    WriteInSlots(state, "Save this Input? (", At{8, 28}, kText);
+    WriteInSlots(state, "Y", At{8, 46}, kKey);
+    WriteInSlots(state, "/", At{8, 47}, kText);
+    WriteInSlots(state, "N", At{8, 48}, kKey);
+    WriteInSlots(state, ")", At{8, 49}, kText);
+    WriteInSlots(state, "R", At{9, 30}, kKey);
+    WriteInSlots(state, "eturn to Editing", At{9, 31}, kText);
+    for (;;) {
+        platform::Key key = screen::WaitKey(state.console);
+        switch (std::toupper(key.ascii)) {
+        case 'R':
+            RestoreScreen(state, Buffer::Box);
+            return SaveAnswer::Return;
+        case 'Y':
+            return SaveAnswer::Save;
+        case 'N':
+            return SaveAnswer::Discard;
+        default:
+            state.console.Beep();
+            break;
+        }
+    }
+}
+
+} // namespace larkspan::entry

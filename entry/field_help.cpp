@@ -1,0 +1,174 @@
+#include "entry/field_help.h"
+
+#include "platform/files.h"
+#include "platform/runtime_error.h"
+#include "screen/video.h"
+
+#include <array>
+#include <string>
+
+namespace larkspan::entry {
+
+namespace {
+
+using screen::Frame;
+using screen::Shadow;
+using state::At;
+using state::Buffer;
+using state::ProgramState;
+using state::Slots;
+
+// clang-format off
+constexpr std::array<HelpTopic, kHelpTopics> kTopics{{
+    {" Help - First Name ",                                1, 12},
+    {" Help - Middle Initial ",                            1, 12},
+    {" Help - Last Name ",                                 1, 12},
+    {" Help - SSN ",                                       2, 14},
+    {" Help - Footage of Home ",                           5, 16},
+    {" Help - Footage of Office ",                         4, 15},
+    {" Help - Daycare Provider ",                          1, 12},
+    {" Help - In-Service Date ",                           2, 13},
+    {" Help - Straightline Depreciation ",                 3, 14},
+    {" Help - Cost/Basis of Home ",                        6, 17},
+    {" Help - Mortgage Interest Paid ",                    3, 14},
+    {" Help - Property Tax Paid ",                         7, 18},
+    {" Help - Rent ",                                      7, 18},
+    {" Help - House Insurance Paid ",                      5, 16},
+    {" Help - Gas Utilities Paid ",                        6, 16},
+    {" Help - Electric Utilities Paid ",                   5, 16},
+    {" Help - Other Utilities Paid ",                      4, 15},
+    {" Help - Indirect Maintenance ",                      5, 16},
+    {" Help - Business Expenses ",                         4, 15},
+    {" Help - Business Gross Profit ",                     4, 16},
+    {" Help - Casualty Losses ",                           4, 16},
+    {" Help - Indirect Expense Carry Forward from 1989 ",  3, 14},
+    {" Help - Depreciation Carry Forward from 1989 ",      3, 14},
+    {" Help - Daycare Average Hours per Week ",            4, 15},
+    {" Help - Daycare Number of Weeks During Year ",       2, 13},
+    {" Help - Schedule C, or Form 2106 filer ",            7, 18},
+    {" Help - Take Depreciation Deduction ? ",             3, 14},
+}};
+// clang-format on
+
+constexpr int kHelpTop = 10;
+constexpr int kHelpLeft = 14;
+constexpr int kHelpRight = 71;
+constexpr int kTextColumn = 15;
+constexpr Slots kHelpFrame{15, 2};
+constexpr Slots kHelpText{0, 2};
+constexpr std::string_view kAnyKey = " Any Key Exits Help ";
+
+// Reads a text file line by line, as the old sequential input did.
+class LineReader {
+public:
+    explicit LineReader(std::string_view content) : content_(content) {}
+
+    std::string_view Next() {
+        if (pos_ >= content_.size()) {
+            throw platform::RunTimeError(platform::errors::InputPastEnd);
+        }
+        std::size_t end = content_.find_first_of("\r\n", pos_);
+        if (end == std::string_view::npos) {
+            end = content_.size();
+        }
+        std::string_view line = content_.substr(pos_, end - pos_);
+        pos_ = end;
+        if (pos_ < content_.size() && content_[pos_] == '\r') {
+            ++pos_;
+        }
+        if (pos_ < content_.size() && content_[pos_] == '\n') {
+            ++pos_;
+        }
+        return line;
+    }
+
+private:
+    std::string_view content_;
+    std::size_t pos_ = 0;
+};
+
+} // namespace
+
+const HelpTopic& HelpTopicFor(int topic) {
+    return kTopics.at(static_cast<std::size_t>(topic - 1));
+}
+
+std::vector<std::string> HelpTopicText(std::string_view content, int topic) {
+    const HelpTopic& help = HelpTopicFor(topic);
+    LineReader reader(content);
+    if (topic == 1) {
+        reader.Next();
+    } else if (topic == kHelpTopics) {
+        for (int i = 0; i < kHelpSearchLines; ++i) {
+            reader.Next();
+        }
+    } else {
+        const std::string marker = std::to_string(topic);
+        for (int i = 0; i < kHelpSearchLines; ++i) {
+            if (reader.Next() == marker) {
+                break;
+            }
+        }
+    }
+    std::vector<std::string> lines;
+    lines.reserve(static_cast<std::size_t>(help.lines));
+    for (int i = 0; i < help.lines; ++i) {
+        lines.emplace_back(reader.Next());
+    }
+    return lines;
+}
+
+void ShowFieldHelp(ProgramState& state, int topic) {
+    const HelpTopic& help = HelpTopicFor(topic);
+    SaveScreen(state, Buffer::Dialog);
+    DrawWindow(state, {.top = kHelpTop,
+                       .left = kHelpLeft,
+                       .bottom = help.bottom,
+                       .right = kHelpRight,
+                       .frame = Frame::Single,
+                       .colours = kHelpFrame,
+                       .shadow = Shadow::GreyLowerLeft,
+                       .title = help.title,
+                       .titleSlot = 15});
+    SetSlotColours(state, kHelpText);
+    {
+        // Nothing of the file is kept: it is read again for the next request.
+        const std::vector<std::string> lines =
+            HelpTopicText(platform::ReadRegularFile(kHelpFileName, kMostHelpBytes), topic);
+        At at{kHelpTop + 1, kTextColumn};
+        for (const std::string& line : lines) {
+            WriteInSlots(state, line, at, kHelpText);
+            ++at.row;
+        }
+    }
+    WriteInSlots(state, kAnyKey, At{help.bottom + 1, 33}, kHelpFrame);
+    SetSlotColours(state, kHelpText);
+    screen::WaitKey(state.console);
+    SetSlotColours(state, Slots{1, 3});
+    RestoreScreen(state, Buffer::Dialog);
+}
+
+void ShowPropertyLifeHelp(ProgramState& state) {
+    SaveScreen(state, Buffer::Box);
+    DrawWindow(state, {.top = 12,
+                       .left = 18,
+                       .bottom = 16,
+                       .right = 68,
+                       .frame = Frame::Single,
+                       .colours = kHelpFrame,
+                       .shadow = Shadow::GreyLowerLeft,
+                       .title = " Help - Property Life Period ",
+                       .titleSlot = 15});
+    WriteInSlots(state, kAnyKey, At{17, 33}, kHelpFrame);
+    SetSlotColours(state, kHelpText);
+    WriteLinesInSlots(state,
+                      {"This item requires too much explanation to provide",
+                       "much help here. Generally, the shorter the period",
+                       "the greater your annual depreciation deduction",
+                       "will be.  See the user's manual for more informa-", "tion on this item."},
+                      At{12, 19}, kHelpText);
+    screen::WaitKey(state.console);
+    RestoreScreen(state, Buffer::Box);
+}
+
+} // namespace larkspan::entry

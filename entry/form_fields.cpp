@@ -1,0 +1,33 @@
+#include "entry/form_fields.h"
+
+namespace larkspan::entry {
+
+const FormField& Field(int number) {
+    return kFormFields.at(static_cast<std::size_t>(number - 1));
+}
+
+std::string& TextOf(TaxRecord& record, const FormField& field) {
+    return record.*std::get<TextMember>(field.member);
+}
+
+float& AmountOf(TaxRecord& record, const FormField& field) {
+    return record.*std::get<AmountMember>(field.member);
+}
+
+std::int16_t& ChoiceOf(TaxRecord& record, const FormField& field) {
+    return record.*std::get<ChoiceMember>(field.member);
+}
+
+const std::string& TextOf(const TaxRecord& record, const FormField& field) {
+    return record.*std::get<TextMember>(field.member);
+}
+
+float AmountOf(const TaxRecord& record, const FormField& field) {
+    return record.*std::get<AmountMember>(field.member);
+}
+
+std::int16_t ChoiceOf(const TaxRecord& record, const FormField& field) {
+    return record.*std::get<ChoiceMember>(field.member);
+}
+
+} // namespace larkspan::entry

@@ -1,0 +1,111 @@
+#include "entry/property_life.h"
+
+#include "core/numeric_value.h"
+#include "depreciation/service_date.h"
+#include "entry/entry_edit.h"
+#include "entry/field_help.h"
+
+#include <cmath>
+#include <string>
+
+namespace larkspan::entry {
+
+namespace {
+
+using state::At;
+using state::Buffer;
+using state::ProgramState;
+using state::Slots;
+
+namespace keys = platform::keys;
+
+// The first day of each class; the 15-year class starts on 01/01/81 and
+// the 19-year class ends on 12/31/86.
+constexpr double kFirst15Year = depreciation::kFirstDay1981;
+constexpr double kFirst18Year = depreciation::kFirst18Year;
+constexpr double kFirst19Year = depreciation::kFirst19Year;
+constexpr double kAfter19Year = depreciation::kFirstDay1987;
+
+constexpr int kLongPeriods[] = {35, 45};
+
+bool Accepted(int propertyClass, int period) {
+    return period == propertyClass || period == kLongPeriods[0] || period == kLongPeriods[1];
+}
+
+// The life period's first text: the number without blanks, "0" for none.
+std::string PeriodText(int period) {
+    return std::to_string(period);
+}
+
+void DrawQuestion(ProgramState& state, int propertyClass) {
+    SaveScreen(state, Buffer::Dialog);
+    DrawWindow(state, {.top = 10,
+                       .left = 15,
+                       .bottom = 11,
+                       .right = 72,
+                       .frame = screen::Frame::Single,
+                       .colours = {4, 7},
+                       .shadow = screen::Shadow::GreyLowerLeft});
+    const std::string years = std::to_string(propertyClass);
+    WriteInSlots(state, "Your property is classified as " + years + " yr real property", At{10, 20},
+                 Slots{1, 7});
+    WriteInSlots(state, "Which life period did you choose: " + years + ", 35, or 45 yrs?",
+                 At{11, 16}, Slots{1, 7});
+}
+
+} // namespace
+
+std::optional<int> PropertyClass(std::string_view inServiceDate) {
+    const double day = depreciation::DayNumber(depreciation::ReadServiceDate(inServiceDate));
+    if (day < kFirst15Year || day >= kAfter19Year) {
+        return std::nullopt;
+    }
+    if (day < kFirst18Year) {
+        return 15;
+    }
+    return day < kFirst19Year ? 18 : 19;
+}
+
+int PropertyLifeQuestion(ProgramState& state, Slots& editColours, int fieldExitKey) {
+    if (state.record.StraightLine != 1) {
+        return fieldExitKey;
+    }
+    const std::optional<int> propertyClass = PropertyClass(state.record.InServiceDate);
+    if (!propertyClass) {
+        editColours = Slots{1, 7};
+        return fieldExitKey;
+    }
+    DrawQuestion(state, *propertyClass);
+    std::int16_t& period = state.record.LifePeriod;
+    int exitKey = 0;
+    for (;;) {
+        std::string text = PeriodText(period);
+        exitKey = EditInForm(state, At{11, 70}, 2, Slots{15, 1}, text);
+        const double answer = core::NumericValue(text);
+        if (exitKey == keys::Esc && answer != 0) {
+            break; // the stored period stays
+        }
+        if (exitKey == keys::F1) {
+            ShowPropertyLifeHelp(state);
+            continue;
+        }
+        if (answer == 0) {
+            state.console.Beep();
+            continue;
+        }
+        const double whole = std::floor(answer);
+        if (whole >= 0 && whole <= kLongPeriods[1] &&
+            Accepted(*propertyClass, static_cast<int>(whole))) {
+            period = static_cast<std::int16_t>(whole);
+            break;
+        }
+        state.console.Beep();
+        period = 0;
+    }
+    RestoreScreen(state, Buffer::Dialog);
+    SetSlotColours(state, Slots{1, 3});
+    editColours = Slots{1, 7};
+    return exitKey;
+}
+
+} // namespace larkspan::entry

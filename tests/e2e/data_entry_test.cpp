@@ -1,0 +1,180 @@
+// Data entry in the real program and a real terminal: a whole record typed
+// into the form and saved, shown again, and a change thrown away.
+
+#include "platform/scripted_console.h"
+#include "record/tax_file.h"
+#include "shell/file_selection.h"
+#include "shell/main_menu.h"
+#include "shell/startup.h"
+#include "state/program_state.h"
+#include "tests/e2e/terminal_harness.h"
+#include "tests/support/screen_expect.h"
+#include "tests/support/temp_dir.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace larkspan::e2e {
+namespace {
+
+void ToMainMenu(Terminal& t) {
+    ASSERT_TRUE(t.WaitFor("Press Any Key to Continue")) << t.Screen();
+    t.Type(" ");
+    ASSERT_TRUE(t.WaitFor("Press Any Key To Begin")) << t.Screen();
+    t.Type(" ");
+    ASSERT_TRUE(t.WaitFor("ESC - Exit to DOS")) << t.Screen();
+    t.Settle();
+}
+
+// The field's text replaced: Del at its first cell as often as it has characters.
+void Retype(Terminal& t, int characters, std::string_view text) {
+    for (int i = 0; i < characters; ++i) {
+        t.Press(Key::Del);
+    }
+    t.Type(text);
+    t.Press(Key::Enter);
+}
+
+// The record the keys of TypesAWholeRecord... give.
+record::TaxRecord TypedRecord() {
+    record::TaxRecord r;
+    record::FreshTaxRecord(r);
+    r.FirstName = "Mary";
+    r.MiddleInitial = "K";
+    r.LastName = "Jones";
+    r.Ssn = "123456789";
+    r.HomeArea = 1800;
+    r.OfficeArea = 300;
+    r.DaycareProvider = 1;
+    r.HoursPerWeek = 40;
+    r.WeeksPerYear = 50;
+    r.InServiceDate = "031684";
+    r.StraightLine = 1;
+    r.LifePeriod = 18;
+    r.CostBasis = 85000;
+    r.MortgageInterest = 6200.5F;
+    r.PropertyTax = 1400;
+    r.Insurance = 450;
+    r.GasUtilities = 600;
+    r.ElectricUtilities = 900;
+    r.OtherUtilities = 300;
+    r.Maintenance = 250;
+    r.BusinessExpenses = 3000;
+    r.GrossProfit = 25000;
+    return r;
+}
+
+std::string RecordBytes(const record::TaxRecord& r) {
+    const record::RecordBytes bytes = record::PackTaxRecord(r);
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+// The page the program shows when it first waits in the form of a newly
+// created data file, run on the scripted console in a directory of its own.
+platform::ScreenPage FreshFormAsDrawn() {
+    testing::TempDir dir;
+    testing::ChangeDirectory inDir(dir.Path());
+    platform::ScriptedConsole console;
+    console.Type("  2jones").Press(platform::keys::Enter).Type("Y");
+    state::ProgramState state(console);
+    shell::MenuFunctions functions;
+    functions.selectFile = shell::SelectFile;
+    try {
+        shell::StartUp(state);
+        shell::RunMainMenu(state, functions);
+    } catch (const platform::ScriptExhausted&) {
+    }
+    return console.Video();
+}
+
+bool FormGone(Terminal& t) {
+    return t.WaitUntil([&] { return t.Text(1, 35, 10) != "Data Entry"; }) &&
+           t.WaitFor("ESC - Exit to DOS");
+}
+
+TEST(DataEntry, WholeRecordTypedSavedShownAgainAndAChangeThrownAway) {
+    Options options;
+    options.program = Terminal::LarkspanBinary();
+    options.dataFiles = {"QOV90.CFG", "QOVE90.HLP"};
+    Terminal t(options);
+    ToMainMenu(t);
+
+    // Data Entry with no file chosen: the file selection creates one.
+    t.Type("2");
+    ASSERT_TRUE(t.WaitFor("Enter File Name,")) << t.Screen();
+    t.Type("jones");
+    t.Press(Key::Enter);
+    ASSERT_TRUE(t.WaitFor("JONES Does Not Exist")) << t.Screen();
+    t.Type("Y");
+    ASSERT_TRUE(t.WaitForAt(1, 35, "Data Entry")) << t.Screen();
+    ASSERT_TRUE(t.WaitForAt(25, 1, "JONES.QOV")) << t.Screen();
+    t.Settle();
+    EXPECT_TRUE(testing::ExpectSamePage(t.Page(), AsShown(FreshFormAsDrawn())));
+
+    t.Type("mary\rk\rjones\r123456789\r");
+    Retype(t, 4, "1800");
+    Retype(t, 3, "300");
+    t.Type("Y\r");
+    ASSERT_TRUE(t.WaitFor("Day Care Info")) << t.Screen();
+    Retype(t, 2, "40");
+    Retype(t, 2, "50");
+    ASSERT_TRUE(t.WaitUntil([&] { return t.Row(8).find("Average hours") == std::string::npos; }))
+        << t.Screen();
+    t.Type("Y\r");
+    Retype(t, 6, "031684");
+    t.Type("Y\r");
+    ASSERT_TRUE(t.WaitFor("Your property is classified as 18 yr real property")) << t.Screen();
+    t.Type("18\r");
+    ASSERT_TRUE(t.WaitUntil([&] { return t.Row(10).find("classified") == std::string::npos; }))
+        << t.Screen();
+    for (std::string_view amount : {"85000", "6200.50", "1400", "0", "450", "600", "900", "300",
+                                    "250", "3000", "25000", "0", "0", "0"}) {
+        Retype(t, 1, amount);
+    }
+    t.Type("C");
+    t.Press(Key::Esc);
+    ASSERT_TRUE(t.WaitFor("Save this Input? (Y/N)")) << t.Screen();
+    t.Type("Y");
+    ASSERT_TRUE(FormGone(t)) << t.Screen();
+
+    const std::filesystem::path file = t.Directory() / "JONES.QOV";
+    const std::string saved = testing::ReadBytes(file.string());
+    EXPECT_EQ(saved, RecordBytes(TypedRecord()));
+    struct stat status {};
+    ASSERT_EQ(::stat(file.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600U);
+
+    // Opened again, the form shows what was saved.
+    t.Settle();
+    t.Type("2");
+    ASSERT_TRUE(t.WaitForAt(1, 35, "Data Entry")) << t.Screen();
+    t.Settle();
+    EXPECT_EQ(t.Text(3, 13, 15), "Mary           ");
+    EXPECT_EQ(t.Text(3, 32, 1), "K");
+    EXPECT_EQ(t.Text(3, 40, 5), "Jones");
+    EXPECT_EQ(t.Text(3, 65, 11), "123-45-6789");
+    EXPECT_EQ(t.Text(4, 19, 6), " 1,800");
+    EXPECT_EQ(t.Text(4, 45, 6), "   300");
+    EXPECT_EQ(t.Text(4, 76, 1), "Y");
+    EXPECT_EQ(t.Text(7, 45, 8), "03/16/84");
+    EXPECT_EQ(t.Text(8, 45, 1), "Y");
+    EXPECT_EQ(t.Text(9, 45, 10), " 85,000.00");
+    EXPECT_EQ(t.Text(10, 45, 10), "  6,200.50");
+    EXPECT_EQ(t.Text(19, 45, 10), " 25,000.00");
+    EXPECT_EQ(t.Text(10, 69, 4), " 4 %"); // 300 / (1800 x 8736) x 2000 x 100 = 3.8
+    EXPECT_EQ(t.Cell(3, 65).foreground.Bios(), 1);
+    EXPECT_EQ(t.Cell(3, 65).background.Bios(), 3);
+
+    // A change, then "N": the file stays as it was.
+    t.Type("Z\r");
+    t.Press(Key::Esc);
+    ASSERT_TRUE(t.WaitFor("Save this Input? (Y/N)")) << t.Screen();
+    t.Type("N");
+    ASSERT_TRUE(FormGone(t)) << t.Screen();
+    t.Settle();
+    EXPECT_EQ(testing::ReadBytes(file.string()), saved);
+}
+
+} // namespace
+} // namespace larkspan::e2e
