@@ -331,4 +331,22 @@ DecodedKey DecodeKey(std::string_view input, bool complete, InputEncoding encodi
     return DecodeUtf8(input, complete);
 }
 
+std::vector<Key> KeyDecoder::Decode(bool complete) {
+    std::vector<Key> keys;
+    std::size_t used = 0;
+    while (used < held_.size()) {
+        const DecodedKey step =
+            DecodeKey(std::string_view(held_).substr(used), complete, encoding_);
+        if (step.consumed == 0) {
+            break;
+        }
+        used += step.consumed;
+        if (step.key) {
+            keys.push_back(*step.key);
+        }
+    }
+    held_.erase(0, used);
+    return keys;
+}
+
 } // namespace larkspan::platform

@@ -4,7 +4,9 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace larkspan::platform {
 
@@ -34,5 +36,30 @@ struct DecodedKey {
 // Linux console sequences for cursor, editing and function keys.
 DecodedKey DecodeKey(std::string_view input, bool complete,
                      InputEncoding encoding = InputEncoding::Utf8);
+
+// The terminal's input as it arrives, read by read: holds back the start of
+// a sequence until the rest of it has come or no more is coming.
+//
+//   KeyDecoder decoder(InputEncoding::Utf8);
+//   decoder.Feed(bytesJustRead);
+//   for (Key key : decoder.Decode(escapeDelayPassed)) { ... }
+class KeyDecoder {
+public:
+    explicit KeyDecoder(InputEncoding encoding = InputEncoding::Utf8) : encoding_(encoding) {}
+
+    void SetEncoding(InputEncoding encoding) { encoding_ = encoding; }
+    // Adds bytes the terminal sent.
+    void Feed(std::string_view bytes) { held_.append(bytes); }
+    // The keys of the bytes fed so far. `complete`: no more bytes are coming
+    // soon, so a sequence begun and not finished ends here.
+    std::vector<Key> Decode(bool complete);
+    // True while bytes are held back for the rest of a sequence: decode
+    // again with `complete` once the escape delay has passed.
+    [[nodiscard]] bool Pending() const { return !held_.empty(); }
+
+private:
+    InputEncoding encoding_;
+    std::string held_;
+};
 
 } // namespace larkspan::platform

@@ -241,7 +241,7 @@ struct TerminalConsole::Terminal {
     std::array<int, 256> pairs{};
     bool keepPairs = false;
 
-    std::string input;
+    KeyDecoder decoder;
     Clock::time_point lastInput{};
     Clock::duration escapeDelay = kEscapeDelay;
     bool leaving = false; // Esc or Ctrl+C at the too-small notice
@@ -293,6 +293,7 @@ void TerminalConsole::Terminal::Open() {
     }
     const char* codeset = nl_langinfo(CODESET);
     utf8 = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+    decoder.SetEncoding(utf8 ? InputEncoding::Utf8 : InputEncoding::Latin1);
 
     termios saved{};
     if (tcgetattr(inFd, &saved) != 0) {
@@ -665,7 +666,7 @@ void TerminalConsole::Terminal::ReadInput(int timeoutMs) {
     std::array<char, 4096> buffer{};
     const ssize_t n = read(inFd, buffer.data(), buffer.size());
     if (n > 0) {
-        input.append(buffer.data(), static_cast<std::size_t>(n));
+        decoder.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
         lastInput = Clock::now();
         return;
     }
@@ -677,26 +678,16 @@ void TerminalConsole::Terminal::ReadInput(int timeoutMs) {
 
 void TerminalConsole::Terminal::DecodeInput() {
     const bool settled = Clock::now() - lastInput >= escapeDelay;
-    const InputEncoding encoding = utf8 ? InputEncoding::Utf8 : InputEncoding::Latin1;
-    std::size_t used = 0;
-    while (used < input.size()) {
-        const DecodedKey decoded =
-            DecodeKey(std::string_view(input).substr(used), settled, encoding);
-        if (decoded.consumed == 0) {
-            break;
-        }
-        used += decoded.consumed;
+    for (Key key : decoder.Decode(settled)) {
         // Keys typed while the page cannot be seen are not taken, but the
         // notice's own keys leave.
-        if (decoded.key && tooSmall && !decoded.key->Extended() &&
-            (decoded.key->ascii == kCtrlC || decoded.key->ascii == keys::Esc)) {
+        if (tooSmall && !key.Extended() && (key.ascii == kCtrlC || key.ascii == keys::Esc)) {
             leaving = true;
         }
-        if (decoded.key && !tooSmall) {
-            keys.push_back(*decoded.key);
+        if (!tooSmall) {
+            keys.push_back(key);
         }
     }
-    input.erase(0, used);
     if (leaving) {
         throw LeftAtTooSmallTerminal("left at the notice: the terminal is " +
                                      std::to_string(columns) + " x " + std::to_string(rows) +
@@ -717,7 +708,7 @@ std::optional<Key> TerminalConsole::Terminal::NextKey(const ScreenPage& page,
             return key;
         }
         const auto now = Clock::now();
-        if (deadline && now >= *deadline && input.empty()) {
+        if (deadline && now >= *deadline && !decoder.Pending()) {
             return std::nullopt;
         }
         // Wait without limit, or to the deadline, or until a half-received
@@ -726,7 +717,7 @@ std::optional<Key> TerminalConsole::Terminal::NextKey(const ScreenPage& page,
         if (deadline) {
             wait = *deadline - now;
         }
-        if (!input.empty()) {
+        if (decoder.Pending()) {
             const auto settle = lastInput + escapeDelay - now;
             wait = wait ? std::min(*wait, settle) : settle;
         }
