@@ -10,14 +10,21 @@ namespace larkspan::platform {
 namespace {
 
 constexpr std::uint8_t kEsc = 0x1B;
-// Longer than any key sequence a terminal sends; a run without its final
-// byte past this is noise and is dropped.
-constexpr std::size_t kMaxSequence = 32;
+// Parameter and intermediate bytes of a sequence: more than this, and it is
+// no key any terminal sends. Such a sequence is dropped whole, up to its
+// final byte, however it arrives.
+constexpr std::size_t kLongestRun = 32;
+// A number of a sequence stops growing here: no key has a larger one.
+constexpr int kLargestNumber = 10000;
+// xterm's modifier parameter is 1 plus the bits of Shift, Alt, Ctrl, Meta.
+constexpr int kLargestModifier = 16;
 
-// Modifier bits as xterm reports them (parameter value minus one).
+// Modifier bits as xterm reports them (parameter value minus one). Meta
+// counts as Alt: the PC has no Meta key.
 constexpr int kShift = 1;
 constexpr int kAlt = 2;
 constexpr int kCtrl = 4;
+constexpr int kMeta = 8;
 
 constexpr DecodedKey NeedMore() {
     return DecodedKey{0, std::nullopt};
@@ -33,25 +40,51 @@ constexpr DecodedKey LoneEsc() {
     return DecodedKey{1, keys::Char(keys::Esc)};
 }
 
-// A cursor or editing key, with the scan codes the PC gives it plain and
-// with Ctrl held (0 where the PC has no Ctrl variant).
+bool HasAlt(int modifiers) {
+    return (modifiers & (kAlt | kMeta)) != 0;
+}
+
+bool IsDigit(unsigned char c) {
+    return c >= '0' && c <= '9';
+}
+// Parameter and intermediate bytes, which run on until a final byte.
+bool IsRunByte(unsigned char c) {
+    return c >= 0x20 && c <= 0x3F;
+}
+bool IsFinalByte(unsigned char c) {
+    return c >= 0x40 && c <= 0x7E;
+}
+
+// A number of a sequence, growing by one digit.
+int WithDigit(int number, char digit) {
+    return number < kLargestNumber ? number * 10 + (digit - '0') : number;
+}
+
+// A cursor or editing key, with the scan codes the PC gives it plain, with
+// Ctrl held and with Alt held (0 where the PC has no such variant).
 struct CursorKey {
     std::uint8_t plain;
     std::uint8_t ctrl;
+    std::uint8_t alt;
 };
 
-constexpr CursorKey kUp{keys::Up, 141};
-constexpr CursorKey kDown{keys::Down, 145};
-constexpr CursorKey kLeft{keys::Left, 115};
-constexpr CursorKey kRight{keys::Right, 116};
-constexpr CursorKey kHome{keys::Home, 119};
-constexpr CursorKey kEnd{keys::End, 117};
-constexpr CursorKey kPgUp{keys::PgUp, 132};
-constexpr CursorKey kPgDn{keys::PgDn, 118};
-constexpr CursorKey kIns{keys::Ins, 146};
-constexpr CursorKey kDel{keys::Del, 147};
+constexpr CursorKey kUp{keys::Up, 141, 152};
+constexpr CursorKey kDown{keys::Down, 145, 160};
+constexpr CursorKey kLeft{keys::Left, 115, 155};
+constexpr CursorKey kRight{keys::Right, 116, 157};
+constexpr CursorKey kHome{keys::Home, 119, 151};
+constexpr CursorKey kEnd{keys::End, 117, 159};
+constexpr CursorKey kPgUp{keys::PgUp, 132, 153};
+constexpr CursorKey kPgDn{keys::PgDn, 118, 161};
+constexpr CursorKey kIns{keys::Ins, 146, 162};
+constexpr CursorKey kDel{keys::Del, 147, 163};
 
+// Alt wins over Ctrl, as it does for the function keys; Shift leaves a
+// cursor key as it is.
 Key CursorWith(CursorKey key, int modifiers) {
+    if (HasAlt(modifiers) && key.alt != 0) {
+        return keys::Ext(key.alt);
+    }
     if ((modifiers & kCtrl) != 0 && key.ctrl != 0) {
         return keys::Ext(key.ctrl);
     }
@@ -62,7 +95,7 @@ Key CursorWith(CursorKey key, int modifiers) {
 // 59-68, Shift 84-93, Ctrl 94-103, Alt 104-113; F11/F12 are 133/134, then
 // Shift 135/136, Ctrl 137/138, Alt 139/140.
 Key FunctionKey(int n, int modifiers) {
-    int variant = (modifiers & kAlt) != 0     ? 3
+    int variant = HasAlt(modifiers)           ? 3
                   : (modifiers & kCtrl) != 0  ? 2
                   : (modifiers & kShift) != 0 ? 1
                                               : 0;
@@ -72,6 +105,50 @@ Key FunctionKey(int n, int modifiers) {
             static_cast<std::uint8_t>(kBase[static_cast<std::size_t>(variant)] + n - 1));
     }
     return keys::Ext(static_cast<std::uint8_t>(133 + variant * 2 + (n - 11)));
+}
+
+// Alt with a typing key: the PC gives the key's scan code, the same with
+// Shift or without. The scan codes run along the rows of the keyboard
+// (US layout), so each row is its keys left to right, unshifted and
+// shifted, and the code of its first key.
+struct AltRow {
+    std::string_view plain;
+    std::string_view shifted;
+    std::uint8_t first;
+};
+constexpr std::array kAltRows = {
+    AltRow{"1234567890-=", "!@#$%^&*()_+", 120}, // Alt+1 120 ... Alt+0 129, Alt+= 131
+    AltRow{"qwertyuiop[]", "QWERTYUIOP{}", 16},  // Alt+Q 16 ... Alt+P 25, Alt+] 27
+    AltRow{"asdfghjkl;'`", "ASDFGHJKL:\"~", 30}, // Alt+A 30 ... Alt+L 38, Alt+` 41
+    AltRow{"\\zxcvbnm,./", "|ZXCVBNM<>?", 43},   // Alt+\ 43, Alt+Z 44 ... Alt+/ 53
+};
+constexpr std::uint8_t kAltBackspace = 14;
+constexpr std::uint8_t kAltEnter = 28;
+constexpr std::uint8_t kAltTab = 165;
+
+// The key of Alt with the key that sends byte c, if the PC has one.
+std::optional<Key> AltKey(unsigned char c) {
+    for (const AltRow& row : kAltRows) {
+        for (std::string_view keysOfRow : {row.plain, row.shifted}) {
+            if (auto at = keysOfRow.find(static_cast<char>(c)); at != std::string_view::npos) {
+                return keys::Ext(static_cast<std::uint8_t>(row.first + at));
+            }
+        }
+    }
+    switch (c) {
+    case 0x7F:
+    case 0x08:
+        return keys::Ext(kAltBackspace);
+    case '\r':
+    case '\n':
+        return keys::Ext(kAltEnter);
+    case '\t':
+        return keys::Ext(kAltTab);
+    case ' ':
+        return keys::Char(' '); // Alt+Space types a blank on the PC
+    default:
+        return std::nullopt;
+    }
 }
 
 // The key of a final letter shared by CSI and SS3 sequences, if any.
@@ -132,51 +209,70 @@ std::optional<Key> TildeKey(int n, int modifiers) {
     return std::nullopt;
 }
 
-bool IsDigit(unsigned char c) {
-    return c >= '0' && c <= '9';
+// Where the run of parameter and intermediate bytes from `start` ends
+// decides what the sequence is, before its meaning is looked at. Empty when
+// the sequence is a key after all; else what it comes to: more needed, or
+// dropped (overlong, or broken off by a byte that is a key of its own).
+struct Run {
+    std::size_t end = 0; // index of the byte after the run
+    std::optional<DecodedKey> outcome;
+    bool empty = false; // no parameter bytes, and no final byte after them
+};
+
+Run EndOfRun(std::string_view in, std::size_t start, bool complete) {
+    std::size_t i = start;
+    while (i < in.size() && IsRunByte(static_cast<unsigned char>(in[i]))) {
+        ++i;
+    }
+    const std::size_t length = i - start;
+    if (i >= in.size()) {
+        if (length > kLongestRun) {
+            return Run{i, DecodedKey{i, std::nullopt, true}};
+        }
+        if (!complete) {
+            return Run{i, NeedMore()};
+        }
+        if (length == 0) {
+            return Run{i, std::nullopt, true};
+        }
+        return Run{i, Dropped(i)}; // cut short: none of it is typing
+    }
+    const bool final = IsFinalByte(static_cast<unsigned char>(in[i]));
+    if (length > kLongestRun) {
+        return Run{i, Dropped(final ? i + 1 : i)};
+    }
+    if (!final) {
+        if (length == 0) {
+            return Run{i, std::nullopt, true};
+        }
+        return Run{i, Dropped(i)}; // broken off: what broke it is a key
+    }
+    return Run{i, std::nullopt};
 }
 
-// ESC [ ... : parameters, intermediates, a final byte.
-DecodedKey DecodeCsi(std::string_view in, bool complete) {
-    if (in.size() < 3) {
-        return complete ? LoneEsc() : NeedMore();
-    }
+// ESC [ ... : parameters, intermediates, a final byte. Empty when "ESC ["
+// is followed by no sequence at all (Alt+[, or the Esc key).
+std::optional<DecodedKey> DecodeCsi(std::string_view in, bool complete, int extraModifiers) {
     // The Linux console's F1-F5: ESC [ [ A to ESC [ [ E.
-    if (in[2] == '[') {
+    if (in.size() >= 3 && in[2] == '[') {
         if (in.size() < 4) {
-            return complete ? LoneEsc() : NeedMore();
+            return complete ? std::nullopt : std::optional(NeedMore());
         }
         if (in[3] >= 'A' && in[3] <= 'E') {
-            return Got(4, FunctionKey(in[3] - 'A' + 1, 0));
+            return Got(4, FunctionKey(in[3] - 'A' + 1, extraModifiers));
         }
         return Dropped(4);
     }
-    std::size_t i = 2;
-    while (i < in.size() && static_cast<unsigned char>(in[i]) >= 0x30 &&
-           static_cast<unsigned char>(in[i]) <= 0x3F) {
-        ++i;
+    const Run run = EndOfRun(in, 2, complete);
+    if (run.empty) {
+        return std::nullopt;
     }
-    const std::size_t paramsEnd = i;
-    while (i < in.size() && static_cast<unsigned char>(in[i]) >= 0x20 &&
-           static_cast<unsigned char>(in[i]) <= 0x2F) {
-        ++i;
+    if (run.outcome) {
+        return run.outcome;
     }
-    if (i >= in.size()) {
-        if (i >= kMaxSequence) {
-            return Dropped(i);
-        }
-        return complete ? LoneEsc() : NeedMore();
-    }
-    const auto final = static_cast<unsigned char>(in[i]);
-    if (final < 0x40 || final > 0x7E) {
-        // Not a sequence after all: the Esc key, then what was typed.
-        return LoneEsc();
-    }
-    const std::size_t length = i + 1;
-    if (i != paramsEnd) {
-        return Dropped(length); // intermediates: nothing a key sends
-    }
-    const std::string_view params = in.substr(2, paramsEnd - 2);
+    const auto final = static_cast<unsigned char>(in[run.end]);
+    const std::size_t length = run.end + 1;
+    const std::string_view params = in.substr(2, run.end - 2);
     if (!params.empty() && !IsDigit(static_cast<unsigned char>(params[0])) && params[0] != ';') {
         return Dropped(length); // private sequences: mouse and other reports
     }
@@ -189,14 +285,16 @@ DecodedKey DecodeCsi(std::string_view in, bool complete) {
                 break;
             }
         } else if (IsDigit(static_cast<unsigned char>(c))) {
-            if (number[field] < 10000) {
-                number[field] = number[field] * 10 + (c - '0');
-            }
+            number[field] = WithDigit(number[field], c);
         } else {
-            return Dropped(length); // sub-parameters and the like
+            // Intermediates and sub-parameters: nothing a key sends.
+            return Dropped(length);
         }
     }
-    const int modifiers = number[1] > 1 ? number[1] - 1 : 0;
+    if (number[1] > kLargestModifier) {
+        return Dropped(length);
+    }
+    const int modifiers = (number[1] > 1 ? number[1] - 1 : 0) | extraModifiers;
     std::optional<Key> key;
     if (final == '~') {
         key = TildeKey(number[0], modifiers);
@@ -208,34 +306,95 @@ DecodedKey DecodeCsi(std::string_view in, bool complete) {
     return DecodedKey{length, key};
 }
 
-// ESC O x: application cursor keys, F1-F4 and the keypad.
-DecodedKey DecodeSs3(std::string_view in, bool complete) {
-    std::size_t i = 2;
+// ESC O x: application cursor keys, F1-F4 and the keypad; old xterms put a
+// modifier before x. Empty when "ESC O" is followed by no sequence at all.
+std::optional<DecodedKey> DecodeSs3(std::string_view in, bool complete, int extraModifiers) {
+    const Run run = EndOfRun(in, 2, complete);
+    if (run.empty) {
+        return std::nullopt;
+    }
+    if (run.outcome) {
+        return run.outcome;
+    }
+    const std::size_t length = run.end + 1;
     int modifier = 0;
-    while (i < in.size() && IsDigit(static_cast<unsigned char>(in[i])) && i < kMaxSequence) {
-        modifier = modifier * 10 + (in[i] - '0');
-        ++i;
+    for (char c : in.substr(2, run.end - 2)) {
+        if (!IsDigit(static_cast<unsigned char>(c))) {
+            return Dropped(length);
+        }
+        modifier = WithDigit(modifier, c);
     }
-    if (i >= in.size()) {
-        return complete ? LoneEsc() : NeedMore();
+    if (modifier > kLargestModifier) {
+        return Dropped(length);
     }
-    const char final = in[i];
-    const std::size_t length = i + 1;
-    const int modifiers = modifier > 1 ? modifier - 1 : 0;
+    const int modifiers = (modifier > 1 ? modifier - 1 : 0) | extraModifiers;
+    const char final = in[run.end];
     if (auto key = LetterKey(final, modifiers)) {
         return Got(length, *key);
     }
-    if (final == 'M') {
+    switch (final) {
+    case 'M':
         return Got(length, keys::Char(keys::Enter)); // keypad Enter
+    case 'X':
+        return Got(length, keys::Char('='));
+    // rxvt's Ctrl with the cursor keys.
+    case 'a':
+        return Got(length, keys::Ext(kUp.ctrl));
+    case 'b':
+        return Got(length, keys::Ext(kDown.ctrl));
+    case 'c':
+        return Got(length, keys::Ext(kRight.ctrl));
+    case 'd':
+        return Got(length, keys::Ext(kLeft.ctrl));
+    default:
+        break;
     }
-    // Keypad in application mode: j * k + l , m - n . o / p-y 0-9, X =.
+    // Keypad in application mode: j * k + l , m - n . o / p-y 0-9.
     static constexpr std::string_view kKeypad = "*+,-./0123456789";
     if (final >= 'j' && final <= 'y') {
         return Got(length, keys::Char(static_cast<unsigned char>(
                                kKeypad[static_cast<std::size_t>(final - 'j')])));
     }
-    if (final == 'X') {
-        return Got(length, keys::Char('='));
+    return Dropped(length);
+}
+
+// A sequence after "ESC [" or "ESC O" at the front of `in`, if `in` holds
+// one there; `extraModifiers` are held on top of what it says.
+std::optional<DecodedKey> DecodeSequence(std::string_view in, bool complete, int extraModifiers) {
+    return in[1] == '[' ? DecodeCsi(in, complete, extraModifiers)
+                        : DecodeSs3(in, complete, extraModifiers);
+}
+
+// What starts with ESC: a sequence, Alt with a key, or the Esc key.
+DecodedKey DecodeEscape(std::string_view in, bool complete) {
+    if (in.size() < 2) {
+        return complete ? LoneEsc() : NeedMore();
+    }
+    const auto next = static_cast<unsigned char>(in[1]);
+    if (next == '[' || next == 'O') {
+        if (auto sequence = DecodeSequence(in, complete, 0)) {
+            return *sequence;
+        }
+        return Got(2, *AltKey(next)); // Alt+[ or Alt+O
+    }
+    if (next == kEsc) {
+        // Alt with a key that is a sequence itself: ESC ESC [ A is Alt+Up.
+        if (in.size() < 3) {
+            return complete ? LoneEsc() : NeedMore();
+        }
+        if (in[2] == '[' || in[2] == 'O') {
+            if (auto sequence = DecodeSequence(in.substr(1), complete, kAlt)) {
+                if (sequence->consumed == 0) {
+                    return NeedMore();
+                }
+                ++sequence->consumed;
+                return *sequence;
+            }
+        }
+        return LoneEsc(); // Esc pressed twice: two Esc keys
+    }
+    if (auto alt = AltKey(next)) {
+        return Got(2, *alt);
     }
     return LoneEsc();
 }
@@ -296,16 +455,7 @@ DecodedKey DecodeKey(std::string_view input, bool complete, InputEncoding encodi
     }
     const auto b = static_cast<unsigned char>(input[0]);
     if (b == kEsc) {
-        if (input.size() < 2) {
-            return complete ? LoneEsc() : NeedMore();
-        }
-        if (input[1] == '[') {
-            return DecodeCsi(input, complete);
-        }
-        if (input[1] == 'O') {
-            return DecodeSs3(input, complete);
-        }
-        return LoneEsc();
+        return DecodeEscape(input, complete);
     }
     switch (b) {
     case 0x7F: // what most terminals send for Backspace
@@ -334,7 +484,24 @@ DecodedKey DecodeKey(std::string_view input, bool complete, InputEncoding encodi
 std::vector<Key> KeyDecoder::Decode(bool complete) {
     std::vector<Key> keys;
     std::size_t used = 0;
-    while (used < held_.size()) {
+    for (;;) {
+        if (dropping_) {
+            // The rest of an overlong sequence, up to and with its final byte.
+            while (used < held_.size() && IsRunByte(static_cast<unsigned char>(held_[used]))) {
+                ++used;
+            }
+            if (used < held_.size()) {
+                if (IsFinalByte(static_cast<unsigned char>(held_[used]))) {
+                    ++used;
+                }
+                dropping_ = false;
+            } else if (complete) {
+                dropping_ = false; // it ends here, without its final byte
+            }
+        }
+        if (used >= held_.size()) {
+            break;
+        }
         const DecodedKey step =
             DecodeKey(std::string_view(held_).substr(used), complete, encoding_);
         if (step.consumed == 0) {
@@ -344,6 +511,7 @@ std::vector<Key> KeyDecoder::Decode(bool complete) {
         if (step.key) {
             keys.push_back(*step.key);
         }
+        dropping_ = step.overlong;
     }
     held_.erase(0, used);
     return keys;

@@ -27,13 +27,18 @@ struct DecodedKey {
     // The key those bytes stand for; empty for sequences the program has no
     // key for (they are dropped).
     std::optional<Key> key;
+    // The bytes began a sequence too long to be any key and its end has not
+    // come yet: the rest of it, up to its final byte, is dropped as it comes.
+    bool overlong = false;
 };
 
 // Decodes the first key of `input`, the bytes a terminal sent, into the
 // {ascii, scan} pair the PC keyboard would have given. `complete` says that
 // no more bytes are coming soon, so an Esc not yet followed by the rest of a
 // sequence is the Esc key itself. Understands the xterm, VT220, rxvt and
-// Linux console sequences for cursor, editing and function keys.
+// Linux console sequences for cursor, editing and function keys with their
+// Shift, Ctrl and Alt variants, and Alt+key sent as Esc before the key: the
+// PC's extended codes for Alt+letters, digits and punctuation (US layout).
 DecodedKey DecodeKey(std::string_view input, bool complete,
                      InputEncoding encoding = InputEncoding::Utf8);
 
@@ -53,13 +58,17 @@ public:
     // The keys of the bytes fed so far. `complete`: no more bytes are coming
     // soon, so a sequence begun and not finished ends here.
     std::vector<Key> Decode(bool complete);
-    // True while bytes are held back for the rest of a sequence: decode
-    // again with `complete` once the escape delay has passed.
-    [[nodiscard]] bool Pending() const { return !held_.empty(); }
+    // True while bytes are held back for the rest of a sequence, or the
+    // rest of an overlong one is being dropped: decode again with `complete`
+    // once the escape delay has passed.
+    [[nodiscard]] bool Pending() const { return !held_.empty() || dropping_; }
+    // How many bytes are held back; never more than the longest sequence.
+    [[nodiscard]] std::size_t HeldBytes() const { return held_.size(); }
 
 private:
     InputEncoding encoding_;
     std::string held_;
+    bool dropping_ = false; // inside an overlong sequence
 };
 
 } // namespace larkspan::platform

@@ -193,6 +193,19 @@ TEST(Larkspan, HelpWindowAndBack) {
     EXPECT_TRUE(testing::ExpectSamePage(t.Page(), before));
 }
 
+TEST(Larkspan, AltYAtTheMainMenuBeepsAndLeavesTheMenuAsItWas) {
+    Terminal t(Larkspan());
+    ToMainMenu(t);
+    const platform::ScreenPage before = t.Page();
+    const int bells = t.Bells();
+    t.Send("\x1by"); // Alt+Y as a terminal sends it: Esc and the letter at once
+    ASSERT_TRUE(t.WaitUntil([&] { return t.Bells() > bells; })) << t.Screen();
+    t.Settle();
+    EXPECT_TRUE(testing::ExpectSamePage(t.Page(), before));
+    EXPECT_EQ(t.Bells(), bells + 1);
+    EXPECT_TRUE(t.Running());
+}
+
 TEST(Larkspan, CommandShellRoundTripComesBackToAnIntactMenu) {
     Options options = Larkspan();
     options.environment["SHELL"] = "/bin/true"; // a shell the user leaves at once
