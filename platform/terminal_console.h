@@ -32,12 +32,15 @@ public:
 // environment says otherwise, 0 to 10000) have passed without the rest of a
 // key's sequence.
 //
-// The terminal is given back as it was on every way out: the destructor, the
-// end signals SIGINT, SIGTERM, SIGHUP and SIGQUIT (the terminal is restored,
-// then the signal ends the process with its usual status, 128 + signal in a
-// shell), and crash signals (restored from the handler, then the signal takes
-// its course). Ctrl+C and Ctrl+Z arrive as keys 3 and 26; a SIGTSTP sent from
-// outside suspends the program with the terminal restored.
+// The terminal is given back as it was on every way out: the destructor,
+// every signal whose default action ends the process (SIGINT, SIGTERM,
+// SIGHUP, SIGQUIT, SIGUSR1, SIGALRM, SIGXCPU, the real-time signals and the
+// rest: the terminal is restored, then the signal ends the process with its
+// usual status, 128 + signal in a shell), and crash signals (restored from
+// the handler, then the signal takes its course). SIGPIPE and SIGXFSZ are
+// ignored: the write fails and is the run-time error of its errno. Ctrl+C
+// and Ctrl+Z arrive as keys 3 and 26; a SIGTSTP sent from outside suspends
+// the program with the terminal restored.
 //
 // One console at a time per process: it owns the terminal and the signal
 // handlers that guard it.

@@ -13,8 +13,21 @@ namespace larkspan::platform::terminal_signals {
 
 namespace {
 
-constexpr std::array kEndSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// Every signal whose default action ends the process is one of three kinds.
+// Asked to end (and the signals of timers, limits and power that end a
+// process nobody prepared for them): noted, the program ends at its next
+// wait with the terminal restored. The real-time signals are of this kind
+// too (see ForEachEndSignal).
+constexpr std::array kEndSignals = {SIGINT,  SIGTERM,   SIGHUP,    SIGQUIT, SIGUSR1,
+                                    SIGUSR2, SIGALRM,   SIGVTALRM, SIGPROF, SIGXCPU,
+                                    SIGPWR,  SIGSTKFLT, SIGIO};
+// A fault: the terminal is restored in the handler, then the signal takes
+// its course.
 constexpr std::array kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+// Ignored, so that the write that went wrong fails with its errno (EPIPE,
+// EFBIG) and becomes the run-time error of its cause, the file or printer
+// left as the failed operation leaves it.
+constexpr std::array kIgnoredSignals = {SIGPIPE, SIGXFSZ};
 constexpr int kMaxSignal = 65;
 
 // Everything the handlers read is prepared before they are installed.
@@ -96,6 +109,19 @@ void Handle(int signal, void (*handler)(int), int flags) {
     sigaction(signal, &action, &previous[static_cast<std::size_t>(signal)]);
 }
 
+void PutBack(int signal) {
+    sigaction(signal, &previous[static_cast<std::size_t>(signal)], nullptr);
+}
+
+template <typename Action> void ForEachEndSignal(Action action) {
+    for (int signal : kEndSignals) {
+        action(signal);
+    }
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX && signal < kMaxSignal; ++signal) {
+        action(signal);
+    }
+}
+
 } // namespace
 
 void SetRestoreSequence(const std::string& restore) {
@@ -119,8 +145,9 @@ void Install(int fd, const termios& saved) {
     pendingEnd = 0;
     pendingResize = 0;
     pendingSuspend = 0;
-    for (int signal : kEndSignals) {
-        Handle(signal, OnEnd, 0);
+    ForEachEndSignal([](int signal) { Handle(signal, OnEnd, 0); });
+    for (int signal : kIgnoredSignals) {
+        Handle(signal, SIG_IGN, 0);
     }
     Handle(SIGWINCH, OnResize, SA_RESTART);
     Handle(SIGTSTP, OnSuspend, SA_RESTART);
@@ -134,15 +161,25 @@ void Uninstall() {
     if (!installed) {
         return;
     }
-    for (int signal : kEndSignals) {
-        sigaction(signal, &previous[static_cast<std::size_t>(signal)], nullptr);
+    ForEachEndSignal(PutBack);
+    for (int signal : kIgnoredSignals) {
+        PutBack(signal);
     }
-    sigaction(SIGWINCH, &previous[SIGWINCH], nullptr);
-    sigaction(SIGTSTP, &previous[SIGTSTP], nullptr);
+    PutBack(SIGWINCH);
+    PutBack(SIGTSTP);
     for (int signal : kCrashSignals) {
-        sigaction(signal, &previous[static_cast<std::size_t>(signal)], nullptr);
+        PutBack(signal);
     }
     installed = false;
+}
+
+void PutBackIgnoredInChild() {
+    if (!installed) {
+        return;
+    }
+    for (int signal : kIgnoredSignals) {
+        PutBack(signal);
+    }
 }
 
 void SetTerminalTaken(bool taken) {

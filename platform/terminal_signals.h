@@ -21,6 +21,10 @@ void Install(int fd, const termios& saved);
 void SetRestoreSequence(const std::string& restore);
 // Puts the handlers that were there before back.
 void Uninstall();
+// In a child process before it runs another program: an ignored signal
+// stays ignored across exec, so the ones ignored here are put back as the
+// program found them. Async-signal-safe.
+void PutBackIgnoredInChild();
 
 // Whether the emergency path may touch the terminal: not while the terminal
 // is handed to another program, nor once it is restored.
@@ -31,7 +35,9 @@ int WakeFd();
 // Empties the wake-up pipe.
 void DrainWake();
 
-// The first of SIGINT, SIGTERM, SIGHUP, SIGQUIT that arrived, else 0.
+// The first signal that asks the program to end (SIGINT, SIGTERM, SIGHUP,
+// SIGQUIT, and every other one whose default action ends a process, but
+// for the faults and for SIGPIPE and SIGXFSZ, which are ignored), else 0.
 int PendingTermination();
 // True once per terminal resize (SIGWINCH) since the last call.
 bool TakeResize();

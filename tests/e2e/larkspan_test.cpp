@@ -244,6 +244,28 @@ TEST(Larkspan, YesAtTheExitLeavesTheClosingPicture) {
     EXPECT_NE(modes.c_lflag & ECHO, 0U);
 }
 
+// The write fails with EFBIG instead of the program being killed by
+// SIGXFSZ: the error window, and no file, whole or partial, is left.
+TEST(Larkspan, FileSizeLimitOnCreatingADataFileIsDiskFull) {
+    Options options = Larkspan();
+    options.fileSizeLimit = 100; // a record is 143 bytes
+    Terminal t(options);
+    ToMainMenu(t);
+    t.Press(Key::F2);
+    ASSERT_TRUE(t.WaitFor("Enter File Name,")) << t.Screen();
+    t.Type("big");
+    t.Press(Key::Enter);
+    ASSERT_TRUE(t.WaitFor("BIG Does Not Exist")) << t.Screen();
+    t.Type("Y");
+    ASSERT_TRUE(t.WaitFor("Disk Full")) << t.Screen();
+    EXPECT_TRUE(t.Running());
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(t.Directory())) {
+        names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"QOV90.CFG"});
+}
+
 TEST(Larkspan, NewDataFileCreatedAndPickedFromTheList) {
     Terminal t(Larkspan());
     ToMainMenu(t);

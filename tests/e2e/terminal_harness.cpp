@@ -253,6 +253,7 @@ Terminal::Terminal(Options options) : rows_(options.rows), columns_(options.colu
     }
     envp.push_back(nullptr);
     const std::string dir = directory_.string();
+    const std::optional<rlim_t> fileSizeLimit = options.fileSizeLimit;
 
     winsize size{};
     size.ws_row = static_cast<unsigned short>(rows_);
@@ -264,6 +265,12 @@ Terminal::Terminal(Options options) : rows_(options.rows), columns_(options.colu
     if (pid_ == 0) {
         if (chdir(dir.c_str()) != 0) {
             _exit(126);
+        }
+        if (fileSizeLimit) {
+            const rlimit limit{*fileSizeLimit, *fileSizeLimit};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+                _exit(126);
+            }
         }
         execve(program.c_str(), argv.data(), envp.data());
         _exit(127);

@@ -155,6 +155,8 @@ struct Options {
     int columns = 80;
     // More variables for the program; an empty optional removes one.
     std::map<std::string, std::optional<std::string>> environment;
+    // The largest file the program may write (RLIMIT_FSIZE), in bytes.
+    std::optional<rlim_t> fileSizeLimit;
 };
 
 class Terminal {

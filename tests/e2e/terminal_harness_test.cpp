@@ -258,12 +258,30 @@ TEST_P(TerminalEnds, RestoreTheTerminalAndEndByTheSignal) {
     EXPECT_TRUE(s.t.Cursor().visible);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, TerminalEnds,
-                         ::testing::Values(EndCase{"Term", SIGTERM}, EndCase{"Hup", SIGHUP},
-                                           EndCase{"Int", SIGINT}, EndCase{"Quit", SIGQUIT}),
-                         [](const ::testing::TestParamInfo<EndCase>& p) {
-                             return std::string(p.param.name);
-                         });
+// Every signal whose default action ends the process, but for the faults
+// (ACrashRestoresTheTerminalToo) and the two that are ignored.
+INSTANTIATE_TEST_SUITE_P(
+    Signals, TerminalEnds,
+    ::testing::Values(EndCase{"Term", SIGTERM}, EndCase{"Hup", SIGHUP}, EndCase{"Int", SIGINT},
+                      EndCase{"Quit", SIGQUIT}, EndCase{"Usr1", SIGUSR1}, EndCase{"Usr2", SIGUSR2},
+                      EndCase{"Alrm", SIGALRM}, EndCase{"Vtalrm", SIGVTALRM},
+                      EndCase{"Prof", SIGPROF}, EndCase{"Xcpu", SIGXCPU}, EndCase{"Pwr", SIGPWR},
+                      EndCase{"Stkflt", SIGSTKFLT}, EndCase{"Io", SIGIO},
+                      EndCase{"RtMin", SIGRTMIN}, EndCase{"RtMax", SIGRTMAX}),
+    [](const ::testing::TestParamInfo<EndCase>& p) { return std::string(p.param.name); });
+
+// A write into a pipe nobody reads, or past the file-size limit, fails with
+// its errno instead of ending the program.
+TEST(TerminalEnds, BrokenPipeAndFileSizeLimitDoNotEndTheProgram) {
+    Started s;
+    ASSERT_TRUE(s.ready);
+    s.t.Signal(SIGPIPE);
+    s.t.Signal(SIGXFSZ);
+    s.t.Type("1");
+    EXPECT_TRUE(s.t.WaitForAt(6, 1, Echo('1', 0))) << s.t.Screen();
+    EXPECT_TRUE(s.t.Running());
+    EXPECT_FALSE(Restored(s.t.Modes()));
+}
 
 TEST(TerminalEnds, ACrashRestoresTheTerminalToo) {
     for (const char* command : {"A", "V"}) {
@@ -314,11 +332,13 @@ TEST(TerminalEnds, ClosingKeepingThePictureLeavesThePageOnTheNormalScreen) {
 
 TEST(TerminalShell, RunsTheShellInTheNormalModeBelowTheProgramsText) {
     larkspan::testing::TempDir dir;
-    // A stand-in for the user's shell: it notes the terminal's modes and its
-    // arguments, and reads one line.
+    // A stand-in for the user's shell: it notes the terminal's modes, the
+    // signals it ignores and its arguments, and reads one line.
     const auto script = dir.Path() / "shell.sh";
     std::ofstream(script) << "#!/bin/sh\n"
-                          << "stty -a > modes.txt; echo \"$#\" > args.txt\n"
+                          << "stty -a > modes.txt\n"
+                          << "sed -n 's/^SigIgn:[[:space:]]*//p' /proc/$$/status > ignored.txt\n"
+                          << "echo \"$#\" > args.txt\n"
                           << "read line; echo \"$line\" > line.txt\n";
     chmod(script.c_str(), 0700);
     Options options = Probe();
@@ -343,6 +363,12 @@ TEST(TerminalShell, RunsTheShellInTheNormalModeBelowTheProgramsText) {
     const std::string modes = FileText(dir.Path() / "modes.txt");
     for (const char* raw : {"-icanon", "-echo ", "-isig", "-icrnl", "-opost"}) {
         EXPECT_EQ(modes.find(raw), std::string::npos) << raw << " in\n" << modes;
+    }
+    // What the program ignores for itself, the shell does not.
+    const unsigned long long ignored =
+        std::stoull(FileText(dir.Path() / "ignored.txt"), nullptr, 16);
+    for (int signal : {SIGINT, SIGQUIT, SIGTSTP, SIGPIPE, SIGXFSZ}) {
+        EXPECT_EQ(ignored & (1ULL << (signal - 1)), 0U) << "signal " << signal << " ignored";
     }
     // And the program reads its keys raw again.
     s.t.Send("\x03");
