@@ -9,6 +9,19 @@ RunTimeError::RunTimeError(int code)
     : std::runtime_error("run-time error " + std::to_string(code)), code_(code) {}
 
 int RunTimeCodeFor(int errnoValue, ErrorContext context) {
+    if (context == ErrorContext::StartProgram) {
+        switch (errnoValue) {
+        case ENOENT:
+        case ENOTDIR:
+            return errors::FileNotFound;
+        case ENOMEM:
+        case EAGAIN: // no process to be had
+        case E2BIG:
+            return errors::OutOfMemory;
+        default:
+            return errors::InternalError;
+        }
+    }
     if (context == ErrorContext::Printer) {
         switch (errnoValue) {
         case EAGAIN: // a spooler that takes nothing now

@@ -42,6 +42,9 @@ enum class ErrorContext {
     OpenForReading,
     CreateOrWrite,
     Printer,
+    // Starting the command interpreter: whatever the cause, an unplanned
+    // error (the "OOPS !" window with its code).
+    StartProgram,
 };
 
 // The one table from this operating system's errno values to the codes.

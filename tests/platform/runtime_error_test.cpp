@@ -37,6 +37,14 @@ TEST(RunTimeCodes, OperatingSystemErrorsMapOntoTheProgramsCodes) {
         {EACCES, ErrorContext::Printer, 75}, // a port file that may not be written
         {EMFILE, ErrorContext::OpenForReading, 67},
         {EPROTO, ErrorContext::OpenForReading, 51}, // anything else: the unplanned window
+        // A command interpreter that cannot start is always an unplanned error.
+        {ENOENT, ErrorContext::StartProgram, 53},
+        {ENOTDIR, ErrorContext::StartProgram, 53},
+        {ENOMEM, ErrorContext::StartProgram, 7},
+        {EAGAIN, ErrorContext::StartProgram, 7},
+        {E2BIG, ErrorContext::StartProgram, 7},
+        {EACCES, ErrorContext::StartProgram, 51},
+        {ELOOP, ErrorContext::StartProgram, 51},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
