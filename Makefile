@@ -4,6 +4,8 @@
 # make install    - install under PREFIX (default /usr/local), staged in DESTDIR
 # make uninstall  - remove what the last `make install` put there
 # make pictures   - draw the README's screen pictures anew
+# make fuzz       - run every fuzz target FUZZ_SECONDS (60) seconds
+# make monkey     - MONKEY_KEYS (1000000) random keys through the whole program
 
 BUILD       := build
 ASAN_BUILD  := build-asan
@@ -12,6 +14,12 @@ RUNTIME     := runtime
 PREFIX      ?= /usr/local
 JOBS        := $(shell nproc 2>/dev/null || echo 2)
 PICTURES    := dist/pictures
+FUZZ_BUILD  := build-fuzz
+FUZZ_SECONDS ?= 60
+# What `make test` gives each fuzz target: enough to find a regression on
+# the corpus kept from earlier runs, short beside the tests.
+FUZZ_TEST_SECONDS ?= 5
+MONKEY_KEYS ?= 1000000
 
 # Ninja when it is there (a new build folder only: one keeps its generator).
 NINJA       := $(if $(shell command -v ninja 2>/dev/null),-G Ninja)
@@ -20,12 +28,12 @@ configure = cmake -S . -B $(1) $(if $(wildcard $(1)/CMakeCache.txt),,$(NINJA)) $
 
 MAKEFLAGS += --no-print-directory
 
-.PHONY: run test test-fast test-asan build deps bench install uninstall pictures format format-check tidy clean
+.PHONY: run test test-fast test-asan test-fuzz build deps bench install uninstall pictures fuzz fuzz-build monkey format format-check tidy clean
 
 # Every group of packages at once, as on a developer's machine; each target
 # below asks only for the groups it needs.
 deps:
-	@tools/ensure-deps.sh run test bench format
+	@tools/ensure-deps.sh run test bench format fuzz
 
 build:
 	@tools/ensure-deps.sh run
@@ -46,7 +54,7 @@ run: build
 	done
 	@cd $(RUNTIME) && ../$(BUILD)/larkspan
 
-test: test-fast test-asan
+test: test-fast test-asan test-fuzz
 
 test-fast:
 	@tools/ensure-deps.sh test
@@ -100,5 +108,25 @@ tidy:
 	@$(call configure,$(BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX))
 	@tools/tidy.sh $(BUILD)
 
+# The fuzz targets are built by clang with libFuzzer, apart from the main build.
+fuzz-build:
+	@tools/ensure-deps.sh fuzz
+	@cmake -S fuzz -B $(FUZZ_BUILD) $(if $(wildcard $(FUZZ_BUILD)/CMakeCache.txt),,$(NINJA)) \
+	  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+fuzz: fuzz-build
+	@fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+test-fuzz: fuzz-build
+	@fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_TEST_SECONDS)
+
+# The monkey test of `make test`, at length, in the sanitizer build.
+monkey:
+	@tools/ensure-deps.sh test
+	@$(call configure,$(ASAN_BUILD),-DCMAKE_BUILD_TYPE=Debug -DLARKSPAN_SANITIZE=ON -DLARKSPAN_TESTS=ON)
+	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target monkey_test
+	@MONKEY_KEYS=$(MONKEY_KEYS) $(ASAN_BUILD)/tests/monkey/monkey_test
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)

@@ -8,6 +8,7 @@
 #   bench     test + the benchmarks
 #   format    the formatter and clang-tidy
 #   pictures  run + the README's screen pictures
+#   fuzz      the fuzz targets: clang and its libFuzzer
 #
 # A package goes into the one group whose targets use it.
 set -euo pipefail
@@ -53,6 +54,16 @@ group_format() {
   have_cmd clang-tidy || need+=(clang-tidy)
 }
 
+group_fuzz() {
+  have_cmd cmake || need+=(cmake)
+  have_cmd make || need+=(make)
+  have_cmd pkg-config || need+=(pkg-config)
+  have_pc ncursesw || need+=(libncurses-dev)
+  have_cmd clang++ || need+=(clang)
+  compgen -G '/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-*.a' >/dev/null ||
+    need+=(libclang-rt-dev)
+}
+
 group_pictures() {
   group_run
   have_pc zlib || need+=(zlib1g-dev)
@@ -63,8 +74,8 @@ group_pictures() {
 [ $# -gt 0 ] || set -- run
 for group in "$@"; do
   case "$group" in
-    run | test | bench | format | pictures) "group_$group" ;;
-    *) echo "ensure-deps.sh: unknown group $group (run, test, bench, format, pictures)" >&2; exit 2 ;;
+    run | test | bench | format | pictures | fuzz) "group_$group" ;;
+    *) echo "ensure-deps.sh: unknown group $group (run, test, bench, format, pictures, fuzz)" >&2; exit 2 ;;
   esac
 done
 
