@@ -8,8 +8,8 @@
 #include "fuzz/fuzz_support.h"
 #include "platform/runtime_error.h"
 
+#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
 
 using namespace larkspan;
@@ -33,7 +33,7 @@ bool SameCell(const core::DepreciationTable& a, const core::DepreciationTable& b
               int column) {
     const float x = a.cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
     const float y = b.cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
-    return std::memcmp(&x, &y, sizeof x) == 0;
+    return std::bit_cast<std::uint32_t>(x) == std::bit_cast<std::uint32_t>(y);
 }
 
 } // namespace
