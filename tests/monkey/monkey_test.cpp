@@ -360,51 +360,82 @@ TEST(MonkeyDamage, OnlyWellFormedDataFilesInTheDataFolderMayBeMadeOrChanged) {
     EXPECT_TRUE(Damage(before, before, "DATA").empty());
 }
 
+// What the program did with the keys, for the figures a run prints.
+struct Tally {
+    std::uint64_t keys = 0;
+    std::uint64_t runs = 0;
+    std::uint64_t printed = 0;
+    std::uint64_t shells = 0;
+    std::uint64_t sounds = 0;
+};
+
+// Keys go to the program this many at a time, each batch on a console of
+// its own, so that a long run does not keep all its printouts in memory.
+constexpr std::size_t kKeysPerConsole = 100000;
+
+// Runs the program, as often as it ends through the exit confirmation,
+// until `keys` are used up. False, with a failure that names the keys
+// before it, when anything but the end of the keys escaped the program.
+bool RunProgramOn(const std::vector<Key>& keys, const shell::MenuFunctions& functions,
+                  std::uint64_t seed, Tally& tally) {
+    platform::ScriptedConsole console;
+    for (Key key : keys) {
+        console.Press(key);
+    }
+    bool ended = false;
+    while (!ended) {
+        state::ProgramState state(console);
+        state.settings = config::ReadSettingsFile(config::kSettingsFileName);
+        ++tally.runs;
+        try {
+            shell::StartUp(state);
+            shell::RunMainMenu(state, functions);
+        } catch (const platform::ScriptExhausted&) {
+            ended = true;
+        } catch (const std::exception& error) {
+            const std::size_t at = keys.size() - console.KeysLeft();
+            std::string last;
+            for (std::size_t i = at > 40 ? at - 40 : 0; i < at; ++i) {
+                last += Show(keys[i]);
+            }
+            ADD_FAILURE() << "escaped the program: " << error.what() << "\nseed " << seed
+                          << ", key " << tally.keys + at << ", the keys before it: " << last;
+            return false;
+        }
+    }
+    tally.keys += keys.size();
+    for (int port = 1; port <= 3; ++port) {
+        tally.printed += console.PrinterOutput(port).size();
+    }
+    tally.shells += static_cast<std::uint64_t>(console.ShellRuns());
+    tally.sounds += console.Sounds().size();
+    return true;
+}
+
 TEST_F(Monkey, RandomKeysThroughTheWholeProgramDamageNoFile) {
     const std::uint64_t seed = FromEnvironment("MONKEY_SEED", 1990);
     const std::uint64_t count = FromEnvironment("MONKEY_KEYS", 200000);
     std::cerr << "monkey: seed " << seed << ", " << count << " keys\n";
 
-    MonkeyKeys generator(seed);
-    std::vector<Key> keys;
-    keys.reserve(count + 16);
-    while (keys.size() < count) {
-        generator.AppendRun(keys);
-    }
-    keys.resize(count);
-    platform::ScriptedConsole console;
-    for (Key key : keys) {
-        console.Press(key);
-    }
-
     const Tree before = Look(program_);
     const Tree besideBefore = Beside();
     const shell::MenuFunctions functions = ProgramFunctions();
-    int runs = 0;
+    MonkeyKeys generator(seed);
+    Tally tally;
     {
         testing::ChangeDirectory into(program_);
-        for (bool more = true; more;) {
-            state::ProgramState state(console);
-            state.settings = config::ReadSettingsFile(config::kSettingsFileName);
-            ++runs;
-            try {
-                shell::StartUp(state);
-                shell::RunMainMenu(state, functions);
-            } catch (const platform::ScriptExhausted&) {
-                more = false;
-            } catch (const std::exception& error) {
-                const std::size_t at = keys.size() - console.KeysLeft();
-                std::string last;
-                for (std::size_t i = at > 40 ? at - 40 : 0; i < at; ++i) {
-                    last += Show(keys[i]);
-                }
-                ADD_FAILURE() << "escaped the program: " << error.what() << "\nseed " << seed
-                              << ", at key " << at << ", the keys before it: " << last;
-                more = false;
+        std::vector<Key> keys;
+        bool held = true;
+        while (held && tally.keys < count) {
+            keys.clear();
+            const std::size_t batch = std::min<std::uint64_t>(kKeysPerConsole, count - tally.keys);
+            while (keys.size() < batch) {
+                generator.AppendRun(keys);
             }
+            keys.resize(batch); // the rest of the last run is dropped
+            held = RunProgramOn(keys, functions, seed, tally);
         }
     }
-    std::cerr << "monkey: " << count << " keys, " << runs << " runs of the program\n";
 
     const Tree after = Look(program_);
     const std::vector<std::string> damage = Damage(before, after, kDataFolder);
@@ -415,13 +446,9 @@ TEST_F(Monkey, RandomKeysThroughTheWholeProgramDamageNoFile) {
         const auto old = before.find(path);
         written += old == before.end() || old->second != now ? 1 : 0;
     }
-    std::size_t printed = 0;
-    for (int port = 1; port <= 3; ++port) {
-        printed += console.PrinterOutput(port).size();
-    }
-    std::cerr << "monkey: " << written << " data files made or saved, " << printed
-              << " bytes printed, " << console.ShellRuns() << " command shells, "
-              << console.Sounds().size() << " sounds\n";
+    std::cerr << "monkey: " << tally.keys << " keys, " << tally.runs << " runs of the program, "
+              << written << " data files made or saved, " << tally.printed << " bytes printed, "
+              << tally.shells << " command shells, " << tally.sounds << " sounds\n";
 }
 
 } // namespace
