@@ -131,6 +131,11 @@ TEST(TerminalKeys, ArriveAsThePcKeys) {
         {"letter", "y", 'y', 0},
         {"é", "\xc3\xa9", 0x82, 0},
         {"Esc", KeyBytes(Key::Esc), 27, 0},
+        // Alt as a terminal sends it, Esc and the key in one write.
+        {"Alt+x", "\x1bx", 0, 45},
+        {"Alt+Up", "\x1b\x1b[A", 0, 152},
+        {"Alt+PgDn", "\x1b[6;3~", 0, 161},
+        {"Alt+F1", "\x1b[1;3P", 0, 104},
     };
     int count = 0;
     for (const KeyCase& c : cases) {
