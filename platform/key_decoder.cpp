@@ -209,14 +209,15 @@ std::optional<Key> TildeKey(int n, int modifiers) {
     return std::nullopt;
 }
 
-// Where the run of parameter and intermediate bytes from `start` ends
-// decides what the sequence is, before its meaning is looked at. Empty when
-// the sequence is a key after all; else what it comes to: more needed, or
-// dropped (overlong, or broken off by a byte that is a key of its own).
+// The run of parameter and intermediate bytes from `start`, and how it
+// ends. `outcome` is set when that alone decides: more is needed, or the
+// bytes are dropped (an overlong run, or one broken off by a byte that is a
+// key of its own). `bare` is set when neither a run nor a final byte follows:
+// the bytes before `start` are no sequence. Otherwise in[end] is the final byte.
 struct Run {
-    std::size_t end = 0; // index of the byte after the run
+    std::size_t end = 0;
     std::optional<DecodedKey> outcome;
-    bool empty = false; // no parameter bytes, and no final byte after them
+    bool bare = false;
 };
 
 Run EndOfRun(std::string_view in, std::size_t start, bool complete) {
@@ -264,7 +265,7 @@ std::optional<DecodedKey> DecodeCsi(std::string_view in, bool complete, int extr
         return Dropped(4);
     }
     const Run run = EndOfRun(in, 2, complete);
-    if (run.empty) {
+    if (run.bare) {
         return std::nullopt;
     }
     if (run.outcome) {
@@ -310,7 +311,7 @@ std::optional<DecodedKey> DecodeCsi(std::string_view in, bool complete, int extr
 // modifier before x. Empty when "ESC O" is followed by no sequence at all.
 std::optional<DecodedKey> DecodeSs3(std::string_view in, bool complete, int extraModifiers) {
     const Run run = EndOfRun(in, 2, complete);
-    if (run.empty) {
+    if (run.bare) {
         return std::nullopt;
     }
     if (run.outcome) {
