@@ -377,7 +377,7 @@ constexpr std::size_t kKeysPerConsole = 100000;
 // until `keys` are used up. False, with a failure that names the keys
 // before it, when anything but the end of the keys escaped the program.
 bool RunProgramOn(const std::vector<Key>& keys, const shell::MenuFunctions& functions,
-                  std::uint64_t seed, Tally& tally) {
+                  std::uint64_t seed, std::mt19937_64& settingsRandom, Tally& tally) {
     platform::ScriptedConsole console;
     for (Key key : keys) {
         console.Press(key);
@@ -386,6 +386,12 @@ bool RunProgramOn(const std::vector<Key>& keys, const shell::MenuFunctions& func
     while (!ended) {
         state::ProgramState state(console);
         state.settings = config::ReadSettingsFile(config::kSettingsFileName);
+        // Each run with other settings, as a user's file may hold them: colour
+        // or monochrome, a pause before each sheet or none, any port number.
+        const std::uint64_t choice = settingsRandom();
+        state.settings.Monochrome = static_cast<std::int16_t>(choice % 2);
+        state.settings.PrinterPause = static_cast<std::int16_t>(choice / 2 % 2);
+        state.settings.PrinterPort = static_cast<std::int16_t>(choice / 4 % 5); // 0 and 4: none
         ++tally.runs;
         try {
             shell::StartUp(state);
@@ -421,6 +427,7 @@ TEST_F(Monkey, RandomKeysThroughTheWholeProgramDamageNoFile) {
     const Tree besideBefore = Beside();
     const shell::MenuFunctions functions = ProgramFunctions();
     MonkeyKeys generator(seed);
+    std::mt19937_64 settingsRandom(seed + 1);
     Tally tally;
     {
         testing::ChangeDirectory into(program_);
@@ -433,7 +440,7 @@ TEST_F(Monkey, RandomKeysThroughTheWholeProgramDamageNoFile) {
                 generator.AppendRun(keys);
             }
             keys.resize(batch); // the rest of the last run is dropped
-            held = RunProgramOn(keys, functions, seed, tally);
+            held = RunProgramOn(keys, functions, seed, settingsRandom, tally);
         }
     }
 
