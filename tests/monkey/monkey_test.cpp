@@ -67,7 +67,11 @@ std::uint64_t FromEnvironment(const char* name, std::uint64_t otherwise) {
 // gives the same keys everywhere.
 class MonkeyKeys {
 public:
-    explicit MonkeyKeys(std::uint64_t seed) : random_(seed) {}
+    explicit MonkeyKeys(std::uint64_t seed) : random_(seed) {
+        for (std::string& name : names_) {
+            name = RandomName();
+        }
+    }
 
     void AppendRun(std::vector<Key>& out) {
         switch (Below(20)) {
@@ -150,10 +154,22 @@ private:
         return list[Below(list.size())];
     }
 
-    void Name(std::vector<Key>& out) {
+    std::string RandomName() {
+        std::string name;
         for (std::uint64_t n = 1 + Below(10); n > 0; --n) {
-            const char c = Below(8) == 0 ? Pick(kNotInNames) : Pick(kNameCharacters);
-            out.push_back(pc::Char(static_cast<unsigned char>(c)));
+            name += Below(8) == 0 ? Pick(kNotInNames) : Pick(kNameCharacters);
+        }
+        return name;
+    }
+
+    // Mostly one of a few names, typed in any case, so that the same files
+    // come up again and again (and the data folder stays of a size a user
+    // has); now and then a name never seen.
+    void Name(std::vector<Key>& out) {
+        const std::string name = Below(10) == 0 ? RandomName() : Pick(names_);
+        for (char c : name) {
+            const bool flip = Below(3) == 0 && std::isalpha(static_cast<unsigned char>(c)) != 0;
+            out.push_back(pc::Char(static_cast<unsigned char>(flip ? c ^ 0x20 : c)));
         }
         if (Below(5) != 0) {
             out.push_back(k::kEnter);
@@ -168,6 +184,7 @@ private:
     }
 
     std::mt19937_64 random_;
+    std::array<std::string, 40> names_;
 };
 
 std::string Show(Key key) {
