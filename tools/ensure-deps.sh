@@ -8,7 +8,7 @@
 #   bench     test + the benchmarks
 #   format    the formatter and clang-tidy
 #   pictures  run + the README's screen pictures
-#   fuzz      the fuzz targets: clang and its libFuzzer
+#   fuzz      run + the fuzz targets: clang and its libFuzzer
 #
 # A package goes into the one group whose targets use it.
 set -euo pipefail
@@ -55,10 +55,7 @@ group_format() {
 }
 
 group_fuzz() {
-  have_cmd cmake || need+=(cmake)
-  have_cmd make || need+=(make)
-  have_cmd pkg-config || need+=(pkg-config)
-  have_pc ncursesw || need+=(libncurses-dev)
+  group_run # the program's libraries, built again by clang
   have_cmd clang++ || need+=(clang)
   compgen -G '/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-*.a' >/dev/null ||
     need+=(libclang-rt-dev)
