@@ -359,6 +359,10 @@ struct TerminalConsole::Terminal {
     cchar_t ShownCell(const Cell& cell, const CellLook& look);
     void ShowCursor(const ScreenPage& page);
     void GiveBackScreen();
+    // Gives the terminal back for another program, with what the page shows
+    // on its normal screen and the cursor where the page has it, so that the
+    // other program goes on below the program's text.
+    void HandOverScreen(const ScreenPage& page);
     void TakeBackScreen(const ScreenPage& page);
     std::string Picture(const ScreenPage& page, int uptoRow) const;
     std::string Sgr(const CellLook& look) const;
@@ -477,6 +481,18 @@ void TerminalConsole::Terminal::GiveBackScreen() {
     shownCursorMode = -1;
     endwin();
     sig::SetTerminalTaken(false);
+}
+
+void TerminalConsole::Terminal::HandOverScreen(const ScreenPage& page) {
+    GiveBackScreen();
+    const int last = std::max(LastRowShowingSomething(page), page.cursorRow - 1);
+    std::string out = Picture(page, std::min(last, kScreenRows));
+    if (page.cursorRow > last && page.cursorRow <= kScreenRows) {
+        out += WithNumbers(Capability("cup"), page.cursorRow - 1, page.cursorColumn - 1);
+    } else {
+        out += "\r\n";
+    }
+    WriteAll(outFd, out);
 }
 
 void TerminalConsole::Terminal::TakeBackScreen(const ScreenPage& page) {
@@ -938,18 +954,7 @@ void TerminalConsole::RunCommandShell() {
     t.HandleSignals(Video());
     const ScreenPage& page = Video();
 
-    // What the program wrote before the shell stays on the normal screen,
-    // the shell going on where the program's cursor is.
-    t.GiveBackScreen();
-    const int last = std::max(LastRowShowingSomething(page), page.cursorRow - 1);
-    std::string out = t.Picture(page, std::min(last, kScreenRows));
-    if (page.cursorRow > last && page.cursorRow <= kScreenRows) {
-        out += WithNumbers(Capability("cup"), page.cursorRow - 1, page.cursorColumn - 1);
-    } else {
-        out += "\r\n";
-    }
-    WriteAll(t.outFd, out);
-
+    t.HandOverScreen(page);
     int failure = 0;
     {
         const ShellSignals forTheShell;
