@@ -243,7 +243,9 @@ bool ProgramsDataFileName(const fs::path& name) {
 }
 
 // Why the program may have made or changed `path` (relative to its folder),
-// or empty if it may not. Each feature that writes a file adds its rule.
+// or empty if it may not. Each feature that writes a file adds its rule
+// (Configure System, once started here: the settings file, which must still
+// read as settings, its data path kept inside the program's folder).
 std::string MayHaveWritten(const fs::path& path, const Entry& now, const Tree& before,
                            const fs::path& dataFolder) {
     const auto old = before.find(path);
