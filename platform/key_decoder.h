@@ -43,7 +43,10 @@ DecodedKey DecodeKey(std::string_view input, bool complete,
                      InputEncoding encoding = InputEncoding::Utf8);
 
 // The terminal's input as it arrives, read by read: holds back the start of
-// a sequence until the rest of it has come or no more is coming.
+// a sequence until the rest of it has come or no more is coming. The keys
+// are the same however the bytes are split into reads, as long as the
+// escape delay does not pass between them; an Esc followed by a key before
+// the delay has passed is Alt with that key, an Esc alone is the Esc key.
 //
 //   KeyDecoder decoder(InputEncoding::Utf8);
 //   decoder.Feed(bytesJustRead);
