@@ -156,8 +156,10 @@ TEST_F(ConfigureSystemEndToEnd, FilePathToAFolderThenF2CreatesTheDataFileInIt) {
     t.Press(Key::Enter);
     ASSERT_TRUE(t.WaitUntil([&] { return t.Row(8).find("File Path") == std::string::npos; }));
     EXPECT_EQ(testing::ReadBytes(dir.File("QOV90.CFG")), "0,1,\"taxes\\\",0,1,\"\"\r\n");
+    // The menu gone before F2: an Esc and a key sent together are Alt with the key.
     t.Press(Key::Esc);
-    ASSERT_TRUE(t.WaitUntil([&] { return t.Row(5).find("Screen Colors") == std::string::npos; }));
+    ASSERT_TRUE(
+        t.WaitUntil([&] { return t.Screen().find("[ Configure System ]") == std::string::npos; }));
     t.Press(Key::F2);
     ASSERT_TRUE(t.WaitFor("Enter File Name,")) << t.Screen();
     t.Type("smith");
