@@ -19,13 +19,13 @@ seeds() {
     settings_file) echo "$root"/data/QOV90.CFG ;;
     rate_table) echo "$root"/data/*.TBL ;;
     key_decoder) echo "$root"/fuzz/seeds/key_decoder/* ;;
-    # help_file) echo "$root"/data/QOVE90.HLP ;;   (once the reader exists)
+    help_file) echo "$root"/data/QOVE90.HLP ;;
   esac
 }
 
 failed=0
 mkdir -p "$build/artifacts"
-for target in tax_file settings_file rate_table key_decoder; do
+for target in tax_file settings_file rate_table help_file key_decoder; do
   corpus="$build/corpus/$target"
   mkdir -p "$corpus"
   for seed in $(seeds "$target"); do
