@@ -1,13 +1,10 @@
 // Larkspan 1990: the home-office deduction for the 1990 tax year.
 
-#include "config/configure_system.h"
 #include "config/settings_file.h"
 #include "platform/printer_routing.h"
 #include "platform/terminal_console.h"
 #include "platform/working_folder.h"
-#include "reports/print_reports.h"
 #include "shell/command_line.h"
-#include "shell/file_selection.h"
 #include "shell/main_menu.h"
 #include "shell/startup.h"
 #include "state/program_state.h"
@@ -61,11 +58,7 @@ int RunScreens() {
         state::ProgramState state(console);
         state.settings = settings;
 
-        shell::MenuFunctions functions;
-        functions.selectFile = shell::SelectFile;
-        functions.printInputForm = reports::PrintInputForm;
-        functions.printReports = reports::PrintReports;
-        functions.configureSystem = [](state::ProgramState& s) { config::ConfigureSystem(s); };
+        const shell::MenuFunctions functions = shell::ProgramFunctions();
 
         shell::StartUp(state, NoColourAsked());
         shell::RunMainMenu(state, functions);

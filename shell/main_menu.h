@@ -17,6 +17,11 @@ struct MenuFunctions {
     std::function<void(state::ProgramState&)> selectFile;      // F2, and the file check
 };
 
+// The functions of the program itself, as the main menu starts them: the
+// blank input form, data entry, Print Reports, Configure System and the
+// file selection.
+MenuFunctions ProgramFunctions();
+
 // Draws the whole main screen (without the highlight).
 void DrawMainScreen(state::ProgramState& state);
 

@@ -10,6 +10,7 @@
 //   MONKEY_SEED  the generator's seed (1990 unless set); a failure names it,
 //                so the same run can be made again
 
+#include "config/configure_system.h"
 #include "config/settings_file.h"
 #include "platform/runtime_error.h"
 #include "platform/scripted_console.h"
@@ -45,14 +46,23 @@ using platform::Key;
 namespace pc = platform::keys;
 namespace k = testing::keys;
 
-// The functions main() gives the main menu. A feature main() starts is
-// started here too, so that the monkey reaches it; what it may write is
-// said in MayHaveWritten below.
+// The data path of the monkey's settings: the data files' own folder.
+constexpr const char* kDataPath = "DATA\\";
+
+// The program's own functions, as main() starts them. Configure System may
+// rewrite the settings file with anything the dialogs accept; one thing is
+// held back: a File Path typed at random could name any folder of this
+// machine (and the tests run as root), so a changed data path is put back,
+// in memory and in the file, before the program goes on.
 shell::MenuFunctions ProgramFunctions() {
-    shell::MenuFunctions functions;
-    functions.selectFile = shell::SelectFile;
-    functions.printInputForm = reports::PrintInputForm;
-    functions.printReports = reports::PrintReports;
+    shell::MenuFunctions functions = shell::ProgramFunctions();
+    functions.configureSystem = [](state::ProgramState& state) {
+        config::ConfigureSystem(state);
+        if (state.settings.DataPath != kDataPath) {
+            state.settings.DataPath = kDataPath;
+            config::WriteSettingsFile(config::kSettingsFileName, state.settings);
+        }
+    };
     return functions;
 }
 
@@ -242,13 +252,26 @@ bool ProgramsDataFileName(const fs::path& name) {
            std::none_of(base.begin(), base.end(), [](char c) { return std::islower(c) != 0; });
 }
 
+// Settings as Configure System writes them: a file that reads back as the
+// same settings, with the data path the monkey keeps.
+bool WellFormedSettings(const Entry& now) {
+    try {
+        const core::Settings settings = config::ParseSettings(now.bytes);
+        return !now.folder && settings.DataPath == kDataPath &&
+               config::FormatSettings(settings) == now.bytes;
+    } catch (const config::SettingsFileError&) {
+        return false;
+    }
+}
+
 // Why the program may have made or changed `path` (relative to its folder),
-// or empty if it may not. Each feature that writes a file adds its rule
-// (Configure System, once started here: the settings file, which must still
-// read as settings, its data path kept inside the program's folder).
+// or empty if it may not. Each feature that writes a file adds its rule.
 std::string MayHaveWritten(const fs::path& path, const Entry& now, const Tree& before,
                            const fs::path& dataFolder) {
     const auto old = before.find(path);
+    if (path == config::kSettingsFileName && old != before.end() && WellFormedSettings(now)) {
+        return "the settings, rewritten by Configure System";
+    }
     if (path.parent_path() == dataFolder && (old == before.end() || !old->second.folder)) {
         const bool named = old != before.end() || ProgramsDataFileName(path.filename());
         const std::string tail =
@@ -363,7 +386,11 @@ TEST(MonkeyDamage, OnlyWellFormedDataFilesInTheDataFolderMayBeMadeOrChanged) {
         {"a temporary file left", "DATA/SMITH.QOV.a1b2c3", Entry{false, record, 0600}, false},
         {"beside the data folder", "NEW.QOV", Entry{false, record, 0600}, false},
         {"another file changed", "DATA/NOTES.TXT", Entry{false, "note", 0644}, false},
-        {"the settings changed", "QOV90.CFG", Entry{false, "1,1,\"\",0,1,\"\"\r\n", 0644}, false},
+        {"the settings rewritten", "QOV90.CFG", Entry{false, "1,1,\"DATA\\\",1,2,\"\"\r\n", 0644},
+         true},
+        {"another data path", "QOV90.CFG", Entry{false, "1,1,\"\",0,1,\"\"\r\n", 0644}, false},
+        {"settings that do not read", "QOV90.CFG", Entry{false, "1,1,\"DATA\\\",x\r\n", 0644},
+         false},
         {"a folder made", "DATA/SUB", Entry{true, "", 0755}, false},
         {"a data file removed", "DATA/SMITH.QOV", std::nullopt, false},
     };
