@@ -112,7 +112,7 @@ TEST_F(ConfigureSystemEndToEnd, MonochromeRedrawsTheMainScreenAndHoldsAtTheNextS
         const int bells = t.Bells();
         t.Type("x"); // ends the wait and is used up
         ASSERT_TRUE(
-            t.WaitUntil([&] { return t.Row(9).find("Select Colors") == std::string::npos; }));
+            t.WaitUntil([&] { return t.Screen().find("[ Select Colors ]") == std::string::npos; }));
         t.Press(Key::Esc);
         // The main screen drawn anew from the monochrome slots.
         ASSERT_TRUE(t.WaitUntil([&] { return t.Cell(1, 1).background.Bios() == 0; })) << t.Screen();
