@@ -8,8 +8,6 @@
 #include "config/settings_file.h"
 #include "platform/cp437.h"
 #include "platform/scripted_console.h"
-#include "reports/print_reports.h"
-#include "shell/file_selection.h"
 #include "shell/main_menu.h"
 #include "shell/startup.h"
 #include "state/program_state.h"
@@ -45,6 +43,34 @@ const std::vector<Picture>& Pictures() {
     static const std::vector<Picture> kPictures = {
         {"title", "The title screen", {}},
         {"main-menu", "The main menu", {Char(' '), Char(' ')}},
+        // Item 2 asks for a taxpayer's file first: SMITH, made new; then a
+        // name typed into the first fields.
+        {"data-entry",
+         "The data entry form",
+         {Char(' '),
+          Char(' '),
+          Char('2'),
+          Char('S'),
+          Char('M'),
+          Char('I'),
+          Char('T'),
+          Char('H'),
+          Char(platform::keys::Enter),
+          Char('Y'),
+          Char('J'),
+          Char('o'),
+          Char('h'),
+          Char('n'),
+          Char(platform::keys::Enter),
+          Char('Q'),
+          Char(platform::keys::Enter),
+          Char('P'),
+          Char('u'),
+          Char('b'),
+          Char('l'),
+          Char('i'),
+          Char('c'),
+          Char(platform::keys::Enter)}},
         // Item 3 asks for a taxpayer's file first: SMITH, made new.
         {"print-reports",
          "Print Reports",
@@ -265,10 +291,7 @@ platform::ScreenPage PageAfter(const std::vector<Key>& keys, const fs::path& fol
     state::ProgramState state(console);
     state.settings = config::ReadSettingsFile(config::kSettingsFileName);
     // The functions of the main menu, as the program wires them.
-    shell::MenuFunctions functions;
-    functions.selectFile = shell::SelectFile;
-    functions.printInputForm = reports::PrintInputForm;
-    functions.printReports = reports::PrintReports;
+    const shell::MenuFunctions functions = shell::ProgramFunctions();
     try {
         shell::StartUp(state);
         shell::RunMainMenu(state, functions);
