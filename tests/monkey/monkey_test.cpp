@@ -15,7 +15,6 @@
 #include "platform/runtime_error.h"
 #include "platform/scripted_console.h"
 #include "record/tax_file.h"
-#include "shell/file_selection.h"
 #include "shell/main_menu.h"
 #include "shell/startup.h"
 #include "state/program_state.h"
