@@ -37,8 +37,9 @@ public:
     ScriptedConsole& Press(Key key);
     // By its code: the ordinary keys Backspace, Tab, Enter and Esc by their
     // character codes (Press(keys::Enter)), any other code as the scan code
-    // of an extended key (Press(keys::Up)). No extended key has one of those
-    // four codes as its scan code.
+    // of an extended key (Press(keys::Up)). Of the extended keys only Alt+]
+    // has one of those four codes (Esc's 27) as its scan code: press it as
+    // Press(keys::Ext(27)).
     ScriptedConsole& Press(std::uint8_t code) {
         bool ordinary = code == keys::Backspace || code == keys::Tab || code == keys::Enter ||
                         code == keys::Esc;
