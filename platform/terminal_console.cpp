@@ -330,6 +330,28 @@ struct TerminalConsole::Terminal {
     std::array<int, 256> pairs{};
     bool keepPairs = false;
 
+    // Changed cells between full repaints are written here, not by ncurses:
+    // it would end every update by resetting the colours and set the two
+    // colours apart. What the terminal holds now, as far as our own output
+    // has set it; after ncurses has written, nothing is assumed.
+    struct Written {
+        bool lookKnown = false;
+        CellLook look;
+        bool lineDrawing = false;
+        bool placeKnown = false;
+        int row = 0;
+        int column = 0;
+    };
+    Written written;
+    bool ownAttributes = false; // the terminal is not in plain attributes
+    // The strings for it, read once.
+    struct Strings {
+        std::string cup, cuf, cuf1, cub, cub1, hpa;
+        std::string sgr0, op, setaf, setab, bold, blink, rev, smacs, rmacs;
+        bool lastCellScrolls = false; // auto margins without the delayed wrap
+    };
+    Strings strings;
+
     KeyDecoder decoder;
     Clock::time_point lastInput{};
     Clock::duration escapeDelay = kEscapeDelay;
@@ -357,6 +379,15 @@ struct TerminalConsole::Terminal {
     }
     int PairFor(const CellLook& look);
     cchar_t ShownCell(const Cell& cell, const CellLook& look);
+    // The character a cell is shown by, and whether it is in the terminal's
+    // line-drawing set.
+    std::pair<wchar_t, bool> GlyphOf(const Cell& cell, const CellLook& look) const;
+    void ReadStrings();
+    void DrawChanges(const ScreenPage& page, bool all);
+    void MoveTo(std::string& out, int row, int column);
+    void SetLook(std::string& out, const CellLook& look, bool lineDrawing);
+    // Plain attributes again before ncurses writes: it believes it left them so.
+    void HandToCurses();
     void ShowCursor(const ScreenPage& page);
     void GiveBackScreen();
     // Gives the terminal back for another program, with what the page shows
@@ -438,6 +469,7 @@ void TerminalConsole::Terminal::Open() {
     }
     pairs.fill(0);
     keepPairs = depth != ColourDepth::None && COLOR_PAIRS > 256;
+    ReadStrings();
 
     shapeSet = Capability("Ss");
     shapeReset = Capability("Se");
@@ -473,6 +505,7 @@ void TerminalConsole::Terminal::Close() {
 // Hands the terminal back in its normal mode: the cursor shape as it was,
 // then ncurses' own restore.
 void TerminalConsole::Terminal::GiveBackScreen() {
+    HandToCurses();
     if (shapeChanged) {
         WriteAll(outFd, shapeReset);
         shapeChanged = false;
@@ -558,6 +591,7 @@ void TerminalConsole::Terminal::TakeSize() {
 }
 
 void TerminalConsole::Terminal::ShowNotice() {
+    HandToCurses();
     werase(stdscr);
     wattrset(stdscr, A_NORMAL);
     int row = 0;
@@ -625,26 +659,200 @@ cchar_t TerminalConsole::Terminal::ShownCell(const Cell& cell, const CellLook& l
         attributes |= A_REVERSE;
     }
     int pair = PairFor(look);
-    std::array<wchar_t, 2> text = {L' ', L'\0'};
-    if (!look.hidden) {
-        if (utf8) {
-            text[0] = static_cast<wchar_t>(Cp437ToUnicode(cell.ch));
-        } else if (cell.ch >= 0x20 && cell.ch < 0x7F) {
-            text[0] = static_cast<wchar_t>(cell.ch);
-        } else {
-            const GlyphFallback fallback = FallbackFor(cell.ch);
-            const chtype line = fallback.line == LineGlyph::None ? 0 : LineDrawing(fallback.line);
-            if ((line & A_ALTCHARSET) != 0) {
-                text[0] = static_cast<wchar_t>(line & A_CHARTEXT);
-                attributes |= A_ALTCHARSET;
-            } else {
-                text[0] = static_cast<wchar_t>(fallback.ascii);
-            }
-        }
+    const auto [glyph, lineDrawing] = GlyphOf(cell, look);
+    if (lineDrawing) {
+        attributes |= A_ALTCHARSET;
     }
+    std::array<wchar_t, 2> text = {glyph, L'\0'};
     cchar_t shown{};
     setcchar(&shown, text.data(), attributes, static_cast<short>(pair), &pair);
     return shown;
+}
+
+std::pair<wchar_t, bool> TerminalConsole::Terminal::GlyphOf(const Cell& cell,
+                                                            const CellLook& look) const {
+    if (look.hidden) {
+        return {L' ', false};
+    }
+    if (utf8) {
+        return {static_cast<wchar_t>(Cp437ToUnicode(cell.ch)), false};
+    }
+    if (cell.ch >= 0x20 && cell.ch < 0x7F) {
+        return {static_cast<wchar_t>(cell.ch), false};
+    }
+    const GlyphFallback fallback = FallbackFor(cell.ch);
+    const chtype line = fallback.line == LineGlyph::None ? 0 : LineDrawing(fallback.line);
+    if ((line & A_ALTCHARSET) != 0) {
+        return {static_cast<wchar_t>(line & A_CHARTEXT), true};
+    }
+    return {static_cast<wchar_t>(fallback.ascii), false};
+}
+
+void TerminalConsole::Terminal::ReadStrings() {
+    strings.cup = Capability("cup");
+    strings.cuf = Capability("cuf");
+    strings.cuf1 = Capability("cuf1");
+    strings.cub = Capability("cub");
+    strings.cub1 = Capability("cub1");
+    strings.hpa = Capability("hpa");
+    strings.sgr0 = Capability("sgr0");
+    strings.op = Capability("op");
+    strings.setaf = Capability("setaf");
+    strings.setab = Capability("setab");
+    strings.bold = Capability("bold");
+    strings.blink = Capability("blink");
+    strings.rev = Capability("rev");
+    strings.smacs = Capability("smacs");
+    strings.rmacs = Capability("rmacs");
+    strings.lastCellScrolls = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
+}
+
+void TerminalConsole::Terminal::HandToCurses() {
+    if (ownAttributes) {
+        std::string out = strings.sgr0;
+        if (written.lineDrawing && strings.sgr0.find(strings.rmacs) == std::string::npos) {
+            out += strings.rmacs;
+        }
+        if (depth != ColourDepth::None) {
+            out += strings.op;
+        }
+        WriteAll(outFd, out);
+        ownAttributes = false;
+    }
+    written = Written{};
+}
+
+namespace {
+
+// Appends one capability to `out`, joining a colour or attribute change
+// ("ESC [ ... m") to one that ends `out`, so that the terminal gets one
+// sequence for all of them.
+void AppendSgr(std::string& out, const std::string& capability) {
+    auto isSgr = [](std::string_view text, std::size_t from) {
+        if (text.size() < from + 3 || text.compare(from, 2, "\x1b[") != 0 || text.back() != 'm') {
+            return false;
+        }
+        for (std::size_t i = from + 2; i + 1 < text.size(); ++i) {
+            if ((text[i] < '0' || text[i] > '9') && text[i] != ';') {
+                return false;
+            }
+        }
+        return true;
+    };
+    const std::size_t lastEsc = out.rfind('\x1b');
+    if (lastEsc != std::string::npos && isSgr(out, lastEsc) && isSgr(capability, 0)) {
+        out.pop_back(); // the 'm'
+        if (out.size() == lastEsc + 2) {
+            out += '0'; // "ESC [ m" is "ESC [ 0 m"
+        }
+        const std::string_view parameters(capability.data() + 2, capability.size() - 3);
+        out += ';';
+        out += parameters.empty() ? std::string_view("0") : parameters;
+        out += 'm';
+        return;
+    }
+    out += capability;
+}
+
+} // namespace
+
+void TerminalConsole::Terminal::SetLook(std::string& out, const CellLook& look, bool lineDrawing) {
+    const CellLook& now = written.look;
+    const bool attributesOff = !written.lookKnown || (now.bold && !look.bold) ||
+                               (now.blink && !look.blink) || (now.reverse && !look.reverse);
+    std::string change;
+    if (attributesOff) {
+        AppendSgr(change, strings.sgr0);
+        if (strings.sgr0.find(strings.rmacs) != std::string::npos) {
+            written.lineDrawing = false;
+        }
+    }
+    if (look.bold && (attributesOff || !now.bold)) {
+        AppendSgr(change, strings.bold);
+    }
+    if (look.blink && (attributesOff || !now.blink)) {
+        AppendSgr(change, strings.blink);
+    }
+    if (look.reverse && (attributesOff || !now.reverse)) {
+        AppendSgr(change, strings.rev);
+    }
+    if (depth != ColourDepth::None) {
+        const bool foreground = attributesOff || look.foreground != now.foreground;
+        const bool background = attributesOff || look.background != now.background;
+        if ((foreground && look.foreground < 0) || (background && look.background < 0)) {
+            AppendSgr(change, strings.op); // the terminal's own colours
+        }
+        if (foreground && look.foreground >= 0) {
+            AppendSgr(change, WithNumbers(strings.setaf, look.foreground));
+        }
+        if (background && look.background >= 0) {
+            AppendSgr(change, WithNumbers(strings.setab, look.background));
+        }
+    }
+    if (lineDrawing != written.lineDrawing) {
+        change += lineDrawing ? strings.smacs : strings.rmacs;
+        written.lineDrawing = lineDrawing;
+    }
+    out += change;
+    written.look = look;
+    written.lookKnown = true;
+    ownAttributes = true;
+}
+
+void TerminalConsole::Terminal::MoveTo(std::string& out, int row, int column) {
+    if (written.placeKnown && written.row == row && written.column == column) {
+        return;
+    }
+    std::string best = WithNumbers(strings.cup, row, column);
+    auto consider = [&best](std::string candidate) {
+        if (!candidate.empty() && candidate.size() < best.size()) {
+            best = std::move(candidate);
+        }
+    };
+    if (written.placeKnown && written.row == row) {
+        const int by = column - written.column;
+        if (by == 1) {
+            consider(strings.cuf1);
+        } else if (by == -1) {
+            consider(strings.cub1);
+        }
+        consider(WithNumbers(by > 0 ? strings.cuf : strings.cub, by > 0 ? by : -by));
+        consider(WithNumbers(strings.hpa, column));
+    }
+    out += best;
+    written.placeKnown = true;
+    written.row = row;
+    written.column = column;
+}
+
+void TerminalConsole::Terminal::DrawChanges(const ScreenPage& page, bool all) {
+    std::string out;
+    CellLook previous;
+    for (int i = 0; i < kScreenCells; ++i) {
+        const Cell& cell = page.cells[static_cast<std::size_t>(i)];
+        const CellLook look = ShownLook(cell, LookOf(cell, page.blinking), previous);
+        previous = look;
+        if (!all && cell == drawn[static_cast<std::size_t>(i)]) {
+            continue;
+        }
+        drawn[static_cast<std::size_t>(i)] = cell;
+        const auto [glyph, lineDrawing] = GlyphOf(cell, look);
+        MoveTo(out, i / kScreenColumns, i % kScreenColumns);
+        if (!written.lookKnown || !(written.look == look) || written.lineDrawing != lineDrawing) {
+            SetLook(out, look, lineDrawing);
+        }
+        if (utf8) {
+            out += Utf8(static_cast<char32_t>(glyph));
+        } else {
+            out += static_cast<char>(glyph);
+        }
+        // At the right margin the cursor waits to wrap: its place is not known.
+        written.placeKnown = ++written.column < columns;
+    }
+    if (shownCursorMode != 0) {
+        MoveTo(out, page.cursorRow - 1, page.cursorColumn - 1);
+    }
+    WriteAll(outFd, out);
 }
 
 void TerminalConsole::Terminal::ShowCursor(const ScreenPage& page) {
@@ -670,46 +878,22 @@ void TerminalConsole::Terminal::Present(const ScreenPage& page) {
         return;
     }
     const bool all = fullRedraw || page.blinking != drawnBlinking;
-    bool changed = all;
-    CellLook previous;
-    // Changed cells go to ncurses a run at a time.
-    std::array<cchar_t, kScreenColumns> run{};
-    int runStart = 0;
-    int runLength = 0;
-    auto endRun = [&] {
-        if (runLength > 0) {
-            mvwadd_wchnstr(stdscr, runStart / kScreenColumns, runStart % kScreenColumns, run.data(),
-                           runLength);
-            runLength = 0;
-        }
-    };
-    for (int i = 0; i < kScreenCells; ++i) {
-        if (i % kScreenColumns == 0) {
-            endRun();
-        }
-        const Cell& cell = page.cells[static_cast<std::size_t>(i)];
-        const CellLook look = ShownLook(cell, LookOf(cell, page.blinking), previous);
-        if (all || cell != drawn[static_cast<std::size_t>(i)]) {
-            if (runLength == 0) {
-                runStart = i;
-            }
-            run[static_cast<std::size_t>(runLength++)] = ShownCell(cell, look);
-            drawn[static_cast<std::size_t>(i)] = cell;
-            changed = true;
-        } else {
-            endRun();
-        }
-        previous = look;
-    }
-    endRun();
+    const bool changed = all || page.cells != drawn;
     const ShownCursor cursor{page.cursorRow, page.cursorColumn, page.cursorVisible,
                              page.cursorShape};
     if (!changed && cursor == drawnCursor) {
         return; // a poll in a loop costs the terminal nothing
     }
+    constexpr auto kLastCell = static_cast<std::size_t>(kScreenCells - 1);
+    if (strings.lastCellScrolls && rows == kScreenRows && columns == kScreenColumns &&
+        (all || page.cells[kLastCell] != drawn[kLastCell])) {
+        // Writing the terminal's last cell would scroll it: ncurses knows
+        // how to get round that.
+        fullRedraw = true;
+        clearok(curscr, TRUE);
+    }
     drawnCursor = cursor;
     drawnBlinking = page.blinking;
-    fullRedraw = false;
     ShowCursor(page);
     if (shownCursorMode == 1 && !shapeSet.empty()) {
         // Blinking underline or blinking block, as the PC's cursor; sent
@@ -721,6 +905,29 @@ void TerminalConsole::Terminal::Present(const ScreenPage& page) {
             shownShape = shape;
             shapeChanged = true;
         }
+    }
+    if (!fullRedraw) {
+        DrawChanges(page, all);
+        return;
+    }
+    fullRedraw = false;
+    HandToCurses();
+    // The whole page goes to ncurses a row at a time.
+    std::array<cchar_t, kScreenColumns> run{};
+    CellLook previous;
+    for (int row = 0; row < kScreenRows; ++row) {
+        for (int column = 0; column < kScreenColumns; ++column) {
+            const auto i = static_cast<std::size_t>(row * kScreenColumns + column);
+            const Cell& cell = page.cells[i];
+            const CellLook look = ShownLook(cell, LookOf(cell, page.blinking), previous);
+            run[static_cast<std::size_t>(column)] = ShownCell(cell, look);
+            drawn[i] = cell;
+            previous = look;
+        }
+        mvwadd_wchnstr(stdscr, row, 0, run.data(), kScreenColumns);
+    }
+    if (shownCursorMode != 0) {
+        wmove(stdscr, page.cursorRow - 1, page.cursorColumn - 1); // moved by the rows
     }
     wnoutrefresh(stdscr);
     doupdate();
