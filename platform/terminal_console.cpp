@@ -347,8 +347,9 @@ struct TerminalConsole::Terminal {
     // The strings for it, read once.
     struct Strings {
         std::string cup, cuf, cuf1, cub, cub1, hpa;
-        std::string sgr0, op, setaf, setab, bold, blink, rev, smacs, rmacs;
+        std::string el, ed, sgr0, op, setaf, setab, bold, blink, rev, smacs, rmacs;
         bool lastCellScrolls = false; // auto margins without the delayed wrap
+        bool clearsInColour = false;  // a cleared cell takes the background set
     };
     Strings strings;
 
@@ -384,6 +385,9 @@ struct TerminalConsole::Terminal {
     std::pair<wchar_t, bool> GlyphOf(const Cell& cell, const CellLook& look) const;
     void ReadStrings();
     void DrawChanges(const ScreenPage& page, bool all);
+    // How many cells from `from` up to `end` are blanks of `look` that a
+    // clear in the colours of `look` shows as well; 0 where it cannot.
+    int BlanksUpTo(const ScreenPage& page, int from, int end, const CellLook& look) const;
     void MoveTo(std::string& out, int row, int column);
     void SetLook(std::string& out, const CellLook& look, bool lineDrawing);
     // Plain attributes again before ncurses writes: it believes it left them so.
@@ -695,6 +699,8 @@ void TerminalConsole::Terminal::ReadStrings() {
     strings.cub = Capability("cub");
     strings.cub1 = Capability("cub1");
     strings.hpa = Capability("hpa");
+    strings.el = Capability("el");
+    strings.ed = Capability("ed");
     strings.sgr0 = Capability("sgr0");
     strings.op = Capability("op");
     strings.setaf = Capability("setaf");
@@ -705,6 +711,7 @@ void TerminalConsole::Terminal::ReadStrings() {
     strings.smacs = Capability("smacs");
     strings.rmacs = Capability("rmacs");
     strings.lastCellScrolls = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
+    strings.clearsInColour = tigetflag("bce") > 0;
 }
 
 void TerminalConsole::Terminal::HandToCurses() {
@@ -825,6 +832,28 @@ void TerminalConsole::Terminal::MoveTo(std::string& out, int row, int column) {
     written.column = column;
 }
 
+int TerminalConsole::Terminal::BlanksUpTo(const ScreenPage& page, int from, int end,
+                                          const CellLook& look) const {
+    // Bold and blink do not show on a blank, and a cleared cell has neither.
+    if (!strings.clearsInColour || columns != kScreenColumns || rows != kScreenRows ||
+        look.reverse || depth == ColourDepth::None) {
+        return 0;
+    }
+    CellLook previous = look;
+    for (int i = from; i < end; ++i) {
+        const Cell& cell = page.cells[static_cast<std::size_t>(i)];
+        const CellLook shown =
+            i == from ? look : ShownLook(cell, LookOf(cell, page.blinking), previous);
+        const bool blank = shown.hidden || cell.ch == 0x00 || cell.ch == ' ' || cell.ch == 0xFF;
+        if (!blank || shown.foreground != look.foreground || shown.background != look.background ||
+            shown.reverse) {
+            return 0;
+        }
+        previous = shown;
+    }
+    return end - from;
+}
+
 void TerminalConsole::Terminal::DrawChanges(const ScreenPage& page, bool all) {
     std::string out;
     CellLook previous;
@@ -833,6 +862,30 @@ void TerminalConsole::Terminal::DrawChanges(const ScreenPage& page, bool all) {
         const CellLook look = ShownLook(cell, LookOf(cell, page.blinking), previous);
         previous = look;
         if (!all && cell == drawn[static_cast<std::size_t>(i)]) {
+            continue;
+        }
+        // The rest of the page, or of the row, in blanks of one colour: cleared,
+        // not written.
+        const int rowEnd = (i / kScreenColumns + 1) * kScreenColumns;
+        std::string clear;
+        int clearedEnd = 0;
+        if (!strings.ed.empty() && BlanksUpTo(page, i, kScreenCells, look) > 0) {
+            clear = strings.ed;
+            clearedEnd = kScreenCells;
+        } else if (!strings.el.empty() && rowEnd - i > static_cast<int>(strings.el.size()) &&
+                   BlanksUpTo(page, i, rowEnd, look) > 0) {
+            clear = strings.el;
+            clearedEnd = rowEnd;
+        }
+        if (!clear.empty()) {
+            MoveTo(out, i / kScreenColumns, i % kScreenColumns);
+            if (!written.lookKnown || !(written.look == look) || written.lineDrawing) {
+                SetLook(out, look, false);
+            }
+            out += clear;
+            std::copy(page.cells.begin() + i, page.cells.begin() + clearedEnd, drawn.begin() + i);
+            i = clearedEnd - 1;
+            previous = look;
             continue;
         }
         drawn[static_cast<std::size_t>(i)] = cell;
