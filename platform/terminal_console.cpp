@@ -346,7 +346,7 @@ struct TerminalConsole::Terminal {
     bool ownAttributes = false; // the terminal is not in plain attributes
     // The strings for it, read once.
     struct Strings {
-        std::string cup, cuf, cuf1, cub, cub1, hpa;
+        std::string cup, cuf, cuf1, cub, cub1, hpa, cr, cud1;
         std::string el, ed, sgr0, op, setaf, setab, bold, blink, rev, smacs, rmacs;
         bool lastCellScrolls = false; // auto margins without the delayed wrap
         bool clearsInColour = false;  // a cleared cell takes the background set
@@ -699,6 +699,8 @@ void TerminalConsole::Terminal::ReadStrings() {
     strings.cub = Capability("cub");
     strings.cub1 = Capability("cub1");
     strings.hpa = Capability("hpa");
+    strings.cr = Capability("cr");
+    strings.cud1 = Capability("cud1");
     strings.el = Capability("el");
     strings.ed = Capability("ed");
     strings.sgr0 = Capability("sgr0");
@@ -825,6 +827,10 @@ void TerminalConsole::Terminal::MoveTo(std::string& out, int row, int column) {
         }
         consider(WithNumbers(by > 0 ? strings.cuf : strings.cub, by > 0 ? by : -by));
         consider(WithNumbers(strings.hpa, column));
+    }
+    if (written.placeKnown && row == written.row + 1 && column == 0 && !strings.cr.empty() &&
+        !strings.cud1.empty()) {
+        consider(strings.cr + strings.cud1); // the start of the next row
     }
     out += best;
     written.placeKnown = true;
