@@ -145,14 +145,19 @@ void WriteAll(int fd, std::string_view bytes) {
     }
 }
 
-// The terminal's line-drawing glyph (ncurses' acs_map holds it with
-// A_ALTCHARSET where the terminal has one, else an ASCII stand-in).
-chtype LineDrawing(LineGlyph glyph) {
+// The VT100 line-drawing character of a glyph.
+char Vt100LineCharacter(LineGlyph glyph) {
     static constexpr std::array<char, 26> kVt100 = {
         ' ', 'q', 'x', 'l', 'k', 'm', 'j', 't', 'u', 'v', 'w', 'n', '0',
         'a', '`', '~', 'f', 'g', 'y', 'z', '{', '}', '-', '.', ',', '+',
     };
-    return acs_map[static_cast<unsigned char>(kVt100[static_cast<std::size_t>(glyph)])];
+    return kVt100[static_cast<std::size_t>(glyph)];
+}
+
+// The terminal's line-drawing glyph (ncurses' acs_map holds it with
+// A_ALTCHARSET where the terminal has one, else an ASCII stand-in).
+chtype LineDrawing(LineGlyph glyph) {
+    return acs_map[static_cast<unsigned char>(Vt100LineCharacter(glyph))];
 }
 
 // A cell shows something when its glyph is not blank and not hidden.
@@ -350,6 +355,9 @@ struct TerminalConsole::Terminal {
         std::string el, ed, sgr0, op, setaf, setab, bold, blink, rev, smacs, rmacs;
         bool lastCellScrolls = false; // auto margins without the delayed wrap
         bool clearsInColour = false;  // a cleared cell takes the background set
+        // The line-drawing characters the terminal has (acsc), by their
+        // VT100 character; 0 where it has none.
+        std::array<char, 128> lineSet{};
     };
     Strings strings;
 
@@ -685,11 +693,16 @@ std::pair<wchar_t, bool> TerminalConsole::Terminal::GlyphOf(const Cell& cell,
         return {static_cast<wchar_t>(cell.ch), false};
     }
     const GlyphFallback fallback = FallbackFor(cell.ch);
-    const chtype line = fallback.line == LineGlyph::None ? 0 : LineDrawing(fallback.line);
-    if ((line & A_ALTCHARSET) != 0) {
-        return {static_cast<wchar_t>(line & A_CHARTEXT), true};
+    if (fallback.line == LineGlyph::None) {
+        return {static_cast<wchar_t>(fallback.ascii), false};
     }
-    return {static_cast<wchar_t>(fallback.ascii), false};
+    const chtype line = LineDrawing(fallback.line);
+    const auto vt100 = static_cast<unsigned char>(Vt100LineCharacter(fallback.line));
+    // acs_map offers the VT100 glyphs even where the terminal lacks them.
+    if ((line & A_ALTCHARSET) == 0 || strings.lineSet[vt100] == 0) {
+        return {static_cast<wchar_t>(fallback.ascii), false};
+    }
+    return {static_cast<wchar_t>(line & A_CHARTEXT), true};
 }
 
 void TerminalConsole::Terminal::ReadStrings() {
@@ -714,6 +727,13 @@ void TerminalConsole::Terminal::ReadStrings() {
     strings.rmacs = Capability("rmacs");
     strings.lastCellScrolls = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
     strings.clearsInColour = tigetflag("bce") > 0;
+    const std::string acsc = Capability("acsc");
+    for (std::size_t i = 0; i + 1 < acsc.size(); i += 2) {
+        const auto vt100 = static_cast<unsigned char>(acsc[i]);
+        if (vt100 < strings.lineSet.size()) {
+            strings.lineSet[vt100] = acsc[i + 1];
+        }
+    }
 }
 
 void TerminalConsole::Terminal::HandToCurses() {

@@ -209,6 +209,56 @@ TEST(TerminalPresent, SendsOnlyTheCellThatChanged) {
     EXPECT_EQ(s.t.Cell(12, 40).foreground.Bios(), 14);
 }
 
+// What the user sees of the page: on a blank only its background (and
+// reverse video) shows.
+std::string SeenPage(const Terminal& t) {
+    std::string seen;
+    for (int row = 1; row <= 25; ++row) {
+        for (int column = 1; column <= 80; ++column) {
+            const CellView c = t.Cell(row, column);
+            const bool blank = c.glyph == " " || c.glyph.empty();
+            seen += blank ? " " : c.glyph;
+            seen += "/" + std::to_string(c.background.Bios().value_or(-1)) + (c.reverse ? "r" : "");
+            if (!blank) {
+                seen += "/" + std::to_string(c.foreground.Bios().value_or(-1)) +
+                        (c.bold ? "b" : "") + (c.blink ? "k" : "");
+            }
+            seen += ' ';
+        }
+        seen += '\n';
+    }
+    return seen;
+}
+
+// The changes sent between full repaints (every cell changing colour, one
+// cell, blinking turned on and off) leave the terminal showing exactly what
+// a full repaint of the same page shows, in every kind of terminal.
+TEST(TerminalPresent, ChangesShowWhatAFullRepaintShows) {
+    struct Case {
+        const char* term;
+        const char* locale;
+    };
+    for (const Case& c : {Case{"xterm-256color", "C.UTF-8"}, Case{"xterm", "C.UTF-8"},
+                          Case{"xterm", "C"}, Case{"vt100", "C"}}) {
+        Options options = Probe();
+        options.term = c.term;
+        options.locale = c.locale;
+        Started s(options);
+        ASSERT_TRUE(s.ready) << c.term;
+        for (const char* keys : {"R", "X", "M", "RX", "M"}) {
+            s.t.Type(keys);
+            s.t.Settle();
+            const std::string changed = SeenPage(s.t);
+            // A resize draws the whole page anew.
+            s.t.Resize(26, 80);
+            s.t.Settle();
+            s.t.Resize(25, 80);
+            s.t.Settle();
+            EXPECT_EQ(changed, SeenPage(s.t)) << c.term << " " << c.locale << " after " << keys;
+        }
+    }
+}
+
 TEST(TerminalSize, ASmallTerminalGetsANoticeUntilItIsLargeEnough) {
     Options options = Probe();
     options.rows = 20;
