@@ -996,7 +996,9 @@ void TerminalConsole::Terminal::Present(const ScreenPage& page) {
     CellLook previous;
     for (int row = 0; row < kScreenRows; ++row) {
         for (int column = 0; column < kScreenColumns; ++column) {
-            const auto i = static_cast<std::size_t>(row * kScreenColumns + column);
+            const auto i =
+                (static_cast<std::size_t>(row) * static_cast<std::size_t>(kScreenColumns)) +
+                static_cast<std::size_t>(column);
             const Cell& cell = page.cells[i];
             const CellLook look = ShownLook(cell, LookOf(cell, page.blinking), previous);
             run[static_cast<std::size_t>(column)] = ShownCell(cell, look);
