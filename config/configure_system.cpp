@@ -33,17 +33,8 @@ namespace {
 
 namespace keys = platform::keys;
 
-struct MenuItem {
-    int row;
-    int barColumn;
-    std::string_view bar;
-    int plainColumn;
-    std::string_view plain;
-    int code;
-};
-
 constexpr int kItems = 6;
-constexpr MenuItem kMenu[kItems] = {
+constexpr state::MenuItem kMenu[kItems] = {
     {7, 16, " 1 - Screen Colors       ", 17, "1 - Screen Colors", '1'},
     {8, 16, " 2 - Snow Suppression    ", 17, "2 - Snow Suppression", '2'},
     {9, 16, " 3 - File Path           ", 17, "3 - File Path", '3'},
@@ -114,19 +105,17 @@ struct Visit {
 };
 
 void Highlight(ProgramState& state, int item) {
-    const MenuItem& m = kMenu[item - 1];
-    WriteInSlots(state, m.bar, At{m.row, m.barColumn}, kBar);
+    state::ShowBar(state, kMenu[item - 1], kBar);
 }
 
 void Unhighlight(ProgramState& state, int item) {
-    const MenuItem& m = kMenu[item - 1];
-    WriteInSlots(state, std::string(m.bar.size(), ' '), At{m.row, m.barColumn}, kMenuText);
-    WriteInSlots(state, m.plain, At{m.row, m.plainColumn}, kMenuText);
+    const state::MenuItem& m = kMenu[item - 1];
+    state::ShowPlain(state, m, kMenuText, static_cast<int>(m.bar.size()));
 }
 
 void DrawMenu(ProgramState& state) {
     DrawWindow(state, kMenuWindow);
-    for (const MenuItem& m : kMenu) {
+    for (const state::MenuItem& m : kMenu) {
         WriteInSlots(state, m.plain, At{m.row, m.plainColumn}, kMenuText);
     }
 }

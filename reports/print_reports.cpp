@@ -259,40 +259,23 @@ void ShowPrinterHelp(ProgramState& state) {
 
 // --- The Print Reports menu ---
 
-struct MenuItem {
-    int row;
-    const char* plain;
-    const char* bar;
-    int code;
-};
-
-constexpr std::array<MenuItem, 6> kItems{{
-    {7, "1 - Worksheet", " 1 - Worksheet            ", '1'},
-    {8, "2 - Filing Instructions", " 2 - Filing Instructions  ", '2'},
-    {9, "3 - Data Entered", " 3 - Data Entered         ", '3'},
-    {10, "4 - Tax Return Statement", " 4 - Tax Return Statement ", '4'},
-    {11, "5 - Print All Reports", " 5 - Print All Reports    ", '5'},
-    {12, "ESC - Main Menu", " ESC - Main Menu            ", keys::Esc},
+// The Esc item stands two columns left of the report items.
+constexpr std::array<state::MenuItem, 6> kItems{{
+    {7, 17, " 1 - Worksheet            ", 18, "1 - Worksheet", '1'},
+    {8, 17, " 2 - Filing Instructions  ", 18, "2 - Filing Instructions", '2'},
+    {9, 17, " 3 - Data Entered         ", 18, "3 - Data Entered", '3'},
+    {10, 17, " 4 - Tax Return Statement ", 18, "4 - Tax Return Statement", '4'},
+    {11, 17, " 5 - Print All Reports    ", 18, "5 - Print All Reports", '5'},
+    {12, 15, " ESC - Main Menu            ", 16, "ESC - Main Menu", keys::Esc},
 }};
 constexpr std::size_t kEscItem = 5;
 
-// The Esc item stands two columns left of the report items.
-int PlainColumn(std::size_t item) {
-    return item == kEscItem ? 16 : 18;
-}
-int BarColumn(std::size_t item) {
-    return PlainColumn(item) - 1;
-}
-
 void Highlight(ProgramState& state, std::size_t item) {
-    WriteInSlots(state, kItems[item].bar, At{kItems[item].row, BarColumn(item)}, Slots{1, 7});
+    state::ShowBar(state, kItems[item], Slots{1, 7});
 }
 
 void Unhighlight(ProgramState& state, std::size_t item) {
-    const std::size_t width = std::string_view(kItems[item].bar).size();
-    WriteInSlots(state, std::string(width, ' '), At{kItems[item].row, BarColumn(item)},
-                 Slots{0, 3});
-    WriteInSlots(state, kItems[item].plain, At{kItems[item].row, PlainColumn(item)}, Slots{0, 3});
+    state::ShowPlain(state, kItems[item], Slots{0, 3}, static_cast<int>(kItems[item].bar.size()));
 }
 
 void DrawMenu(ProgramState& state) {
@@ -306,7 +289,7 @@ void DrawMenu(ProgramState& state) {
                        .title = " Print Reports ",
                        .titleSlot = 0});
     for (std::size_t item = 0; item < kItems.size(); ++item) {
-        WriteInSlots(state, kItems[item].plain, At{kItems[item].row, PlainColumn(item)},
+        WriteInSlots(state, kItems[item].plain, At{kItems[item].row, kItems[item].plainColumn},
                      Slots{0, 3});
     }
 }

@@ -29,17 +29,8 @@ using state::WriteInSlots;
 using state::WriteLinesInSlots;
 namespace {
 
-struct MenuItem {
-    int row;
-    int barColumn;
-    const char* bar;
-    int plainColumn;
-    const char* plain;
-    int code;
-};
-
 constexpr int kItems = 6;
-constexpr MenuItem kMenu[kItems] = {
+constexpr state::MenuItem kMenu[kItems] = {
     {5, 13, " 1 - Print Input Form ", 14, "1 - Print Input Form", '1'},
     {6, 13, " 2 - Data Entry       ", 14, "2 - Data Entry", '2'},
     {7, 13, " 3 - Print Reports    ", 14, "3 - Print Reports", '3'},
@@ -52,14 +43,11 @@ constexpr int kHelp = platform::keys::F1;
 constexpr int kFile = platform::keys::F2;
 
 void Highlight(ProgramState& state, int item) {
-    const MenuItem& m = kMenu[item - 1];
-    WriteInSlots(state, m.bar, At{m.row, m.barColumn}, Slots{1, 7});
+    state::ShowBar(state, kMenu[item - 1], Slots{1, 7});
 }
 
 void Unhighlight(ProgramState& state, int item) {
-    const MenuItem& m = kMenu[item - 1];
-    WriteInSlots(state, std::string(26, ' '), At{m.row, m.barColumn}, Slots{0, 3});
-    WriteInSlots(state, m.plain, At{m.row, m.plainColumn}, Slots{0, 3});
+    state::ShowPlain(state, kMenu[item - 1], Slots{0, 3}, 26);
 }
 
 std::string TodayText(platform::Console& console) {
@@ -167,7 +155,7 @@ void DrawMainScreen(ProgramState& state) {
                        .shadow = Shadow::GreyLowerLeft,
                        .title = " Main ",
                        .titleSlot = 0});
-    for (const MenuItem& m : kMenu) {
+    for (const state::MenuItem& m : kMenu) {
         WriteInSlots(state, m.plain, At{m.row, m.plainColumn}, Slots{0, 3});
     }
     WriteInSlots(state, std::string(80, ' '), At{24, 1}, Slots{0, 2});

@@ -27,6 +27,16 @@ void WriteLinesInSlots(ProgramState& state, std::initializer_list<std::string_vi
     }
 }
 
+void ShowBar(ProgramState& state, const MenuItem& item, Slots colours) {
+    WriteInSlots(state, item.bar, At{item.row, item.barColumn}, colours);
+}
+
+void ShowPlain(ProgramState& state, const MenuItem& item, Slots colours, int blanks) {
+    WriteInSlots(state, std::string(static_cast<std::size_t>(blanks), ' '),
+                 At{item.row, item.barColumn}, colours);
+    WriteInSlots(state, item.plain, At{item.row, item.plainColumn}, colours);
+}
+
 void DrawWindow(ProgramState& state, const Window& window) {
     screen::WindowSpec& w = state.window;
     w.Top = window.top;

@@ -91,6 +91,24 @@ struct Window {
     int titleSlot = -1; // -1: the title in the frame's colour
 };
 
+// One item of a menu: its highlighted bar and its plain text, each from its
+// own column of the item's row, and the key that chooses it.
+struct MenuItem {
+    int row = 0;
+    int barColumn = 0;
+    std::string_view bar;
+    int plainColumn = 0;
+    std::string_view plain;
+    int code = 0;
+};
+
+// The item highlighted: its bar in the bar's colours.
+void ShowBar(ProgramState& state, const MenuItem& item, Slots colours);
+
+// The item plain again: `blanks` cells cleared from the bar's column, then
+// its plain text, both in the menu's colours.
+void ShowPlain(ProgramState& state, const MenuItem& item, Slots colours, int blanks);
+
 // The attribute of slot f on slot b.
 std::uint8_t SlotAttribute(const ProgramState& state, Slots colours);
 
