@@ -1,6 +1,6 @@
 // Print Reports in a real terminal: a taxpayer's file printed with "5" into
 // the port file LPT1.PRN, and a port that is a named pipe nobody reads.
-// The data file is written with the record writer (as data entry saves it).
+// The data file is written with the record writer, or typed into the form.
 
 #include "record/tax_file.h"
 #include "tests/e2e/terminal_harness.h"
@@ -72,6 +72,70 @@ TEST(PrintReports, AllReportsOfASavedRecordIntoThePortFile) {
     ASSERT_EQ(::stat(port.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600U) << "the port file holds the social security number";
     EXPECT_EQ(t.Screen().find("Working..."), std::string::npos) << t.Screen();
+}
+
+// A field's text replaced: Del at its first cell as often as it has
+// characters, then the new text and Enter.
+void Retype(Terminal& t, int characters, std::string_view text) {
+    for (int i = 0; i < characters; ++i) {
+        t.Press(Key::Del);
+    }
+    t.Type(text);
+    t.Press(Key::Enter);
+}
+
+// The worked example as a taxpayer types it: a new data file made through
+// Data Entry, every field of the form in its order, saved with "Y"; then
+// "5" prints exactly the golden printout of that record.
+TEST(PrintReports, TheWorkedExampleTypedIntoTheFormPrintsTheGoldenPapers) {
+    Terminal t(Larkspan());
+    ToMainMenu(t);
+    t.Type("2");
+    ASSERT_TRUE(t.WaitFor("Enter File Name,")) << t.Screen();
+    t.Type("john");
+    t.Press(Key::Enter);
+    ASSERT_TRUE(t.WaitFor("JOHN Does Not Exist")) << t.Screen();
+    t.Type("Y");
+    ASSERT_TRUE(t.WaitForAt(1, 35, "Data Entry")) << t.Screen();
+    t.Settle();
+    t.Type("JOHN\rQ\rTAXPAYER\r123456789\r");
+    Retype(t, 4, "1500");
+    Retype(t, 3, "300");
+    t.Type("N\r"); // no daycare
+    t.Type("Y\r"); // depreciation taken
+    Retype(t, 6, "061575");
+    t.Type("N\r"); // not straight line
+    for (std::string_view amount : {"120000", "6000", "1500", "0", "400", "600", "900", "300",
+                                    "200", "2000", "4000", "0", "150", "100"}) {
+        Retype(t, 1, amount);
+    }
+    t.Type("C");
+    t.Press(Key::Esc);
+    ASSERT_TRUE(t.WaitFor("Save this Input? (Y/N)")) << t.Screen();
+    t.Type("Y");
+    ASSERT_TRUE(t.WaitFor("ESC - Exit to DOS")) << t.Screen();
+    t.Settle();
+    EXPECT_EQ(larkspan::testing::ReadBytes((t.Directory() / "JOHN.QOV").string()), [] {
+        const record::RecordBytes bytes = record::PackTaxRecord(reports::cases::WorkedExample());
+        return std::string(bytes.begin(), bytes.end());
+    }());
+
+    t.Type("3");
+    ASSERT_TRUE(t.WaitFor("ESC - Main Menu")) << t.Screen();
+    t.Settle();
+    t.Type("5");
+    ASSERT_TRUE(t.WaitFor("Press Any Key When Ready")) << t.Screen();
+    t.Type(" ");
+    const std::string golden =
+        larkspan::testing::ReadBytes((kGolden / "worked_example/5_all.prn").string());
+    const fs::path port = t.Directory() / "LPT1.PRN";
+    ASSERT_TRUE(t.WaitUntil([&] {
+        std::error_code ignored;
+        return fs::file_size(port, ignored) >= golden.size();
+    })) << t.Screen();
+    ASSERT_TRUE(t.WaitForAt(7, 17, " 1 - Worksheet            ")) << t.Screen();
+    t.Settle();
+    EXPECT_EQ(larkspan::testing::ReadBytes(port.string()), golden);
 }
 
 TEST(PrintReports, APipeNobodyReadsIsAPrinterThatIsNotReady) {
