@@ -1,18 +1,12 @@
 // Configure System in the real program and a real terminal: what the screen
 // shows, what lands in the settings file, and what the next start makes of it.
 
-#include "config/configure_system.h"
 #include "config/settings_file.h"
-#include "platform/scripted_console.h"
-#include "shell/file_selection.h"
-#include "shell/main_menu.h"
-#include "shell/startup.h"
-#include "state/program_state.h"
+#include "tests/e2e/program_run.h"
 #include "tests/e2e/terminal_harness.h"
 #include "tests/support/screen_expect.h"
 #include "tests/support/temp_dir.h"
 
-#include <ctime>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -25,47 +19,6 @@ Options InFolder(const testing::TempDir& dir) {
     options.program = Terminal::LarkspanBinary();
     options.directory = dir.Path();
     return options;
-}
-
-// The pages the program shows each time it waits for a key, when it runs on
-// the scripted console with today's date, in a folder of its own that holds
-// this settings file, and gets these keys: what the terminal must show at the
-// same points.
-std::vector<platform::ScreenPage> ProgramPages(const std::string& settingsFile,
-                                               const std::vector<platform::Key>& keys) {
-    testing::TempDir folder;
-    testing::WriteBytes(folder.File(config::kSettingsFileName), settingsFile);
-    testing::ChangeDirectory here(folder.Path());
-    platform::ScriptedConsole console;
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    console.SetToday({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday});
-    std::vector<platform::ScreenPage> pages;
-    console.onWait = [&pages](const platform::ScreenPage& page) { pages.push_back(page); };
-    for (platform::Key key : keys) {
-        console.Press(key);
-    }
-    state::ProgramState state(console);
-    state.settings = config::ReadSettingsFile(config::kSettingsFileName);
-    shell::MenuFunctions functions;
-    functions.selectFile = shell::SelectFile;
-    functions.configureSystem = [](state::ProgramState& s) { config::ConfigureSystem(s); };
-    try {
-        shell::StartUp(state);
-        shell::RunMainMenu(state, functions);
-    } catch (const platform::ScriptExhausted&) {
-    }
-    return pages;
-}
-
-void ToMainMenu(Terminal& t) {
-    ASSERT_TRUE(t.WaitFor("Press Any Key to Continue")) << t.Screen();
-    t.Type(" ");
-    ASSERT_TRUE(t.WaitFor("Press Any Key To Begin")) << t.Screen();
-    t.Type(" ");
-    ASSERT_TRUE(t.WaitFor("ESC - Exit to DOS")) << t.Screen();
-    t.Settle();
 }
 
 void Exit(Terminal& t) {
@@ -93,8 +46,10 @@ TEST_F(ConfigureSystemEndToEnd, MonochromeRedrawsTheMainScreenAndHoldsAtTheNextS
     // Title, introduction, main menu, Configure System, the answer's two
     // keys, the message, Configure System again, the main screen drawn anew.
     const auto pages =
-        ProgramPages(colour, {Char(' '), Char(' '), Char('4'), Char('1'), Char('M'),
-                              Char(platform::keys::Enter), Char('x'), Char(platform::keys::Esc)});
+        RunScripted({Char(' '), Char(' '), Char('4'), Char('1'), Char('M'),
+                     Char(platform::keys::Enter), Char('x'), Char(platform::keys::Esc)},
+                    colour)
+            .waits;
     ASSERT_EQ(pages.size(), 9U);
     {
         Terminal t(InFolder(dir));
@@ -132,7 +87,7 @@ TEST_F(ConfigureSystemEndToEnd, MonochromeRedrawsTheMainScreenAndHoldsAtTheNextS
         Exit(t);
     }
     const std::string monochrome = testing::ReadBytes(dir.File("QOV90.CFG"));
-    const auto fresh = ProgramPages(monochrome, {Char(' '), Char(' ')});
+    const auto fresh = RunScripted({Char(' '), Char(' ')}, monochrome).waits;
     ASSERT_EQ(fresh.size(), 3U);
     Terminal again(InFolder(dir));
     ToMainMenu(again);

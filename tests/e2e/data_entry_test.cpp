@@ -1,12 +1,8 @@
 // Data entry in the real program and a real terminal: a whole record typed
 // into the form and saved, shown again, and a change thrown away.
 
-#include "platform/scripted_console.h"
 #include "record/tax_file.h"
-#include "shell/file_selection.h"
-#include "shell/main_menu.h"
-#include "shell/startup.h"
-#include "state/program_state.h"
+#include "tests/e2e/program_run.h"
 #include "tests/e2e/terminal_harness.h"
 #include "tests/support/screen_expect.h"
 #include "tests/support/temp_dir.h"
@@ -17,24 +13,6 @@
 
 namespace larkspan::e2e {
 namespace {
-
-void ToMainMenu(Terminal& t) {
-    ASSERT_TRUE(t.WaitFor("Press Any Key to Continue")) << t.Screen();
-    t.Type(" ");
-    ASSERT_TRUE(t.WaitFor("Press Any Key To Begin")) << t.Screen();
-    t.Type(" ");
-    ASSERT_TRUE(t.WaitFor("ESC - Exit to DOS")) << t.Screen();
-    t.Settle();
-}
-
-// The field's text replaced: Del at its first cell as often as it has characters.
-void Retype(Terminal& t, int characters, std::string_view text) {
-    for (int i = 0; i < characters; ++i) {
-        t.Press(Key::Del);
-    }
-    t.Type(text);
-    t.Press(Key::Enter);
-}
 
 // The record the keys of TypesAWholeRecord... give.
 record::TaxRecord TypedRecord() {
@@ -70,22 +48,13 @@ std::string RecordBytes(const record::TaxRecord& r) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-// The page the program shows when it first waits in the form of a newly
-// created data file, run on the scripted console in a directory of its own.
-platform::ScreenPage FreshFormAsDrawn() {
-    testing::TempDir dir;
-    testing::ChangeDirectory inDir(dir.Path());
-    platform::ScriptedConsole console;
-    console.Type("  2jones").Press(platform::keys::Enter).Type("Y");
-    state::ProgramState state(console);
-    shell::MenuFunctions functions;
-    functions.selectFile = shell::SelectFile;
-    try {
-        shell::StartUp(state);
-        shell::RunMainMenu(state, functions);
-    } catch (const platform::ScriptExhausted&) {
-    }
-    return console.Video();
+// The program's page when it first waits in the form of a newly created
+// data file.
+ScriptedRun FreshFormAsDrawn() {
+    std::vector<platform::Key> keys = Typed("  2jones");
+    keys.push_back(platform::keys::Char(platform::keys::Enter));
+    keys.push_back(platform::keys::Char('Y'));
+    return RunScripted(keys);
 }
 
 bool FormGone(Terminal& t) {
@@ -110,7 +79,7 @@ TEST(DataEntry, WholeRecordTypedSavedShownAgainAndAChangeThrownAway) {
     ASSERT_TRUE(t.WaitForAt(1, 35, "Data Entry")) << t.Screen();
     ASSERT_TRUE(t.WaitForAt(25, 1, "JONES.QOV")) << t.Screen();
     t.Settle();
-    EXPECT_TRUE(testing::ExpectSamePage(t.Page(), AsShown(FreshFormAsDrawn())));
+    EXPECT_TRUE(testing::ExpectSamePage(t.Page(), AsShown(FreshFormAsDrawn().last)));
 
     t.Type("mary\rk\rjones\r123456789\r");
     Retype(t, 4, "1800");

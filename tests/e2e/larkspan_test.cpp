@@ -1,15 +1,10 @@
 // The real program in a real terminal: what a user sees and what lands on disk.
 
-#include "platform/scripted_console.h"
-#include "shell/file_selection.h"
-#include "shell/main_menu.h"
-#include "shell/startup.h"
-#include "state/program_state.h"
+#include "tests/e2e/program_run.h"
 #include "tests/e2e/terminal_harness.h"
 #include "tests/support/screen_expect.h"
 #include "tests/support/temp_dir.h"
 
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -26,42 +21,6 @@ Options Larkspan(std::vector<std::string> dataFiles = {"QOV90.CFG"}) {
     return options;
 }
 
-// From the start to the main menu, through the title and introduction screens.
-void ToMainMenu(Terminal& t) {
-    ASSERT_TRUE(t.WaitFor("Press Any Key to Continue")) << t.Screen();
-    t.Type(" ");
-    ASSERT_TRUE(t.WaitFor("Press Any Key To Begin")) << t.Screen();
-    t.Type(" ");
-    ASSERT_TRUE(t.WaitFor("ESC - Exit to DOS")) << t.Screen();
-    t.Settle();
-}
-
-// The pages the program shows, in order, each time it waits for a key, when
-// it runs on the scripted console with the default settings, today's date and
-// these keys: what the terminal must show at the same points.
-std::vector<platform::ScreenPage> ProgramPages(const std::vector<platform::Key>& keys) {
-    platform::ScriptedConsole console;
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    console.SetToday({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday});
-    std::vector<platform::ScreenPage> pages;
-    console.onWait = [&pages](const platform::ScreenPage& page) { pages.push_back(page); };
-    for (platform::Key key : keys) {
-        console.Press(key);
-    }
-    state::ProgramState state(console);
-    shell::MenuFunctions functions;
-    functions.selectFile = shell::SelectFile;
-    try {
-        shell::StartUp(state);
-        shell::RunMainMenu(state, functions);
-        pages.push_back(console.Video());
-    } catch (const platform::ScriptExhausted&) {
-    }
-    return pages;
-}
-
 std::string FileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -72,7 +31,7 @@ TEST(Larkspan, TitleScreenAsATerminalShowsIt) {
     ASSERT_TRUE(t.WaitFor("Press Any Key to Continue")) << t.Screen();
     t.Settle();
     // Every cell, big letters and panels, as the program drew it, and no cursor.
-    const auto pages = ProgramPages({});
+    const auto pages = RunScripted({}).waits;
     ASSERT_EQ(pages.size(), 1U);
     EXPECT_TRUE(testing::ExpectSamePage(t.Page(), AsShown(pages[0])));
 }
@@ -80,7 +39,7 @@ TEST(Larkspan, TitleScreenAsATerminalShowsIt) {
 TEST(Larkspan, KeysLeadThroughTheIntroductionToTheMainMenu) {
     using platform::keys::Char;
     using platform::keys::Ext;
-    const auto pages = ProgramPages({Ext(platform::keys::F10), Char(platform::keys::Enter)});
+    const auto pages = RunScripted({Ext(platform::keys::F10), Char(platform::keys::Enter)}).waits;
     ASSERT_EQ(pages.size(), 3U);
     Terminal t(Larkspan());
     ASSERT_TRUE(t.WaitFor("Press Any Key to Continue")) << t.Screen();
@@ -234,10 +193,9 @@ TEST(Larkspan, YesAtTheExitLeavesTheClosingPicture) {
     EXPECT_FALSE(t.AlternateScreen());
     // The closing picture stays on the terminal exactly as the program drew it.
     using platform::keys::Char;
-    const auto pages = ProgramPages({Char(' '), Char(' '), Char(platform::keys::Esc), Char('y')});
-    ASSERT_FALSE(pages.empty());
-    EXPECT_TRUE(
-        testing::ExpectSamePage(t.Page(), AsShown(pages.back()), testing::PageCursor::Ignored));
+    const platform::ScreenPage closing =
+        RunScripted({Char(' '), Char(' '), Char(platform::keys::Esc), Char('y')}).last;
+    EXPECT_TRUE(testing::ExpectSamePage(t.Page(), AsShown(closing), testing::PageCursor::Ignored));
     // The terminal is back in its normal mode.
     termios modes = t.Modes();
     EXPECT_NE(modes.c_lflag & ICANON, 0U);

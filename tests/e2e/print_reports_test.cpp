@@ -3,6 +3,7 @@
 // The data file is written with the record writer, or typed into the form.
 
 #include "record/tax_file.h"
+#include "tests/e2e/program_run.h"
 #include "tests/e2e/terminal_harness.h"
 #include "tests/reports/report_cases.h"
 #include "tests/support/temp_dir.h"
@@ -26,16 +27,6 @@ Options Larkspan() {
                          "ACRSSL4.TBL", "ACRSSL5.TBL", "ACRSSL6.TBL",  "ACRSSL7.TBL",
                          "ACRSSL8.TBL", "ACRSSL9.TBL", "ACRSSL10.TBL", "MACRS.TBL"};
     return options;
-}
-
-// From the start to the main menu, through the title and introduction.
-void ToMainMenu(Terminal& t) {
-    ASSERT_TRUE(t.WaitFor("Press Any Key to Continue")) << t.Screen();
-    t.Type(" ");
-    ASSERT_TRUE(t.WaitFor("Press Any Key To Begin")) << t.Screen();
-    t.Type(" ");
-    ASSERT_TRUE(t.WaitFor("ESC - Exit to DOS")) << t.Screen();
-    t.Settle();
 }
 
 // From the start to the Print Reports menu, with SMITH.QOV chosen.
@@ -72,16 +63,6 @@ TEST(PrintReports, AllReportsOfASavedRecordIntoThePortFile) {
     ASSERT_EQ(::stat(port.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600U) << "the port file holds the social security number";
     EXPECT_EQ(t.Screen().find("Working..."), std::string::npos) << t.Screen();
-}
-
-// A field's text replaced: Del at its first cell as often as it has
-// characters, then the new text and Enter.
-void Retype(Terminal& t, int characters, std::string_view text) {
-    for (int i = 0; i < characters; ++i) {
-        t.Press(Key::Del);
-    }
-    t.Type(text);
-    t.Press(Key::Enter);
 }
 
 // The worked example as a taxpayer types it: a new data file made through
