@@ -127,18 +127,15 @@ bool AnswerIs(const std::string& answer, char letter) {
 }
 
 void ShowHelp(ProgramState& state) {
-    SaveScreen(state, Buffer::Dialog);
-    DrawWindow(state, kHelpWindow);
-    WriteLinesInSlots(state,
-                      {
-                          "This menu will help you select various",
-                          "settings so that this program  will run",
-                          "correctly on your computer. Each selection",
-                          "will display a window with an explanation",
-                          "of what you can set and why.",
-                      },
-                      At{12, 22}, Slots{0, 2});
-    WriteInSlots(state, " Any Key Exits Help ", At{18, 33}, Slots{15, 2});
+    state::DrawHelp(
+        state, Buffer::Dialog,
+        {.window = kHelpWindow,
+         .lines = {"This menu will help you select various",
+                   "settings so that this program  will run",
+                   "correctly on your computer. Each selection",
+                   "will display a window with an explanation", "of what you can set and why."},
+         .firstLine = {12, 22},
+         .anyKey = {18, 33}});
     screen::WaitKey(state.console);
     RestoreScreen(state, Buffer::Dialog);
     SetSlotColours(state, kAfterwards);

@@ -207,18 +207,8 @@ void ShowDelivered(ProgramState& state, const std::string& delivered) {
 }
 
 // A help window over the current screen; any key removes it.
-struct HelpText {
-    Window window;
-    std::initializer_list<std::string_view> lines;
-    At firstLine;
-    At anyKey;
-};
-
-void ShowHelp(ProgramState& state, Buffer buffer, const HelpText& help) {
-    SaveScreen(state, buffer);
-    DrawWindow(state, help.window);
-    WriteLinesInSlots(state, help.lines, help.firstLine, Slots{0, 2});
-    WriteInSlots(state, " Any Key Exits Help ", help.anyKey, Slots{15, 2});
+void ShowHelp(ProgramState& state, Buffer buffer, const state::HelpText& help) {
+    state::DrawHelp(state, buffer, help);
     screen::WaitKey(state.console);
     RestoreScreen(state, buffer);
 }

@@ -27,30 +27,26 @@ using state::SetSlotColours;
 using state::SlotAttribute;
 using state::Slots;
 using state::WriteInSlots;
-using state::WriteLinesInSlots;
 namespace {
 
 void ShowGetFileHelp(ProgramState& state) {
-    SaveScreen(state, Buffer::Dialog);
-    DrawWindow(state, {.top = 12,
-                       .left = 26,
-                       .bottom = 18,
-                       .right = 76,
-                       .frame = Frame::DoubleTopBottom,
-                       .colours = {0, 2},
-                       .shadow = Shadow::GreyLowerLeft,
-                       .title = " Help - Get File ",
-                       .titleSlot = 15});
-    WriteLinesInSlots(state,
-                      {
-                          "If you know the exact file name that you want to",
-                          "get, just enter the file name.  You do not need",
-                          "to enter the file extension.  If you do not know",
-                          "the file name, just press F2 to see a list of",
-                          "files that are available.",
-                      },
-                      At{13, 27}, Slots{0, 2});
-    WriteInSlots(state, " Any Key Exits Help ", At{19, 41}, Slots{15, 2});
+    state::DrawHelp(
+        state, Buffer::Dialog,
+        {.window = {.top = 12,
+                    .left = 26,
+                    .bottom = 18,
+                    .right = 76,
+                    .frame = Frame::DoubleTopBottom,
+                    .colours = {0, 2},
+                    .shadow = Shadow::GreyLowerLeft,
+                    .title = " Help - Get File ",
+                    .titleSlot = 15},
+         .lines = {"If you know the exact file name that you want to",
+                   "get, just enter the file name.  You do not need",
+                   "to enter the file extension.  If you do not know",
+                   "the file name, just press F2 to see a list of", "files that are available."},
+         .firstLine = {13, 27},
+         .anyKey = {19, 41}});
     WaitForAnyKey(state);
     RestoreScreen(state, Buffer::Dialog);
 }

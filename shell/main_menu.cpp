@@ -26,7 +26,6 @@ using state::RestoreScreen;
 using state::SaveScreen;
 using state::Slots;
 using state::WriteInSlots;
-using state::WriteLinesInSlots;
 namespace {
 
 constexpr int kItems = 6;
@@ -168,27 +167,21 @@ void DrawMainScreen(ProgramState& state) {
 }
 
 void ShowMainMenuHelp(ProgramState& state) {
-    SaveScreen(state, Buffer::Shell);
-    DrawWindow(state, {.top = 7,
-                       .left = 16,
-                       .bottom = 12,
-                       .right = 49,
-                       .frame = Frame::Single,
-                       .colours = {15, 2},
-                       .shadow = Shadow::GreyLowerLeft,
-                       .title = " Help - Main Menu ",
-                       .titleSlot = 15});
-    WriteLinesInSlots(state,
-                      {
-                          " This is the Main Menu. Press",
-                          " the number key that corresponds",
-                          " to the function you wish to",
-                          " select, or move the highlight",
-                          " bar to the function and press",
-                          " ENTER.",
-                      },
-                      At{7, 17}, Slots{0, 2});
-    WriteInSlots(state, " Any Key Exits Help ", At{13, 18}, Slots{15, 2});
+    state::DrawHelp(state, Buffer::Shell,
+                    {.window = {.top = 7,
+                                .left = 16,
+                                .bottom = 12,
+                                .right = 49,
+                                .frame = Frame::Single,
+                                .colours = {15, 2},
+                                .shadow = Shadow::GreyLowerLeft,
+                                .title = " Help - Main Menu ",
+                                .titleSlot = 15},
+                     .lines = {" This is the Main Menu. Press", " the number key that corresponds",
+                               " to the function you wish to", " select, or move the highlight",
+                               " bar to the function and press", " ENTER."},
+                     .firstLine = {7, 17},
+                     .anyKey = {13, 18}});
     WaitForAnyKey(state);
     RestoreScreen(state, Buffer::Shell);
 }

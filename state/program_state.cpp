@@ -37,6 +37,13 @@ void ShowPlain(ProgramState& state, const MenuItem& item, Slots colours, int bla
     WriteInSlots(state, item.plain, At{item.row, item.plainColumn}, colours);
 }
 
+void DrawHelp(ProgramState& state, Buffer buffer, const HelpText& help) {
+    SaveScreen(state, buffer);
+    DrawWindow(state, help.window);
+    WriteLinesInSlots(state, help.lines, help.firstLine, Slots{0, 2});
+    WriteInSlots(state, " Any Key Exits Help ", help.anyKey, Slots{15, 2});
+}
+
 void DrawWindow(ProgramState& state, const Window& window) {
     screen::WindowSpec& w = state.window;
     w.Top = window.top;

@@ -109,6 +109,19 @@ void ShowBar(ProgramState& state, const MenuItem& item, Slots colours);
 // its plain text, both in the menu's colours.
 void ShowPlain(ProgramState& state, const MenuItem& item, Slots colours, int blanks);
 
+// A help window: the window, its lines of text (in slot 0 on the help's
+// green, slot 2) from a position, and where " Any Key Exits Help " stands.
+struct HelpText {
+    Window window;
+    std::initializer_list<std::string_view> lines;
+    At firstLine;
+    At anyKey;
+};
+
+// Saves the screen into `buffer` and draws the help window over it; the
+// caller waits for its key and restores the buffer.
+void DrawHelp(ProgramState& state, Buffer buffer, const HelpText& help);
+
 // The attribute of slot f on slot b.
 std::uint8_t SlotAttribute(const ProgramState& state, Slots colours);
 
