@@ -2,7 +2,7 @@
 // of one record into a file, against `cat` writing the same bytes into the
 // same kind of file, in the same run; and the rendering of those bytes as a
 // PDF in the program.
-#include "platform/pdf_printout.h"
+#include "platform/printers/pdf_printout.h"
 #include "record/tax_file.h"
 #include "tests/reports/report_cases.h"
 

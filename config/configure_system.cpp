@@ -2,7 +2,7 @@
 
 #include "config/settings_file.h"
 #include "core/numeric_value.h"
-#include "platform/keys.h"
+#include "platform/console/keys.h"
 #include "screen/field_editor.h"
 #include "screen/video.h"
 

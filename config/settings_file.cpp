@@ -1,7 +1,7 @@
 #include "config/settings_file.h"
 
-#include "platform/files.h"
-#include "platform/runtime_error.h"
+#include "platform/errors/runtime_error.h"
+#include "platform/files/files.h"
 
 #include <charconv>
 #include <cmath>

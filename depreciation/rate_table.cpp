@@ -2,8 +2,8 @@
 
 #include "core/single.h"
 #include "depreciation/service_date.h"
-#include "platform/files.h"
-#include "platform/runtime_error.h"
+#include "platform/errors/runtime_error.h"
+#include "platform/files/files.h"
 
 #include <array>
 #include <cctype>

@@ -1,7 +1,7 @@
 #include "entry/field_help.h"
 
-#include "platform/files.h"
-#include "platform/runtime_error.h"
+#include "platform/errors/runtime_error.h"
+#include "platform/files/files.h"
 #include "screen/video.h"
 
 #include <array>

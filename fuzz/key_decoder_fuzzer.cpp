@@ -7,7 +7,7 @@
 // rest), then the terminal's bytes.
 
 #include "fuzz/fuzz_support.h"
-#include "platform/key_decoder.h"
+#include "platform/terminal/key_decoder.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include "core/depreciation_table.h"
 #include "depreciation/rate_table.h"
 #include "fuzz/fuzz_support.h"
-#include "platform/runtime_error.h"
+#include "platform/errors/runtime_error.h"
 
 #include <bit>
 #include <cstdint>

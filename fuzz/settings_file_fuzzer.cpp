@@ -4,7 +4,7 @@
 
 #include "config/settings_file.h"
 #include "fuzz/fuzz_support.h"
-#include "platform/runtime_error.h"
+#include "platform/errors/runtime_error.h"
 
 #include <cstdint>
 

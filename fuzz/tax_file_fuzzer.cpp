@@ -4,7 +4,7 @@
 // own round trip through the record layout.
 
 #include "fuzz/fuzz_support.h"
-#include "platform/runtime_error.h"
+#include "platform/errors/runtime_error.h"
 #include "record/tax_file.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "reports/print_reports.h"
 
-#include "platform/keys.h"
+#include "platform/console/keys.h"
 #include "record/tax_file.h"
 #include "reports/print_run.h"
 #include "screen/video.h"

@@ -2,7 +2,7 @@
 
 #include "core/depreciation_table.h"
 #include "core/settings.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "record/tax_record.h"
 
 #include <functional>

@@ -3,7 +3,7 @@
 // The ordinary console output of the old runtime: the current colours, the
 // cursor, screen clears and text printed at the cursor.
 
-#include "platform/screen_page.h"
+#include "platform/console/screen_page.h"
 
 #include <string_view>
 

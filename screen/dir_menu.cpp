@@ -1,6 +1,6 @@
 #include "screen/dir_menu.h"
 
-#include "platform/keys.h"
+#include "platform/console/keys.h"
 #include "screen/dos_services.h"
 #include "screen/strip.h"
 #include "screen/video.h"

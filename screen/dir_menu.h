@@ -3,7 +3,7 @@
 // DIRWMENU: the scrolling list of the files that match a pattern, from which
 // the user picks one.
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 #include <string>
 

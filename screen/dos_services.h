@@ -5,8 +5,8 @@
 // what are the parts of a path, is a printer ready. None of them reports an
 // error in any other way than its result.
 
-#include "platform/console.h"
-#include "platform/directory.h"
+#include "platform/console/console.h"
+#include "platform/files/directory.h"
 
 #include <string>
 #include <string_view>

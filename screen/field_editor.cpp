@@ -1,6 +1,6 @@
 #include "screen/field_editor.h"
 
-#include "platform/keys.h"
+#include "platform/console/keys.h"
 #include "screen/console_output.h"
 #include "screen/video.h"
 

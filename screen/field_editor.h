@@ -2,7 +2,7 @@
 
 // FLDEDIT: the one-line editor through which every typed value passes.
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 #include <string>
 

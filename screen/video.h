@@ -5,8 +5,8 @@
 // a time. Positions are 1-based. Cells that would fall outside the 80 x 25
 // page are never written.
 
-#include "platform/console.h"
-#include "platform/screen_page.h"
+#include "platform/console/console.h"
+#include "platform/console/screen_page.h"
 
 #include <cstdint>
 #include <string_view>

@@ -1,6 +1,6 @@
 #include "shell/error_handler.h"
 
-#include "platform/runtime_error.h"
+#include "platform/errors/runtime_error.h"
 #include "screen/video.h"
 #include "shell/startup.h"
 

@@ -1,9 +1,9 @@
 // Larkspan 1990: the home-office deduction for the 1990 tax year.
 
 #include "config/settings_file.h"
-#include "platform/printer_routing.h"
-#include "platform/terminal_console.h"
-#include "platform/working_folder.h"
+#include "platform/files/working_folder.h"
+#include "platform/printers/printer_routing.h"
+#include "platform/terminal/terminal_console.h"
 #include "shell/command_line.h"
 #include "shell/main_menu.h"
 #include "shell/startup.h"

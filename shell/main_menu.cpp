@@ -1,7 +1,7 @@
 #include "shell/main_menu.h"
 
 #include "entry/data_entry.h"
-#include "platform/runtime_error.h"
+#include "platform/errors/runtime_error.h"
 #include "record/tax_file.h"
 #include "screen/console_output.h"
 #include "screen/video.h"

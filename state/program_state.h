@@ -2,8 +2,8 @@
 
 #include "core/depreciation_table.h"
 #include "core/settings.h"
-#include "platform/console.h"
-#include "platform/screen_page.h"
+#include "platform/console/console.h"
+#include "platform/console/screen_page.h"
 #include "record/tax_record.h"
 #include "screen/window.h"
 

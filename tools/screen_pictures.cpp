@@ -6,8 +6,8 @@
 // the 16 colours of the VGA palette. `make pictures` runs it.
 
 #include "config/settings_file.h"
-#include "platform/cp437.h"
-#include "platform/scripted_console.h"
+#include "platform/console/cp437.h"
+#include "platform/console/scripted_console.h"
 #include "shell/main_menu.h"
 #include "shell/startup.h"
 #include "state/program_state.h"

@@ -1,8 +1,8 @@
 // What each Configure System dialog does with its answer: the settings in
 // memory and the bytes of the settings file afterwards.
 
-#include "platform/files.h"
-#include "platform/runtime_error.h"
+#include "platform/errors/runtime_error.h"
+#include "platform/files/files.h"
 #include "shell/main_menu.h"
 #include "tests/config/config_fixture.h"
 #include "tests/support/runtime_error_code.h"

@@ -1,6 +1,6 @@
 #include "config/settings_file.h"
-#include "platform/files.h"
-#include "platform/runtime_error.h"
+#include "platform/errors/runtime_error.h"
+#include "platform/files/files.h"
 #include "tests/support/child_process.h"
 #include "tests/support/runtime_error_code.h"
 #include "tests/support/temp_dir.h"

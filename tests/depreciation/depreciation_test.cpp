@@ -1,5 +1,5 @@
 #include "depreciation/depreciation.h"
-#include "platform/runtime_error.h"
+#include "platform/errors/runtime_error.h"
 #include "tests/depreciation/table_text.h"
 #include "tests/support/runtime_error_code.h"
 #include "tests/support/temp_dir.h"

@@ -1,5 +1,5 @@
 #include "depreciation/rate_table.h"
-#include "platform/runtime_error.h"
+#include "platform/errors/runtime_error.h"
 #include "tests/depreciation/table_text.h"
 #include "tests/support/child_process.h"
 #include "tests/support/runtime_error_code.h"

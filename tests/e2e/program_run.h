@@ -5,7 +5,7 @@
 // console, which the real terminal must show at the same points.
 
 #include "config/settings_file.h"
-#include "platform/scripted_console.h"
+#include "platform/console/scripted_console.h"
 #include "shell/main_menu.h"
 #include "shell/startup.h"
 #include "state/program_state.h"

@@ -1,7 +1,7 @@
 #include "tests/e2e/terminal_harness.h"
 
-#include "platform/colour_fallback.h"
-#include "platform/cp437.h"
+#include "platform/console/cp437.h"
+#include "platform/terminal/colour_fallback.h"
 #include "tests/support/temp_dir.h"
 
 #include <algorithm>

@@ -40,7 +40,7 @@
 //
 // Fallback cases set .term = "xterm" (8 colours, 64 pairs) or .locale = "C".
 
-#include "platform/screen_page.h"
+#include "platform/console/screen_page.h"
 
 #include <chrono>
 #include <cstdint>

@@ -19,9 +19,9 @@
 //   M switch blinking          A abort()     V raise SIGSEGV
 //   R redraw the whole page with another colour (a full repaint)
 
-#include "platform/cp437.h"
-#include "platform/runtime_error.h"
-#include "platform/terminal_console.h"
+#include "platform/console/cp437.h"
+#include "platform/errors/runtime_error.h"
+#include "platform/terminal/terminal_console.h"
 
 #include <csignal>
 #include <cstdio>

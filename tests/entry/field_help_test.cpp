@@ -1,7 +1,7 @@
 // Field help: how the help file is read, the windows over the form and over
 // the day care window, and the help file that ships with the program.
 
-#include "platform/runtime_error.h"
+#include "platform/errors/runtime_error.h"
 #include "tests/entry/entry_fixture.h"
 #include "tests/support/runtime_error_code.h"
 

@@ -12,8 +12,8 @@
 
 #include "config/configure_system.h"
 #include "config/settings_file.h"
-#include "platform/runtime_error.h"
-#include "platform/scripted_console.h"
+#include "platform/console/scripted_console.h"
+#include "platform/errors/runtime_error.h"
 #include "record/tax_file.h"
 #include "shell/main_menu.h"
 #include "shell/startup.h"

@@ -1,4 +1,4 @@
-#include "platform/colour_fallback.h"
+#include "platform/terminal/colour_fallback.h"
 
 #include <gtest/gtest.h>
 #include <string>

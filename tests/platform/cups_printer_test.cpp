@@ -1,9 +1,9 @@
 // The printer ports routed to the CUPS print system, against a real cupsd of
 // the test's own (tests/support/cups_scheduler.h).
 
-#include "platform/cups_printer.h"
-#include "platform/printer_routing.h"
-#include "platform/runtime_error.h"
+#include "platform/errors/runtime_error.h"
+#include "platform/printers/cups_printer.h"
+#include "platform/printers/printer_routing.h"
 #include "tests/support/cups_scheduler.h"
 #include "tests/support/runtime_error_code.h"
 

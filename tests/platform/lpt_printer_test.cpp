@@ -1,5 +1,5 @@
-#include "platform/lpt_printer.h"
-#include "platform/runtime_error.h"
+#include "platform/errors/runtime_error.h"
+#include "platform/printers/lpt_printer.h"
 #include "tests/support/child_process.h"
 
 #include <array>

@@ -1,9 +1,9 @@
 // PDF printouts: the sheets printer bytes make, the PDF read back by
 // poppler's pdftotext, the file's name, mode and atomic appearance.
 
-#include "platform/pdf_printout.h"
-#include "platform/printer_routing.h"
-#include "platform/runtime_error.h"
+#include "platform/errors/runtime_error.h"
+#include "platform/printers/pdf_printout.h"
+#include "platform/printers/printer_routing.h"
 #include "tests/support/runtime_error_code.h"
 #include "tests/support/temp_dir.h"
 

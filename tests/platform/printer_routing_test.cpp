@@ -1,7 +1,7 @@
 // The routing file: what it may say, what it may not, and where an unrouted
 // port goes.
 
-#include "platform/printer_routing.h"
+#include "platform/printers/printer_routing.h"
 #include "tests/support/temp_dir.h"
 
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "platform/working_folder.h"
+#include "platform/files/working_folder.h"
 #include "tests/support/temp_dir.h"
 
 #include <filesystem>

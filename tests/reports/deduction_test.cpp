@@ -1,4 +1,4 @@
-#include "platform/runtime_error.h"
+#include "platform/errors/runtime_error.h"
 #include "reports/deduction.h"
 #include "tests/support/runtime_error_code.h"
 #include "tests/support/temp_dir.h"

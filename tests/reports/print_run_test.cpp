@@ -1,8 +1,8 @@
 // The order of a print run: new-sheet waits, readiness checks, the opening
 // of the printer and the cancel points, seen from the hooks it calls.
 
-#include "platform/lpt_printer.h"
-#include "platform/runtime_error.h"
+#include "platform/errors/runtime_error.h"
+#include "platform/printers/lpt_printer.h"
 #include "reports/print_run.h"
 #include "tests/reports/report_cases.h"
 #include "tests/support/runtime_error_code.h"

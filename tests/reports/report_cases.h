@@ -3,7 +3,7 @@
 // The taxpayers whose printouts are kept as golden files: the two worked
 // examples of the deduction and the cases that change the layout.
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 #include "record/tax_record.h"
 
 #include <memory>

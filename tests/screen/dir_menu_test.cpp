@@ -1,4 +1,4 @@
-#include "platform/scripted_console.h"
+#include "platform/console/scripted_console.h"
 #include "screen/dir_menu.h"
 #include "screen/video.h"
 #include "tests/support/keys.h"

@@ -1,5 +1,5 @@
-#include "platform/files.h"
-#include "platform/scripted_console.h"
+#include "platform/console/scripted_console.h"
+#include "platform/files/files.h"
 #include "screen/dos_services.h"
 #include "tests/support/null_console.h"
 #include "tests/support/runtime_error_code.h"

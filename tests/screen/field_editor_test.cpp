@@ -1,4 +1,4 @@
-#include "platform/scripted_console.h"
+#include "platform/console/scripted_console.h"
 #include "screen/field_editor.h"
 #include "screen/video.h"
 #include "tests/support/keys.h"

@@ -1,5 +1,5 @@
-#include "platform/cp437.h"
-#include "platform/scripted_console.h"
+#include "platform/console/cp437.h"
+#include "platform/console/scripted_console.h"
 #include "screen/video.h"
 #include "tests/support/screen_expect.h"
 

@@ -1,4 +1,4 @@
-#include "platform/scripted_console.h"
+#include "platform/console/scripted_console.h"
 #include "screen/video.h"
 #include "screen/window.h"
 #include "tests/support/null_console.h"

@@ -1,5 +1,5 @@
-#include "platform/files.h"
-#include "platform/runtime_error.h"
+#include "platform/errors/runtime_error.h"
+#include "platform/files/files.h"
 #include "record/tax_file.h"
 #include "shell/file_selection.h"
 #include "shell/main_menu.h"

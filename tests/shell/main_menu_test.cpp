@@ -1,4 +1,4 @@
-#include "platform/runtime_error.h"
+#include "platform/errors/runtime_error.h"
 #include "record/tax_file.h"
 #include "shell/main_menu.h"
 #include "tests/shell/shell_fixture.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/cp437.h"
-#include "platform/scripted_console.h"
+#include "platform/console/cp437.h"
+#include "platform/console/scripted_console.h"
 #include "screen/video.h"
 #include "shell/startup.h"
 #include "state/program_state.h"

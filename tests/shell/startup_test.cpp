@@ -1,4 +1,4 @@
-#include "platform/cp437.h"
+#include "platform/console/cp437.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace larkspan::shell {

@@ -2,7 +2,7 @@
 
 // The keys the tests press, by name, as the keyboard delivers them.
 
-#include "platform/keys.h"
+#include "platform/console/keys.h"
 
 namespace larkspan::testing::keys {
 

@@ -4,8 +4,8 @@
 // console's does), no sound, no printers. A hand-written fake derives from it
 // and overrides only what its test looks at.
 
-#include "platform/console.h"
-#include "platform/scripted_console.h"
+#include "platform/console/console.h"
+#include "platform/console/scripted_console.h"
 
 namespace larkspan::testing {
 

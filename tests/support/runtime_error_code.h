@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/runtime_error.h"
+#include "platform/errors/runtime_error.h"
 
 #include <functional>
 #include <optional>

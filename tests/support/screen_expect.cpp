@@ -1,6 +1,6 @@
 #include "tests/support/screen_expect.h"
 
-#include "platform/cp437.h"
+#include "platform/console/cp437.h"
 
 #include <algorithm>
 #include <array>

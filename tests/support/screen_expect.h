@@ -26,7 +26,7 @@
 // then shows the block's actual rows as text and as keys (a '?' key is an
 // attribute the legend has no key for), with '^' under the columns that differ.
 
-#include "platform/screen_page.h"
+#include "platform/console/screen_page.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // screen, with every page the program waited on. Tests of any part that
 // draws on the program state derive their fixture from it.
 
-#include "platform/scripted_console.h"
+#include "platform/console/scripted_console.h"
 #include "screen/video.h"
 #include "state/program_state.h"
 

@@ -1,4 +1,4 @@
-#include "platform/colour_fallback.h"
+#include "platform/terminal/colour_fallback.h"
 
 namespace larkspan::platform {
 

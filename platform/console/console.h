@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/keys.h"
-#include "platform/screen_page.h"
+#include "platform/console/keys.h"
+#include "platform/console/screen_page.h"
 
 #include <chrono>
 #include <memory>

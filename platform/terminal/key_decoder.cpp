@@ -1,6 +1,6 @@
-#include "platform/key_decoder.h"
+#include "platform/terminal/key_decoder.h"
 
-#include "platform/cp437.h"
+#include "platform/console/cp437.h"
 
 #include <array>
 #include <cstdint>

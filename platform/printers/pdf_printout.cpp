@@ -1,8 +1,8 @@
-#include "platform/pdf_printout.h"
+#include "platform/printers/pdf_printout.h"
 
-#include "platform/cp437.h"
-#include "platform/runtime_error.h"
-#include "platform/shared_library.h"
+#include "platform/console/cp437.h"
+#include "platform/errors/runtime_error.h"
+#include "platform/printers/shared_library.h"
 
 #include <cerrno>
 #include <chrono>

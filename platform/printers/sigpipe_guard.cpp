@@ -1,4 +1,4 @@
-#include "platform/sigpipe_guard.h"
+#include "platform/printers/sigpipe_guard.h"
 
 #include <cerrno>
 #include <ctime>

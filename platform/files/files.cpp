@@ -1,7 +1,7 @@
-#include "platform/files.h"
+#include "platform/files/files.h"
 
-#include "platform/directory.h"
-#include "platform/runtime_error.h"
+#include "platform/errors/runtime_error.h"
+#include "platform/files/directory.h"
 
 #include <algorithm>
 #include <cerrno>

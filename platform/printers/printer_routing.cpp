@@ -1,9 +1,9 @@
-#include "platform/printer_routing.h"
+#include "platform/printers/printer_routing.h"
 
-#include "platform/cups_printer.h"
-#include "platform/lpt_printer.h"
-#include "platform/pdf_printout.h"
-#include "platform/runtime_error.h"
+#include "platform/errors/runtime_error.h"
+#include "platform/printers/cups_printer.h"
+#include "platform/printers/lpt_printer.h"
+#include "platform/printers/pdf_printout.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,8 +1,8 @@
-#include "platform/cups_printer.h"
+#include "platform/printers/cups_printer.h"
 
-#include "platform/runtime_error.h"
-#include "platform/shared_library.h"
-#include "platform/sigpipe_guard.h"
+#include "platform/errors/runtime_error.h"
+#include "platform/printers/shared_library.h"
+#include "platform/printers/sigpipe_guard.h"
 
 #include <cups/cups.h>
 #include <exception>

@@ -1,7 +1,7 @@
-#include "platform/lpt_printer.h"
+#include "platform/printers/lpt_printer.h"
 
-#include "platform/runtime_error.h"
-#include "platform/sigpipe_guard.h"
+#include "platform/errors/runtime_error.h"
+#include "platform/printers/sigpipe_guard.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 #include <deque>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "platform/runtime_error.h"
+#include "platform/errors/runtime_error.h"
 
 #include <cerrno>
 #include <string>

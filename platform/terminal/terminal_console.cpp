@@ -1,11 +1,11 @@
-#include "platform/terminal_console.h"
+#include "platform/terminal/terminal_console.h"
 
-#include "platform/colour_fallback.h"
-#include "platform/cp437.h"
-#include "platform/key_decoder.h"
-#include "platform/runtime_error.h"
-#include "platform/terminal_glyphs.h"
-#include "platform/terminal_signals.h"
+#include "platform/console/cp437.h"
+#include "platform/errors/runtime_error.h"
+#include "platform/terminal/colour_fallback.h"
+#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/terminal_glyphs.h"
+#include "platform/terminal/terminal_signals.h"
 
 #include <array>
 #include <cerrno>

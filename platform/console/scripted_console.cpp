@@ -1,6 +1,6 @@
-#include "platform/scripted_console.h"
+#include "platform/console/scripted_console.h"
 
-#include "platform/runtime_error.h"
+#include "platform/errors/runtime_error.h"
 
 namespace larkspan::platform {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/keys.h"
+#include "platform/console/keys.h"
 
 #include <cstddef>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/console.h"
-#include "platform/printer_routing.h"
+#include "platform/console/console.h"
+#include "platform/printers/printer_routing.h"
 
 #include <chrono>
 #include <memory>
