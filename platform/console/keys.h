@@ -46,6 +46,12 @@ constexpr Key Char(unsigned char c) {
 constexpr Key Ext(std::uint8_t s) {
     return Key{0, s};
 }
+// A character typed on the terminal that code page 437 has no code for (€,
+// 日, an emoji), or only as a control code's glyph (♪ would be Enter): the
+// PC keyboard could not have sent it. It arrives as the character code 127,
+// which no field and no dialog takes, so each answers it with the sound it
+// gives any key it refuses, as for an é that a field does not take.
+inline constexpr Key Uncoded = Char(0x7F);
 // Ctrl plus a letter gives the letter's position in the alphabet (Ctrl+A = 1).
 constexpr Key Ctrl(char letter) {
     return Key{static_cast<std::uint8_t>((letter | 0x20) - 'a' + 1), 0};

@@ -401,12 +401,13 @@ DecodedKey DecodeEscape(std::string_view in, bool complete) {
 }
 
 // A typed character beyond ASCII: the code page 437 character with that
-// glyph. Glyphs of the control codes are not typed as controls: "♪" must
-// not act as Enter.
-std::optional<Key> TypedCharacter(char32_t c) {
+// glyph. Glyphs of the control codes are not typed as controls ("♪" must
+// not act as Enter): they, and characters the code page lacks, are typed as
+// the key every field refuses, so the user hears that they were not taken.
+Key TypedCharacter(char32_t c) {
     auto code = UnicodeToCp437(c);
     if (!code || *code < 0x80) {
-        return std::nullopt;
+        return keys::Uncoded;
     }
     return keys::Char(*code);
 }

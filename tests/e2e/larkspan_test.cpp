@@ -165,6 +165,34 @@ TEST(Larkspan, AltYAtTheMainMenuBeepsAndLeavesTheMenuAsItWas) {
     EXPECT_TRUE(t.Running());
 }
 
+// A character the code page lacks cannot be typed, but it is not lost
+// without a word either: it sounds as a refused key does, in the menu and in
+// a field, and changes nothing.
+TEST(Larkspan, CharactersTheCodePageLacksSoundInTheMenuAndInAField) {
+    Terminal t(Larkspan());
+    ToMainMenu(t);
+    const platform::ScreenPage menu = t.Page();
+    for (std::string_view typed : {"\u20ac", "\u65e5", "\U0001F600"}) { // euro, CJK, emoji
+        SCOPED_TRACE(typed);
+        const int bells = t.Bells();
+        t.Send(typed);
+        ASSERT_TRUE(t.WaitUntil([&] { return t.Bells() > bells; })) << t.Screen();
+        t.Settle();
+        EXPECT_TRUE(testing::ExpectSamePage(t.Page(), menu));
+    }
+    t.Type("2");
+    ASSERT_TRUE(t.WaitFor("Enter File Name,")) << t.Screen();
+    t.Type("ab");
+    t.Settle();
+    const platform::ScreenPage field = t.Page();
+    const int bells = t.Bells();
+    t.Send("\u20ac");
+    ASSERT_TRUE(t.WaitUntil([&] { return t.Bells() > bells; })) << t.Screen();
+    t.Settle();
+    EXPECT_TRUE(testing::ExpectSamePage(t.Page(), field));
+    EXPECT_TRUE(t.Running());
+}
+
 TEST(Larkspan, CommandShellRoundTripComesBackToAnIntactMenu) {
     Options options = Larkspan();
     options.environment["SHELL"] = "/bin/true"; // a shell the user leaves at once

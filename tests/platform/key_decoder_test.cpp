@@ -149,7 +149,15 @@ INSTANTIATE_TEST_SUITE_P(
         OneKey{"UUmlaut", "\xc3\xbc", keys::Char(0x81)},
         OneKey{"Pound", "\xc2\xa3", keys::Char(0x9C)},
         OneKey{"Sigma", "\xce\xa3", keys::Char(0xE4)},
-        OneKey{"HalfBlock", "\xe2\x96\x80", keys::Char(0xDF)}),
+        OneKey{"HalfBlock", "\xe2\x96\x80", keys::Char(0xDF)},
+        // Characters the code page lacks, and the glyphs of control codes
+        // (♪ would otherwise type an Enter): the key every field refuses,
+        // so that they sound as a refused é does rather than vanish.
+        OneKey{"Euro", "\xe2\x82\xac", keys::Uncoded}, OneKey{"Cjk", "\xe6\x97\xa5", keys::Uncoded},
+        OneKey{"Emoji", "\xf0\x9f\x98\x80", keys::Uncoded},
+        OneKey{"Note", "\xe2\x99\xaa", keys::Uncoded},
+        OneKey{"Smiley", "\xe2\x98\xba", keys::Uncoded},
+        OneKey{"House", "\xe2\x8c\x82", keys::Uncoded}),
     [](const ::testing::TestParamInfo<OneKey>& p) { return std::string(p.param.name); });
 
 struct NoKey {
@@ -182,10 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NoKey{"Ss3HugeModifier", "\x1bO99999999999999A"},
                       NoKey{"Ss3ManyDigits", "\x1bO" + std::string(40, '9') + "A"},
                       NoKey{"CsiManyDigits", "\x1b[" + std::string(40, '1') + "~"},
-                      // Beyond code page 437, and the glyphs of control codes
-                      // (♪ would otherwise type an Enter).
-                      NoKey{"Euro", "\xe2\x82\xac"}, NoKey{"Note", "\xe2\x99\xaa"},
-                      NoKey{"Smiley", "\xe2\x98\xba"}, NoKey{"Emoji", "\xf0\x9f\x98\x80"},
+                      // Bytes that are no character at all.
                       NoKey{"StrayContinuation", "\x80"}, NoKey{"BadLead", "\xff"}),
     [](const ::testing::TestParamInfo<NoKey>& p) { return std::string(p.param.name); });
 
@@ -246,8 +251,10 @@ TEST(KeyDecoder, TruncatedOrOverlongUtf8IsDroppedNotMisread) {
 TEST(KeyDecoder, Latin1InputMapsThroughTheCodePage) {
     EXPECT_EQ(Show(DecodeAll("\xe9\xfc", InputEncoding::Latin1)),
               Show({keys::Char(0x82), keys::Char(0x81)}));
-    // C1 control bytes are not characters.
+    // C1 control bytes are not characters; a character the code page lacks
+    // (the currency sign) is the key every field refuses.
     EXPECT_EQ(Show(DecodeAll("\x85", InputEncoding::Latin1)), "");
+    EXPECT_EQ(Show(DecodeAll("\xa4", InputEncoding::Latin1)), Show({keys::Uncoded}));
 }
 
 // The keys of `bytes` arriving in the pieces that begin at `cuts`, each
