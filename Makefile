@@ -6,6 +6,7 @@
 # make pictures   - draw the README's screen pictures anew
 # make fuzz       - run every fuzz target FUZZ_SECONDS (60) seconds
 # make monkey     - MONKEY_KEYS (1000000) random keys through the whole program
+# make layers     - check that every include goes down the layers (tools/layers.txt)
 
 BUILD       := build
 ASAN_BUILD  := build-asan
@@ -28,7 +29,7 @@ configure = cmake -S . -B $(1) $(if $(wildcard $(1)/CMakeCache.txt),,$(NINJA)) $
 
 MAKEFLAGS += --no-print-directory
 
-.PHONY: run test test-fast test-asan test-fuzz build deps bench install uninstall pictures fuzz fuzz-build monkey format format-check tidy clean
+.PHONY: run test test-fast test-asan test-fuzz build deps bench install uninstall pictures fuzz fuzz-build monkey layers format format-check tidy clean
 
 # Every group of packages at once, as on a developer's machine; each target
 # below asks only for the groups it needs.
@@ -101,6 +102,11 @@ format:
 format-check:
 	@tools/ensure-deps.sh format
 	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+
+# Fails, naming the file and line, on an include the layer table
+# (tools/layers.txt) does not allow.
+layers:
+	@tools/check-layers.sh
 
 # clang-tidy over every file the normal build compiles; fails on any finding.
 tidy:
