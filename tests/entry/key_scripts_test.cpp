@@ -160,6 +160,11 @@ std::vector<Script> AreaScripts() {
         {"OfficeOf5000IsAccepted", home(10000), officeText("5000"), office(5000), 7},
         {"OfficeEqualToTheHomeIsAccepted", home(1200), officeText("1200"), office(1200), 7},
         {"OfficeOf0MustBeEntered", Nothing, officeText("0"), office(0), 6, kMustEnter},
+        // Past the single's range, and past the double's: too large, not 0.
+        {"HomePastTheSinglesRangeGivesAreaBox1", Nothing, homeText("1e39"), Nothing, 5, kAreaBox1},
+        {"HomePastTheDoublesRangeGivesAreaBox1", Nothing, homeText("1e400"), Nothing, 5, kAreaBox1},
+        {"OfficePastTheDoublesRangeGivesAreaBox2", home(10000), officeText("9e999"), Nothing, 6,
+         "5,000 square feet for your office space."},
     };
 }
 
@@ -188,7 +193,13 @@ std::vector<Script> AmountLimitScripts() {
                            Nothing, limit.field, kInputError});
         scripts.push_back({"BelowZero", Nothing, Keys({To(limit.field), Amount("-1")}), Nothing,
                            limit.field, kInputError});
+        scripts.push_back({"PastTheDoublesRange", Nothing, Keys({To(limit.field), Amount("1e400")}),
+                           Nothing, limit.field, kInputError});
     }
+    scripts.push_back(
+        {"PastTheSinglesRange", Nothing, Keys({To(12), Amount("1e39")}), Nothing, 12, kInputError});
+    scripts.push_back({"NegativePastTheDoublesRange", Nothing, Keys({To(12), Amount("-9e9999")}),
+                       Nothing, 12, kInputError});
     return scripts;
 }
 
