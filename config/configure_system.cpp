@@ -290,8 +290,12 @@ void PrinterPorts(const Visit& visit) {
                    },
                    At{10, 22});
         WriteInSlots(state, "Printer Port (enter 1, 2, or 3) ? ", At{kAnswerRow, 24}, kDialogText);
-        std::optional<std::string> answer =
-            Ask(state, 60, 1, std::to_string(state.settings.PrinterPort));
+        // A port of more digits than the field (a hand-edited file) is
+        // offered cut to it; left so, it is no answer and changes nothing.
+        constexpr int kPortWidth = 1;
+        const std::string offered =
+            std::to_string(state.settings.PrinterPort).substr(0, kPortWidth);
+        std::optional<std::string> answer = Ask(state, 60, kPortWidth, offered);
         if (!answer) {
             return;
         }
@@ -300,7 +304,7 @@ void PrinterPorts(const Visit& visit) {
             state.console.Beep();
             continue;
         }
-        if (port != state.settings.PrinterPort) {
+        if (*answer != offered && port != state.settings.PrinterPort) {
             state.settings.PrinterPort = static_cast<std::int16_t>(port);
             visit.SaveSettings();
         }

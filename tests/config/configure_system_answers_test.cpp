@@ -259,6 +259,10 @@ TEST_F(ConfigureSystemAnswersTest, PrinterPorts) {
         {"a decimal point alone is 0", Port(1), {".", kEnter, kEsc}, std::nullopt, 1},
         {"after a refusal, 2 is stored", Port(1), {"9", kEnter, "2", kEnter}, Port(2), 1},
         {"Esc leaves the port as it was", Port(1), {"3", kEsc}},
+        // A hand-edited port of two digits is offered cut to the field.
+        {"12 offered as 1 and left so is no change", Port(12), {kEnter}},
+        {"2 over the 1 offered for 12 is stored", Port(12), {"2", kEnter}, Port(2)},
+        {"45 offered as 4 beeps and asks again", Port(45), {kEnter, kEsc}, std::nullopt, 1},
     };
     for (const Answer& answer : answers) {
         SCOPED_TRACE(answer.why);
