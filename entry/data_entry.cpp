@@ -10,7 +10,7 @@
 #include "entry/form_fields.h"
 #include "entry/percentage.h"
 #include "entry/property_life.h"
-#include "record/tax_file.h"
+#include "state/taxpayer_file.h"
 
 #include <cctype>
 #include <optional>
@@ -176,18 +176,6 @@ void DrawDepreciationPart(ProgramState& state) {
             Blank(state, At{f.row, f.column}, kDepreciationBlanks);
         }
     }
-}
-
-void ReadRecord(ProgramState& state) {
-    record::TaxFile::OpenTaxFile(
-        record::DataFileName(state.settings.DataPath, state.CurrentFileName))
-        .ReadTaxRecord(state.record);
-}
-
-void SaveRecord(ProgramState& state) {
-    record::TaxFile::OpenTaxFile(
-        record::DataFileName(state.settings.DataPath, state.CurrentFileName))
-        .WriteTaxRecord(state.record);
 }
 
 // --- Taking a field's text into the record ---
@@ -447,7 +435,7 @@ void RunFields(Form& form) {
         case keys::Esc:
             switch (AskToSave(state)) {
             case SaveAnswer::Save:
-                SaveRecord(state);
+                state::SaveTaxpayer(state);
                 return;
             case SaveAnswer::Discard:
                 return;
@@ -482,7 +470,7 @@ void DrawDataEntryForm(ProgramState& state) {
     WriteInSlots(state, std::string(80, ' '), At{24, 1}, Slots{0, 2});
     WriteInSlots(state, std::string(80, ' '), At{25, 1}, Slots{3, 0});
     WriteInSlots(state, "Data Entry", At{1, 35}, Slots{15, 1});
-    ReadRecord(state);
+    state::LoadTaxpayer(state);
     for (const Label& label : kLabels) {
         WriteLabel(state, label);
     }

@@ -1,9 +1,9 @@
 #include "reports/print_reports.h"
 
 #include "platform/console/keys.h"
-#include "record/tax_file.h"
 #include "reports/print_run.h"
 #include "screen/video.h"
+#include "state/taxpayer_file.h"
 
 #include <array>
 #include <chrono>
@@ -363,9 +363,7 @@ bool PrintRun(ProgramState& state, Report report) {
     WriteInSlots(state, "ESC to Cancel Printing", At{13, 20}, Slots{1, 7});
     state.console.Present();
 
-    record::TaxFile::OpenTaxFile(
-        record::DataFileName(state.settings.DataPath, state.CurrentFileName))
-        .ReadTaxRecord(state.record);
+    state::LoadTaxpayer(state);
     std::string delivered;
     const RunEnd end = PrintReportRun(report, state.record, state.rateTable, state.settings,
                                       ConfiguredPort(state,

@@ -8,6 +8,7 @@
 #include "screen/video.h"
 #include "shell/main_menu.h"
 #include "shell/startup.h"
+#include "state/taxpayer_file.h"
 
 #include <cctype>
 #include <optional>
@@ -117,11 +118,7 @@ void OfferToCreate(ProgramState& state) {
     WaitForAnyKey(state);
     if (state.LastKey.size() == 1 &&
         std::toupper(static_cast<unsigned char>(state.LastKey[0])) == 'Y') {
-        // A name DOS could not hold stops here as "Bad File Name".
-        auto file = record::TaxFile::OpenTaxFile(
-            record::DataFileName(state.settings.DataPath, state.CurrentFileName));
-        record::FreshTaxRecord(state.record);
-        file.WriteNewTaxRecord(state.record);
+        state::CreateTaxpayer(state);
     } else {
         state.CurrentFileName.clear();
     }
@@ -134,8 +131,7 @@ void Accept(ProgramState& state, const std::string& answer) {
     // A name that could not be a DOS file name is never looked up: it counts
     // as missing, and creating it is refused.
     bool exists = record::IsDosFileName(state.CurrentFileName) &&
-                  screen::FileExists(
-                      record::DataFileName(state.settings.DataPath, state.CurrentFileName)) != 0;
+                  screen::FileExists(state::TaxpayerFileName(state)) != 0;
     if (!exists) {
         OfferToCreate(state);
     }

@@ -2,13 +2,13 @@
 
 #include "entry/data_entry.h"
 #include "platform/errors/runtime_error.h"
-#include "record/tax_file.h"
 #include "screen/console_output.h"
 #include "screen/video.h"
 #include "shell/command_shell.h"
 #include "shell/error_handler.h"
 #include "shell/exit_confirmation.h"
 #include "shell/startup.h"
+#include "state/taxpayer_file.h"
 
 #include <cstdio>
 #include <string>
@@ -70,9 +70,7 @@ bool FileCheck(ProgramState& state, const MenuFunctions& functions) {
             return false;
         }
     }
-    record::TaxFile::OpenTaxFile(
-        record::DataFileName(state.settings.DataPath, state.CurrentFileName))
-        .ReadTaxRecord(state.record);
+    state::LoadTaxpayer(state);
     return true;
 }
 

@@ -1,0 +1,29 @@
+#pragma once
+
+// The chosen taxpayer's data file: the one place where the record of
+// CurrentFileName is loaded into the state and saved from it.
+
+#include "state/program_state.h"
+
+#include <string>
+
+namespace larkspan::state {
+
+// DataPath, CurrentFileName and ".QOV", as the data file is found (whatever
+// the case of its letters). A name DOS could not hold is "Bad File Name" (64).
+std::string TaxpayerFileName(const ProgramState& state);
+
+// Reads record 1 of the chosen taxpayer's data file into the state's
+// record. On any failure (a RunTimeError) the record is left as it was.
+void LoadTaxpayer(ProgramState& state);
+
+// Writes the state's record as record 1 of the chosen taxpayer's data file.
+// On any failure (a RunTimeError) the file is left as it was.
+void SaveTaxpayer(ProgramState& state);
+
+// Creates the chosen taxpayer's data file holding a fresh record, which is
+// then the record in memory too. A name that is taken by anything is 75 and
+// changes nothing.
+void CreateTaxpayer(ProgramState& state);
+
+} // namespace larkspan::state
