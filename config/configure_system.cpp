@@ -5,6 +5,7 @@
 #include "platform/console/keys.h"
 #include "screen/field_editor.h"
 #include "screen/video.h"
+#include "state/menu.h"
 
 #include <cctype>
 #include <chrono>
@@ -33,8 +34,7 @@ namespace {
 
 namespace keys = platform::keys;
 
-constexpr int kItems = 6;
-constexpr state::MenuItem kMenu[kItems] = {
+constexpr state::MenuItem kMenu[] = {
     {7, 16, " 1 - Screen Colors       ", 17, "1 - Screen Colors", '1'},
     {8, 16, " 2 - Snow Suppression    ", 17, "2 - Snow Suppression", '2'},
     {9, 16, " 3 - File Path           ", 17, "3 - File Path", '3'},
@@ -103,15 +103,6 @@ struct Visit {
 
     void SaveSettings() const { WriteSettingsFile(settingsPath, state.settings); }
 };
-
-void Highlight(ProgramState& state, int item) {
-    state::ShowBar(state, kMenu[item - 1], kBar);
-}
-
-void Unhighlight(ProgramState& state, int item) {
-    const state::MenuItem& m = kMenu[item - 1];
-    state::ShowPlain(state, m, kMenuText, static_cast<int>(m.bar.size()));
-}
 
 void DrawMenu(ProgramState& state) {
     DrawWindow(state, kMenuWindow);
@@ -316,8 +307,14 @@ using DialogFunction = void (*)(const Visit&);
 constexpr DialogFunction kDialogs[] = {SelectColors, SnowSuppression, FilePath, PrinterPause,
                                        PrinterPorts};
 
-void Dispatch(const Visit& visit, int code) {
+// F2 chooses, as in the main menu, but has nothing to do here.
+constexpr int kOtherChoices[] = {keys::F1, keys::F2};
+
+state::MenuAction Dispatch(const Visit& visit, int code) {
     ProgramState& state = visit.state;
+    if (code == keys::Esc) {
+        return state::MenuAction::Leave;
+    }
     if (code == keys::F1) {
         ShowHelp(state);
     } else if (code >= '1' && code <= '5') {
@@ -327,6 +324,7 @@ void Dispatch(const Visit& visit, int code) {
     } else {
         state.console.Beep();
     }
+    return state::MenuAction::Handled;
 }
 
 } // namespace
@@ -361,48 +359,12 @@ void ConfigureSystem(ProgramState& state) {
 void ConfigureSystem(ProgramState& state, const std::string& settingsPath) {
     const Visit visit{state, settingsPath};
     SaveScreen(state, Buffer::Function);
-    DrawMenu(state);
-    int item = 1;
-    for (;;) {
-        Highlight(state, item);
-        const platform::Key key = screen::WaitKey(state.console);
-        // An extended key counts by its scan code, so "H", "P", ";" and "<"
-        // act as Up, Down, F1 and F2 do.
-        const int code = key.Extended() ? key.scan : key.ascii;
-        int chosen = 0;
-        switch (code) {
-        case '1':
-        case '2':
-        case '3':
-        case '4':
-        case '5':
-        case keys::Esc:
-        case keys::F1:
-        case keys::F2:
-            chosen = code;
-            break;
-        case keys::Up:
-            Unhighlight(state, item);
-            item = item == 1 ? kItems : item - 1;
-            continue;
-        case keys::Down:
-            Unhighlight(state, item);
-            item = item == kItems ? 1 : item + 1;
-            continue;
-        case keys::Enter:
-            chosen = kMenu[item - 1].code;
-            break;
-        default:
-            state.console.Beep();
-            continue;
-        }
-        Unhighlight(state, item);
-        item = 1;
-        if (chosen == keys::Esc) {
-            break;
-        }
-        Dispatch(visit, chosen);
-    }
+    const state::Menu menu{.items = kMenu,
+                           .barColours = kBar,
+                           .plainColours = kMenuText,
+                           .otherChoices = kOtherChoices,
+                           .draw = DrawMenu};
+    state::RunMenu(state, menu, [&visit](int chosen) { return Dispatch(visit, chosen); });
     SetSlotColours(state, kAfterwards);
     RestoreScreen(state, Buffer::Function);
 }

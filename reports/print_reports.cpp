@@ -3,6 +3,7 @@
 #include "platform/console/keys.h"
 #include "reports/print_run.h"
 #include "screen/video.h"
+#include "state/menu.h"
 #include "state/taxpayer_file.h"
 
 #include <array>
@@ -15,11 +16,6 @@ namespace {
 
 using namespace state;
 namespace keys = platform::keys;
-
-// A key by the code the menus act on: an extended key by its scan code.
-int KeyCode(platform::Key key) {
-    return key.Extended() ? key.scan : key.ascii;
-}
 
 bool IsEsc(platform::Key key) {
     return !key.Extended() && key.ascii == keys::Esc;
@@ -258,15 +254,7 @@ constexpr std::array<state::MenuItem, 6> kItems{{
     {11, 17, " 5 - Print All Reports    ", 18, "5 - Print All Reports", '5'},
     {12, 15, " ESC - Main Menu            ", 16, "ESC - Main Menu", keys::Esc},
 }};
-constexpr std::size_t kEscItem = 5;
-
-void Highlight(ProgramState& state, std::size_t item) {
-    state::ShowBar(state, kItems[item], Slots{1, 7});
-}
-
-void Unhighlight(ProgramState& state, std::size_t item) {
-    state::ShowPlain(state, kItems[item], Slots{0, 3}, static_cast<int>(kItems[item].bar.size()));
-}
+constexpr int kOtherChoices[] = {keys::F1};
 
 void DrawMenu(ProgramState& state) {
     DrawWindow(state, {.top = 6,
@@ -278,50 +266,8 @@ void DrawMenu(ProgramState& state) {
                        .shadow = screen::Shadow::GreyLowerLeft,
                        .title = " Print Reports ",
                        .titleSlot = 0});
-    for (std::size_t item = 0; item < kItems.size(); ++item) {
-        WriteInSlots(state, kItems[item].plain, At{kItems[item].row, kItems[item].plainColumn},
-                     Slots{0, 3});
-    }
-}
-
-// Waits for a menu choice: '1' to '5', or Esc.
-int MenuChoice(ProgramState& state) {
-    std::size_t item = 0;
-    for (;;) {
-        Highlight(state, item);
-        const int code = KeyCode(screen::WaitKey(state.console));
-        switch (code) {
-        case '1':
-        case '2':
-        case '3':
-        case '4':
-        case '5':
-            Unhighlight(state, item);
-            return code;
-        case keys::Up:
-            Unhighlight(state, item);
-            item = item == 0 ? kEscItem : item - 1;
-            break;
-        case keys::Down:
-            Unhighlight(state, item);
-            item = item == kEscItem ? 0 : item + 1;
-            break;
-        case keys::Enter:
-            // The bar goes first, as for a digit: the menu comes back from
-            // the saved screen after the run with item 1 lit, and only it.
-            Unhighlight(state, item);
-            return kItems[item].code;
-        case keys::Esc:
-            return keys::Esc;
-        case keys::F1:
-            Unhighlight(state, item);
-            ShowMenuHelp(state);
-            item = 0;
-            break;
-        default:
-            state.console.Beep();
-            break;
-        }
+    for (const MenuItem& m : kItems) {
+        WriteInSlots(state, m.plain, At{m.row, m.plainColumn}, Slots{0, 3});
     }
 }
 
@@ -379,13 +325,24 @@ bool PrintRun(ProgramState& state, Report report) {
 } // namespace
 
 void PrintReports(ProgramState& state) {
-    DrawMenu(state);
-    for (;;) {
-        const int choice = MenuChoice(state);
-        if (choice == keys::Esc || !PrintRun(state, static_cast<Report>(choice))) {
-            break;
+    const Menu menu{.items = kItems,
+                    .barColours = {1, 7},
+                    .plainColours = {0, 3},
+                    .otherChoices = kOtherChoices,
+                    .draw = DrawMenu};
+    RunMenu(state, menu, [&state](int chosen) {
+        if (chosen == keys::Esc) {
+            return MenuAction::Leave;
         }
-    }
+        if (chosen == keys::F1) {
+            ShowMenuHelp(state);
+            return MenuAction::Handled;
+        }
+        // A run comes back to the menu from the saved screen, but for an
+        // Esc at the page pause, which leaves Print Reports.
+        return PrintRun(state, static_cast<Report>(chosen)) ? MenuAction::Handled
+                                                            : MenuAction::Leave;
+    });
     SetSlotColours(state, Slots{7, 1});
 }
 

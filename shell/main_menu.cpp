@@ -8,6 +8,7 @@
 #include "shell/error_handler.h"
 #include "shell/exit_confirmation.h"
 #include "shell/startup.h"
+#include "state/menu.h"
 #include "state/taxpayer_file.h"
 
 #include <cstdio>
@@ -28,8 +29,7 @@ using state::Slots;
 using state::WriteInSlots;
 namespace {
 
-constexpr int kItems = 6;
-constexpr state::MenuItem kMenu[kItems] = {
+constexpr state::MenuItem kMenu[] = {
     {5, 13, " 1 - Print Input Form ", 14, "1 - Print Input Form", '1'},
     {6, 13, " 2 - Data Entry       ", 14, "2 - Data Entry", '2'},
     {7, 13, " 3 - Print Reports    ", 14, "3 - Print Reports", '3'},
@@ -40,14 +40,9 @@ constexpr state::MenuItem kMenu[kItems] = {
 
 constexpr int kHelp = platform::keys::F1;
 constexpr int kFile = platform::keys::F2;
-
-void Highlight(ProgramState& state, int item) {
-    state::ShowBar(state, kMenu[item - 1], Slots{1, 7});
-}
-
-void Unhighlight(ProgramState& state, int item) {
-    state::ShowPlain(state, kMenu[item - 1], Slots{0, 3}, 26);
-}
+constexpr int kOtherChoices[] = {kHelp, kFile};
+// An item goes plain over 26 cells, two more than the longest bar.
+constexpr int kPlainBlanks = 26;
 
 std::string TodayText(platform::Console& console) {
     platform::Date today = console.Today();
@@ -185,58 +180,28 @@ void ShowMainMenuHelp(ProgramState& state) {
 }
 
 void RunMainMenu(ProgramState& state, const MenuFunctions& functions) {
-    DrawMainScreen(state);
-    int item = 1;
-    for (;;) {
-        Highlight(state, item);
-        platform::Key key = screen::WaitKey(state.console);
-        // An extended key counts by its scan code, so "H", "P", ";" and "<"
-        // act as Up, Down, F1 and F2 do.
-        int code = key.Extended() ? key.scan : key.ascii;
-        int chosen = 0;
-        switch (code) {
-        case '1':
-        case '2':
-        case '3':
-        case '4':
-        case '5':
-        case platform::keys::Esc:
-        case kHelp:
-        case kFile:
-            chosen = code;
-            break;
-        case platform::keys::Up:
-            Unhighlight(state, item);
-            item = item == 1 ? kItems : item - 1;
-            continue;
-        case platform::keys::Down:
-            Unhighlight(state, item);
-            item = item == kItems ? 1 : item + 1;
-            continue;
-        case platform::keys::Enter:
-            chosen = kMenu[item - 1].code;
-            break;
-        default:
-            state.console.Beep();
-            continue;
-        }
-        Unhighlight(state, item);
-        item = 1;
+    const state::Menu menu{.items = kMenu,
+                           .barColours = {1, 7},
+                           .plainColours = {0, 3},
+                           .plainBlanks = kPlainBlanks,
+                           .otherChoices = kOtherChoices,
+                           .draw = DrawMainScreen};
+    state::RunMenu(state, menu, [&state, &functions](int chosen) {
         try {
             switch (Dispatch(state, functions, chosen)) {
             case AfterDispatch::End:
-                return;
+                return state::MenuAction::Leave;
             case AfterDispatch::Redraw:
-                DrawMainScreen(state);
-                break;
+                return state::MenuAction::Redraw;
             case AfterDispatch::Menu:
                 break;
             }
         } catch (const platform::RunTimeError& error) {
             ReportRunTimeError(state, error.Code());
-            DrawMainScreen(state);
+            return state::MenuAction::Redraw;
         }
-    }
+        return state::MenuAction::Handled;
+    });
 }
 
 } // namespace larkspan::shell

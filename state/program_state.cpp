@@ -27,16 +27,6 @@ void WriteLinesInSlots(ProgramState& state, std::initializer_list<std::string_vi
     }
 }
 
-void ShowBar(ProgramState& state, const MenuItem& item, Slots colours) {
-    WriteInSlots(state, item.bar, At{item.row, item.barColumn}, colours);
-}
-
-void ShowPlain(ProgramState& state, const MenuItem& item, Slots colours, int blanks) {
-    WriteInSlots(state, std::string(static_cast<std::size_t>(blanks), ' '),
-                 At{item.row, item.barColumn}, colours);
-    WriteInSlots(state, item.plain, At{item.row, item.plainColumn}, colours);
-}
-
 void DrawHelp(ProgramState& state, Buffer buffer, const HelpText& help) {
     SaveScreen(state, buffer);
     DrawWindow(state, help.window);

@@ -91,24 +91,6 @@ struct Window {
     int titleSlot = -1; // -1: the title in the frame's colour
 };
 
-// One item of a menu: its highlighted bar and its plain text, each from its
-// own column of the item's row, and the key that chooses it.
-struct MenuItem {
-    int row = 0;
-    int barColumn = 0;
-    std::string_view bar;
-    int plainColumn = 0;
-    std::string_view plain;
-    int code = 0;
-};
-
-// The item highlighted: its bar in the bar's colours.
-void ShowBar(ProgramState& state, const MenuItem& item, Slots colours);
-
-// The item plain again: `blanks` cells cleared from the bar's column, then
-// its plain text, both in the menu's colours.
-void ShowPlain(ProgramState& state, const MenuItem& item, Slots colours, int blanks);
-
 // A help window: the window, its lines of text (in slot 0 on the help's
 // green, slot 2) from a position, and where " Any Key Exits Help " stands.
 struct HelpText {

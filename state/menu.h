@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/console/keys.h"
+#include "state/program_state.h"
+
+#include <functional>
+#include <span>
+#include <string_view>
+
+namespace larkspan::state {
+
+// One item of a menu: its highlighted bar and its plain text, each from its
+// own column of the item's row, and the key that chooses it.
+struct MenuItem {
+    int row = 0;
+    int barColumn = 0;
+    std::string_view bar;
+    int plainColumn = 0;
+    std::string_view plain;
+    int code = 0;
+};
+
+// What a menu's handler did with a choice: the menu waits again with its
+// first item lit, draws itself anew first, or is left.
+enum class MenuAction { Handled, Redraw, Leave };
+
+// A menu with a highlight bar, as the main menu, Print Reports and Configure
+// System have it: Up and Down move the bar round the items, Enter chooses
+// the lit item, the items' own codes and `otherChoices` choose at once, and
+// any other key beeps.
+struct Menu {
+    std::span<const MenuItem> items;
+    Slots barColours;
+    Slots plainColours;
+    // The cells cleared from an item's bar column when it goes plain again;
+    // 0: as many as its bar is long.
+    int plainBlanks = 0;
+    std::span<const int> otherChoices;
+    // Draws the screen the menu stands on, with its items plain.
+    std::function<void(ProgramState&)> draw;
+};
+
+// The menus' key code: an extended key counts by its scan code, so the plain
+// keys "H", "P", ";" and "<" act as Up, Down, F1 and F2 do.
+int MenuCode(platform::Key key);
+
+// Draws the menu and runs it from its first item until the handler says to
+// leave. The bar is taken off before the handler is called with the chosen
+// code.
+void RunMenu(ProgramState& state, const Menu& menu,
+             const std::function<MenuAction(int code)>& handler);
+
+// The item highlighted: its bar in the bar's colours.
+void ShowBar(ProgramState& state, const MenuItem& item, Slots colours);
+
+// The item plain again: `blanks` cells cleared from the bar's column, then
+// its plain text, both in the menu's colours.
+void ShowPlain(ProgramState& state, const MenuItem& item, Slots colours, int blanks);
+
+} // namespace larkspan::state
