@@ -330,8 +330,8 @@ void PrintDataListing(ReportPrinter& out, const record::TaxRecord& r, const Dedu
     out.At(5).Text("Name: ").Text(FullWidth(r.FirstName, 15)).Text(" ");
     out.Text(FullWidth(r.MiddleInitial, 1)).Text(". ").Text(FullWidth(r.LastName, 20));
     out.At(62).Text("SSN: ").Text(SsnText(r)).EndLine();
-    out.EmptyLines(1);
-
+    // The entries follow the name line at once; each of them is followed by
+    // an empty line.
     out.At(31).Text("Footage of Home: ").Amount("#####,", r.HomeArea).EndLine().EmptyLines(1);
     out.At(1).Text(std::string(28, ' ')).Text("Footage of Office: ").Amount("#####,", r.OfficeArea);
     out.EndLine().EmptyLines(1);

@@ -245,6 +245,65 @@ TEST_F(PrintedColumns, DataListingOfARentedDaycareHome) {
     EXPECT_EQ(Columns(l[LineStarting(l, "Number of weeks")], 47, 80), " 52");
 }
 
+// The listing from the name line to the cost/basis, each line as its label
+// (its text up to the first ": ") and each empty line as "": the name line is
+// followed at once by the first entry, every entry by an empty line, and the
+// daycare and straight-line lines by theirs only where they are printed.
+TEST_F(PrintedColumns, DataListingLinesFromTheNameToTheCostBasis) {
+    auto labels = [this](const record::TaxRecord& record) {
+        const auto l = Print(Report::DataListing, record);
+        std::vector<std::string> shown;
+        for (std::size_t i = LineStarting(l, "Name:"); i <= LineStarting(l, "(excluding land)");
+             ++i) {
+            const std::size_t text = l[i].find_first_not_of(' ');
+            shown.push_back(text == std::string::npos ? ""
+                                                      : l[i].substr(text, l[i].find(": ") - text));
+        }
+        return shown;
+    };
+    const std::vector<std::string> neither = {"Name",
+                                              "Footage of Home",
+                                              "",
+                                              "Footage of Office",
+                                              "",
+                                              "Home Office Percentage",
+                                              "",
+                                              "Daycare Provider ?",
+                                              "",
+                                              "Take depreciation deduction on home (Y/N)",
+                                              "",
+                                              "Date Home Purchased",
+                                              "",
+                                              "Straightline Depreciation (Y/N)",
+                                              "",
+                                              "",
+                                              "(excluding land) Cost/Basis of Home"};
+    EXPECT_EQ(labels(cases::WorkedExample()), neither) << "no daycare, no straight line";
+    const std::vector<std::string> both = {"Name",
+                                           "Footage of Home",
+                                           "",
+                                           "Footage of Office",
+                                           "",
+                                           "Home Office Percentage",
+                                           "",
+                                           "Daycare Provider ?",
+                                           "Average hours per week",
+                                           "Number of weeks in year",
+                                           "",
+                                           "Take depreciation deduction on home (Y/N)",
+                                           "",
+                                           "Date Home Purchased",
+                                           "",
+                                           "Straightline Depreciation (Y/N)",
+                                           "",
+                                           "Straightline Depreciation Period Chosen",
+                                           "",
+                                           "(excluding land) Cost/Basis of Home"};
+    record::TaxRecord daycareStraightLine = cases::AcrsStraightLine();
+    daycareStraightLine.DaycareProvider = 1;
+    EXPECT_EQ(labels(daycareStraightLine), both) << "a daycare provider on straight line";
+}
+
 TEST_F(PrintedColumns, StatementOfBothFilers) {
     auto l = Print(Report::Statement, cases::WorkedExample());
     EXPECT_EQ(Columns(l[LineStarting(l, "This statement")], 16, 80),
