@@ -6,6 +6,7 @@
 #include "entry/day_care.h"
 #include "entry/entry_boxes.h"
 #include "entry/entry_edit.h"
+#include "entry/entry_rules.h"
 #include "entry/field_help.h"
 #include "entry/form_fields.h"
 #include "entry/percentage.h"
@@ -197,21 +198,20 @@ struct Form {
     Slots editColours = kFirstEditColours;
 };
 
-// Footage of home or office: a text above the upper limit is refused with
-// the area box; an empty text keeps the stored value; a value below 1 asks
-// for one. True when the value passes.
-bool TakeArea(ProgramState& state, const FormField& f, const std::string& text, double upper,
-              Refusal tooLarge) {
+// Footage of home or office: a text above its limit is refused with the
+// area box; an empty text keeps the stored value; a value below 1 asks for
+// one. True when the value passes.
+bool TakeArea(ProgramState& state, const FormField& f, const std::string& text) {
     const double value = core::NumericValue(text);
-    if (value > upper) {
-        ShowRefusal(state, tooLarge);
+    if (const std::optional<Refusal> tooLarge = TypedAreaRefusal(f, state.record, value)) {
+        ShowRefusal(state, *tooLarge);
         return false;
     }
     float& stored = AmountOf(state.record, f);
     if (!text.empty()) {
         stored = core::ToSingle(value);
     }
-    if (stored < 1) {
+    if (MustEnterArea(stored)) {
         ShowRefusal(state, Refusal::MustEnter);
         return false;
     }
@@ -224,7 +224,7 @@ bool TakeAmount(ProgramState& state, const FormField& f, const std::string& text
     if (!keepStored) {
         stored = core::ToSingle(core::NumericValue(text));
     }
-    if (stored < 0 || stored > f.upperLimit) {
+    if (AmountOutsideLimits(f, stored)) {
         ShowRefusal(state, Refusal::InputError);
         Blank(state, At{f.row, f.column}, f.blankAfter);
         stored = 0;
@@ -273,10 +273,8 @@ bool Take(Form& form, const FormField& f, const std::string& text, bool keepStor
         TakeText(TextOf(r, f), text);
         return true;
     case FieldKind::HomeArea:
-        return TakeArea(form.state, f, text, f.upperLimit, Refusal::HomeAreaTooLarge);
     case FieldKind::OfficeArea:
-        return TakeArea(form.state, f, text, std::min<double>(f.upperLimit, r.HomeArea),
-                        Refusal::OfficeAreaTooLarge);
+        return TakeArea(form.state, f, text);
     case FieldKind::Daycare:
         ChoiceOf(r, f) = IsYes(text) ? 1 : 0;
         return true;
@@ -377,7 +375,7 @@ void AfterTaken(Form& form, const FormField& f) {
     case FieldKind::Daycare:
         // Hours of care count only for a daycare provider: a "no" clears
         // them, so they can never be left behind to change the percentage.
-        if (state.record.DaycareProvider == 0) {
+        if (!KeepsHoursOfCare(state.record)) {
             state.record.WeeksPerYear = 0;
             state.record.HoursPerWeek = 0;
             ShowPercentage(state);

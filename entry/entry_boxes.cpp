@@ -1,6 +1,5 @@
 #include "entry/entry_boxes.h"
 
-#include "core/numeric_value.h"
 #include "screen/video.h"
 
 #include <cctype>
@@ -126,70 +125,10 @@ void ShowBox(ProgramState& state, const MessageBox& box, Buffer buffer) {
     RestoreScreen(state, buffer);
 }
 
-// A date has a value when its numeric value is not 0: "000000" and an
-// empty date have none.
-bool DateHasValue(const record::TaxRecord& record) {
-    return core::NumericValue(record.InServiceDate) != 0;
-}
-
 } // namespace
 
 void ShowRefusal(ProgramState& state, Refusal refusal) {
     ShowBox(state, RefusalBox(refusal), Buffer::Box);
-}
-
-bool RentConflicts(const record::TaxRecord& record, int conflict, bool answersYes) {
-    if (record.Rent == 0) {
-        return false;
-    }
-    switch (conflict) {
-    case 1:
-        return answersYes;
-    case 2:
-        return DateHasValue(record);
-    case 3:
-        return record.StraightLine != 0;
-    case 4:
-        return record.CostBasis != 0;
-    case 5:
-        return record.MortgageInterest != 0;
-    case 6:
-        return record.PropertyTax != 0;
-    case 7:
-        // The answer to the depreciation question takes no part here.
-        return record.PropertyTax != 0 || record.MortgageInterest != 0 || record.CostBasis != 0 ||
-               record.StraightLine != 0 || DateHasValue(record);
-    default:
-        return false;
-    }
-}
-
-void ResetRentConflict(record::TaxRecord& record, int conflict) {
-    switch (conflict) {
-    case 1:
-        record.NoDepreciation = 1;
-        break;
-    case 2:
-        record.InServiceDate.clear();
-        break;
-    case 3:
-        record.StraightLine = 0;
-        break;
-    case 4:
-        record.CostBasis = 0;
-        break;
-    case 5:
-        record.MortgageInterest = 0;
-        break;
-    case 6:
-        record.PropertyTax = 0;
-        break;
-    case 7:
-        record.Rent = 0;
-        break;
-    default:
-        break;
-    }
 }
 
 void ShowRentConflict(ProgramState& state, int conflict) {

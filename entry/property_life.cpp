@@ -1,8 +1,8 @@
 #include "entry/property_life.h"
 
 #include "core/numeric_value.h"
-#include "depreciation/service_date.h"
 #include "entry/entry_edit.h"
+#include "entry/entry_rules.h"
 #include "entry/field_help.h"
 
 #include <cmath>
@@ -18,19 +18,6 @@ using state::ProgramState;
 using state::Slots;
 
 namespace keys = platform::keys;
-
-// The first day of each class; the 15-year class starts on 01/01/81 and
-// the 19-year class ends on 12/31/86.
-constexpr double kFirst15Year = depreciation::kFirstDay1981;
-constexpr double kFirst18Year = depreciation::kFirst18Year;
-constexpr double kFirst19Year = depreciation::kFirst19Year;
-constexpr double kAfter19Year = depreciation::kFirstDay1987;
-
-constexpr int kLongPeriods[] = {35, 45};
-
-bool Accepted(int propertyClass, int period) {
-    return period == propertyClass || period == kLongPeriods[0] || period == kLongPeriods[1];
-}
 
 // The life period's first text: the number without blanks, "0" for none.
 std::string PeriodText(int period) {
@@ -54,17 +41,6 @@ void DrawQuestion(ProgramState& state, int propertyClass) {
 }
 
 } // namespace
-
-std::optional<int> PropertyClass(std::string_view inServiceDate) {
-    const double day = depreciation::DayNumber(depreciation::ReadServiceDate(inServiceDate));
-    if (day < kFirst15Year || day >= kAfter19Year) {
-        return std::nullopt;
-    }
-    if (day < kFirst18Year) {
-        return 15;
-    }
-    return day < kFirst19Year ? 18 : 19;
-}
 
 int PropertyLifeQuestion(ProgramState& state, Slots& editColours, int fieldExitKey) {
     if (state.record.StraightLine != 1) {
@@ -94,8 +70,8 @@ int PropertyLifeQuestion(ProgramState& state, Slots& editColours, int fieldExitK
             continue;
         }
         const double whole = std::floor(answer);
-        if (whole >= 0 && whole <= kLongPeriods[1] &&
-            Accepted(*propertyClass, static_cast<int>(whole))) {
+        if (whole >= 0 && whole <= kMostLifePeriod &&
+            AcceptedLifePeriod(*propertyClass, static_cast<int>(whole))) {
             period = static_cast<std::int16_t>(whole);
             break;
         }

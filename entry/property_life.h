@@ -5,14 +5,7 @@
 
 #include "state/program_state.h"
 
-#include <optional>
-#include <string_view>
-
 namespace larkspan::entry {
-
-// The property class (15, 18 or 19 years) of a home placed in service on the
-// MMDDYY date; nothing for a date outside 01/01/81 to 12/31/86.
-std::optional<int> PropertyClass(std::string_view inServiceDate);
 
 // Asks for the life period when straight-line depreciation is chosen for a
 // home of a property class, and keeps asking until an accepted period is

@@ -4,8 +4,8 @@
 
 #include "core/number_format.h"
 #include "entry/entry_edit.h"
+#include "entry/entry_rules.h"
 #include "entry/percentage.h"
-#include "entry/property_life.h"
 #include "tests/entry/entry_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,71 @@
+#pragma once
+
+// The rules by which the data entry form takes a value, without the screen:
+// the limits of the footages and amounts, the must-enter rule, the rent
+// conflicts, the hours of care and the property-life classes. The form
+// applies them as each field is left, with its boxes; the import of a
+// taxpayer from a file applies the same ones, with a line of text.
+
+#include "entry/form_fields.h"
+#include "record/tax_record.h"
+
+#include <optional>
+#include <string_view>
+
+namespace larkspan::entry {
+
+// Why a footage or an amount is refused; each has its box on the form.
+enum class Refusal {
+    HomeAreaTooLarge,   // area box 1
+    OfficeAreaTooLarge, // area box 2
+    MustEnter,
+    InputError,
+};
+
+// A footage below this asks for a value.
+inline constexpr double kLeastArea = 1;
+
+// The most square feet a footage field takes: its own limit, and for the
+// office no more than the home's footage in `record` either.
+double MostArea(const FormField& field, const record::TaxRecord& record);
+
+// A footage as typed, before it is stored: too large above MostArea.
+std::optional<Refusal> TypedAreaRefusal(const FormField& field, const record::TaxRecord& record,
+                                        double typed);
+
+// A footage once stored: below kLeastArea it must be entered.
+bool MustEnterArea(float stored);
+
+// An amount once stored: below 0 or above the field's upper limit.
+bool AmountOutsideLimits(const FormField& field, float stored);
+
+// Rent conflicts 1 to 7, numbered by the fields 8 to 14 where they are tested.
+inline constexpr int kRentConflicts = 7;
+
+// A date has a value when its numeric value is not 0: "000000" and an
+// empty date have none.
+bool DateHasValue(std::string_view inServiceDate);
+
+// True when the record shows a home owner's figure that conflicts with the
+// rent entered. Conflict 1 is about the answer to the depreciation question,
+// which is not yet taken when it is tested: `answersYes` gives it.
+bool RentConflicts(const record::TaxRecord& record, int conflict, bool answersYes = false);
+
+// Applies the conflict's reset: the owner's figure (or, for conflict 7, the
+// rent) goes back to nothing.
+void ResetRentConflict(record::TaxRecord& record, int conflict);
+
+// Hours and weeks of care count only for a daycare provider: the form
+// clears them when the daycare answer is no.
+bool KeepsHoursOfCare(const record::TaxRecord& record);
+
+// The property class (15, 18 or 19 years) of a home placed in service on the
+// MMDDYY date; nothing for a date outside 01/01/81 to 12/31/86.
+std::optional<int> PropertyClass(std::string_view inServiceDate);
+
+// The life periods the property-life question takes for a class: the
+// class's own, 35 and 45 years; kMostLifePeriod is the longest of all.
+bool AcceptedLifePeriod(int propertyClass, int period);
+inline constexpr int kMostLifePeriod = 45;
+
+} // namespace larkspan::entry
