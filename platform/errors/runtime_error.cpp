@@ -87,4 +87,30 @@ void RaiseErrno(int errnoValue, ErrorContext context) {
     throw RunTimeError(RunTimeCodeFor(errnoValue, context));
 }
 
+std::string ErrorInWords(int code) {
+    switch (code) {
+    case errors::FileNotFound:
+        return "file not found";
+    case errors::PathNotFound:
+        return "no such folder";
+    case errors::PathFileAccess:
+        return "access denied";
+    case errors::DiskFull:
+        return "disk full";
+    case errors::BadFileName:
+        return "bad file name";
+    case errors::InputPastEnd:
+        return "shorter than it must be";
+    case errors::TypeMismatch:
+        return "not the numbers it must hold";
+    case errors::DiskMediaError:
+    case errors::DiskNotReady:
+        return "the disk cannot be read";
+    case errors::OutOfMemory:
+        return "out of memory";
+    default:
+        return "run-time error " + std::to_string(code);
+    }
+}
+
 } // namespace larkspan::platform

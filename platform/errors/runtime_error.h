@@ -1,6 +1,7 @@
 #pragma once
 
 #include <stdexcept>
+#include <string>
 
 namespace larkspan::platform {
 
@@ -51,5 +52,9 @@ enum class ErrorContext {
 int RunTimeCodeFor(int errnoValue, ErrorContext context);
 
 [[noreturn]] void RaiseErrno(int errnoValue, ErrorContext context);
+
+// A run-time error in plain words, for the messages of the command line:
+// "file not found", "disk full", ...; "run-time error N" for the others.
+std::string ErrorInWords(int code);
 
 } // namespace larkspan::platform

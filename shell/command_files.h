@@ -1,0 +1,59 @@
+#pragma once
+
+// What the commands beside the screens share: the one-line failure, the
+// program's settings and a taxpayer's data file read as the screens read
+// them, and an output written to standard output or into a private file.
+
+#include "core/settings.h"
+#include "record/tax_record.h"
+
+#include <cstdio>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+namespace larkspan::shell {
+
+// A failure of a command, as the one line that reports it (without the
+// program's name in front).
+struct CommandFailure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Runs a command's work and turns every failure into its one line on `err`:
+// the exit status, 0 when the work was done.
+int RunCommandWork(const std::function<void()>& work, std::FILE* err);
+
+// The settings file of the working folder; a file that cannot be used is a
+// CommandFailure naming it.
+core::Settings ReadProgramSettings();
+
+// The data file name the program keeps for `typed` (upper case, cut at the
+// first "."); a name no DOS file could have is a CommandFailure saying so.
+std::string AcceptedDataFileName(const std::string& typed);
+
+// A taxpayer's data file as the program found it.
+struct TaxpayerFile {
+    std::string name; // as the program keeps it: "SMITH"
+    std::string path; // DataPath, the name and ".QOV", as the file is found
+    record::TaxRecord record;
+};
+
+// Reads the data file of the name as typed, in the settings' DataPath. A
+// missing, damaged or unreadable file is a CommandFailure naming the path.
+TaxpayerFile ReadTaxpayer(const core::Settings& settings, const std::string& typed);
+
+// Writes a command's output to `out`; a reader that goes away, or a full
+// disk, is a CommandFailure: "cannot write <what> to standard output: ...".
+void WriteToStandardOutput(std::FILE* out, const std::string& bytes, const std::string& what);
+
+// Writes `bytes` into the file at `path` (absolute), mode 0600, replacing it
+// whole or not at all; `shown` names it in the failure. A folder there is
+// refused.
+void WritePrivateFile(const std::string& shown, const std::string& path, const std::string& bytes);
+
+// The output FILE of a command made absolute from where the command was
+// given, before the program enters its working folder; empty stays empty.
+std::string AbsolutePath(const std::string& path);
+
+} // namespace larkspan::shell
