@@ -26,9 +26,9 @@ using state::ProgramState;
 using state::RestoreScreen;
 using state::SaveScreen;
 using state::SetSlotColours;
-using state::Slots;
 using state::WriteInSlots;
 using state::WriteLinesInSlots;
+namespace roles = state::roles;
 
 namespace {
 
@@ -48,20 +48,20 @@ constexpr state::Window kMenuWindow{.top = 6,
                                     .bottom = 13,
                                     .right = 41,
                                     .frame = Frame::DoubleTopBottom,
-                                    .colours = {0, 3},
+                                    .colours = roles::kMenu,
                                     .shadow = Shadow::GreyLowerLeft,
                                     .title = " Configure System ",
-                                    .titleSlot = 0};
+                                    .titleSlot = roles::kMenu.foreground};
 
 constexpr state::Window kHelpWindow{.top = 11,
                                     .left = 21,
                                     .bottom = 17,
                                     .right = 65,
                                     .frame = Frame::DoubleTopBottom,
-                                    .colours = {15, 2},
+                                    .colours = roles::kHelpBox,
                                     .shadow = Shadow::GreyLowerLeft,
                                     .title = " Help - Configure System ",
-                                    .titleSlot = 15};
+                                    .titleSlot = roles::kHelpBox.foreground};
 
 constexpr state::Window DialogWindow(std::string_view title) {
     return {.top = 9,
@@ -69,32 +69,15 @@ constexpr state::Window DialogWindow(std::string_view title) {
             .bottom = 17,
             .right = 71,
             .frame = Frame::DoubleTopBottom,
-            .colours = {0, 7},
+            .colours = roles::kDialog,
             .shadow = Shadow::GreyLowerLeft,
             .title = title,
-            .titleSlot = 0};
+            .titleSlot = roles::kDialog.foreground};
 }
-
-constexpr Slots kMenuText{0, 3};
-constexpr Slots kBar{1, 7};
-constexpr Slots kDialogText{1, 7}; // explanations and prompts
-constexpr Slots kLetter{15, 7};    // the letters of the colour prompt that answer it
-constexpr Slots kAfterwards{7, 1}; // the colours left in force after the help and the menu
 
 constexpr int kAnswerRow = 16;
 constexpr int kPathWidth = 30;
 constexpr auto kColourMessageTime = std::chrono::seconds(5);
-
-// The colour slots a switch between colour and monochrome sets at once; the
-// others follow at the next start.
-struct SwitchedSlot {
-    int slot;
-    int colour;
-    int monochrome;
-};
-constexpr SwitchedSlot kSwitchedSlots[] = {
-    {0, 0, 0}, {1, 1, 0}, {2, 2, 7}, {3, 3, 7}, {4, 4, 7}, {7, 7, 7}, {14, 14, 15}, {15, 15, 15},
-};
 
 // One visit of the menu: the program state and where its settings are kept.
 struct Visit {
@@ -107,7 +90,7 @@ struct Visit {
 void DrawMenu(ProgramState& state) {
     DrawWindow(state, kMenuWindow);
     for (const state::MenuItem& m : kMenu) {
-        WriteInSlots(state, m.plain, At{m.row, m.plainColumn}, kMenuText);
+        WriteInSlots(state, m.plain, At{m.row, m.plainColumn}, roles::kMenu);
     }
 }
 
@@ -129,31 +112,26 @@ void ShowHelp(ProgramState& state) {
          .anyKey = {18, 33}});
     screen::WaitKey(state.console);
     RestoreScreen(state, Buffer::Dialog);
-    SetSlotColours(state, kAfterwards);
+    SetSlotColours(state, roles::kInForce);
 }
 
 void DrawDialog(ProgramState& state, std::string_view title,
                 std::initializer_list<std::string_view> explanation, At first) {
     DrawWindow(state, DialogWindow(title));
-    WriteLinesInSlots(state, explanation, first, kDialogText);
+    WriteLinesInSlots(state, explanation, first, roles::kDialogText);
 }
 
 // The dialog's answer through the field editor on row 16; nothing after Esc.
 std::optional<std::string> Ask(ProgramState& state, int column, int width, std::string answer) {
-    WriteInSlots(state, " ESC to Exit Without Change ", At{18, 32}, Slots{0, 7});
+    WriteInSlots(state, " ESC to Exit Without Change ", At{18, 32}, roles::kDialog);
     state.EditExitKey = kNeutralExitKey;
-    screen::EditField(state.console, kAnswerRow, column, width, state.Colour(15), state.Colour(1),
-                      state.EditExitKey, answer);
+    screen::EditField(state.console, kAnswerRow, column, width,
+                      state.Colour(roles::kAnswer.foreground),
+                      state.Colour(roles::kAnswer.background), state.EditExitKey, answer);
     if (state.EditExitKey == keys::Esc) {
         return std::nullopt;
     }
     return answer;
-}
-
-void SwitchColorMap(ProgramState& state, bool monochrome) {
-    for (const SwitchedSlot& s : kSwitchedSlots) {
-        state.ColorMap.at(static_cast<std::size_t>(s.slot)) = monochrome ? s.monochrome : s.colour;
-    }
 }
 
 void SelectColors(const Visit& visit) {
@@ -167,10 +145,10 @@ void SelectColors(const Visit& visit) {
                    "selection below.",
                },
                At{10, 23});
-    WriteInSlots(state, "C", At{kAnswerRow, 26}, kLetter);
-    WriteInSlots(state, "olor or ", At{kAnswerRow, 27}, kDialogText);
-    WriteInSlots(state, "M", At{kAnswerRow, 35}, kLetter);
-    WriteInSlots(state, "onochrome Monitor ? ", At{kAnswerRow, 36}, kDialogText);
+    WriteInSlots(state, "C", At{kAnswerRow, 26}, roles::kDialogKey);
+    WriteInSlots(state, "olor or ", At{kAnswerRow, 27}, roles::kDialogText);
+    WriteInSlots(state, "M", At{kAnswerRow, 35}, roles::kDialogKey);
+    WriteInSlots(state, "onochrome Monitor ? ", At{kAnswerRow, 36}, roles::kDialogText);
     const int before = state.settings.Monochrome;
     std::optional<std::string> answer = Ask(state, 57, 1, before != 0 ? "M" : "C");
     if (!answer) {
@@ -180,14 +158,14 @@ void SelectColors(const Visit& visit) {
     if (state.settings.Monochrome == before) {
         return;
     }
-    SwitchColorMap(state, state.settings.Monochrome != 0);
+    state::SwitchColorMap(state.ColorMap, state.settings.Monochrome != 0);
     state.colourChangeFlag = 1;
     // White over the background the answer field left in force.
-    screen::WriteText(state.Video(), "Color changes will be activated at the Main Menu.",
-                      kAnswerRow + 1, 22,
-                      screen::Attribute(state.Colour(15), state.Video().background));
+    screen::WriteText(
+        state.Video(), "Color changes will be activated at the Main Menu.", kAnswerRow + 1, 22,
+        screen::Attribute(state.Colour(roles::kAnswer.foreground), state.Video().background));
     state.console.WaitKeyFor(kColourMessageTime);
-    SetSlotColours(state, kDialogText);
+    SetSlotColours(state, roles::kDialogText);
     visit.SaveSettings();
 }
 
@@ -203,7 +181,7 @@ void SnowSuppression(const Visit& visit) {
                    "you do not need snow suppression.",
                },
                At{11, 22});
-    WriteInSlots(state, "Suppress Snow ? (Y/N) ", At{kAnswerRow, 29}, kDialogText);
+    WriteInSlots(state, "Suppress Snow ? (Y/N) ", At{kAnswerRow, 29}, roles::kDialogText);
     const int before = state.settings.NoSnowSuppression;
     std::optional<std::string> answer = Ask(state, 51, 1, before != 0 ? "N" : "Y");
     if (!answer) {
@@ -257,7 +235,7 @@ void PrinterPause(const Visit& visit) {
                    "you can insert another sheet of paper.",
                },
                At{10, 22});
-    WriteInSlots(state, "Pause Printer ? ", At{kAnswerRow, 24}, kDialogText);
+    WriteInSlots(state, "Pause Printer ? ", At{kAnswerRow, 24}, roles::kDialogText);
     const int before = state.settings.PrinterPause;
     std::optional<std::string> answer = Ask(state, 40, 1, before != 0 ? "Y" : "N");
     if (!answer) {
@@ -280,7 +258,8 @@ void PrinterPorts(const Visit& visit) {
                        "your selection below.",
                    },
                    At{10, 22});
-        WriteInSlots(state, "Printer Port (enter 1, 2, or 3) ? ", At{kAnswerRow, 24}, kDialogText);
+        WriteInSlots(state, "Printer Port (enter 1, 2, or 3) ? ", At{kAnswerRow, 24},
+                     roles::kDialogText);
         // A port of more digits than the field (a hand-edited file) is
         // offered cut to it; left so, it is no answer and changes nothing.
         constexpr int kPortWidth = 1;
@@ -360,12 +339,12 @@ void ConfigureSystem(ProgramState& state, const std::string& settingsPath) {
     const Visit visit{state, settingsPath};
     SaveScreen(state, Buffer::Function);
     const state::Menu menu{.items = kMenu,
-                           .barColours = kBar,
-                           .plainColours = kMenuText,
+                           .barColours = roles::kMenuBar,
+                           .plainColours = roles::kMenu,
                            .otherChoices = kOtherChoices,
                            .draw = DrawMenu};
     state::RunMenu(state, menu, [&visit](int chosen) { return Dispatch(visit, chosen); });
-    SetSlotColours(state, kAfterwards);
+    SetSlotColours(state, roles::kInForce);
     RestoreScreen(state, Buffer::Function);
 }
 

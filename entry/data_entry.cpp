@@ -27,13 +27,10 @@ using state::At;
 using state::Buffer;
 using state::ProgramState;
 using state::Slots;
+namespace roles = state::roles;
 
 namespace keys = platform::keys;
 
-constexpr Slots kLabel{0, 3};
-constexpr Slots kDimmedLabel{11, 3};
-constexpr Slots kValue{1, 3};
-constexpr Slots kFirstEditColours{1, 7};
 constexpr int kDepreciationBlanks = 10;
 constexpr int kHomeAreaFirstColumn = 19; // one cell right of where it stands after an edit
 
@@ -41,7 +38,7 @@ struct Label {
     int row;
     int column;
     std::string_view text;
-    Slots colours = kLabel;
+    Slots colours = roles::kFormLabel;
 };
 
 // clang-format off
@@ -71,9 +68,9 @@ constexpr Label kLabels[] = {
     {21,  3, "Indirect Expense Carry Forward from 1989:"},
     {22,  7, "Depreciation Carry Forward from 1989:"},
     {23,  6, "Schedule"},
-    {23, 15, "C", kValue},
+    {23, 15, "C", roles::kFormValue},
     {23, 17, ", or Form"},
-    {23, 27, "2", kValue},
+    {23, 27, "2", roles::kFormValue},
     {23, 28, "106 filer (C/2):"},
 };
 // clang-format on
@@ -88,12 +85,13 @@ bool IsDepreciationLabel(const Label& label) {
 void WriteLabel(ProgramState& state, const Label& label) {
     const bool dimmed = IsDepreciationLabel(label) && state.record.NoDepreciation != 0;
     WriteInSlots(state, label.text, At{label.row, label.column},
-                 dimmed ? kDimmedLabel : label.colours);
+                 dimmed ? roles::kFormDimmedLabel : label.colours);
 }
 
 void Blank(ProgramState& state, At at, int cells) {
     if (cells > 0) {
-        WriteInSlots(state, std::string(static_cast<std::size_t>(cells), ' '), at, kValue);
+        WriteInSlots(state, std::string(static_cast<std::size_t>(cells), ' '), at,
+                     roles::kFormValue);
     }
 }
 
@@ -155,7 +153,7 @@ void WriteValue(ProgramState& state, const FormField& f, Drawing drawing) {
     const int column = drawing == Drawing::First && f.kind == FieldKind::HomeArea
                            ? kHomeAreaFirstColumn
                            : f.column;
-    WriteInSlots(state, *text, At{f.row, column}, kValue);
+    WriteInSlots(state, *text, At{f.row, column}, roles::kFormValue);
 }
 
 bool IsDepreciationField(const FormField& f) {
@@ -195,7 +193,7 @@ bool IsYes(const std::string& text) {
 // The open form: the record's fields are edited in place.
 struct Form {
     ProgramState& state;
-    Slots editColours = kFirstEditColours;
+    Slots editColours = roles::kFormEdit;
 };
 
 // Footage of home or office: a text above its limit is refused with the
@@ -351,7 +349,7 @@ std::optional<int> EditOnce(Form& form, const FormField& f) {
         ShowSsnHint(state);
     }
     const int exitKey = EditInForm(state, At{f.row, f.column}, f.width, form.editColours, text);
-    SetSlotColours(state, kValue);
+    SetSlotColours(state, roles::kFormValue);
     const bool accepted = Take(form, f, text, notOffered && text.empty());
     if (f.kind == FieldKind::Ssn) {
         RestoreScreen(state, Buffer::Box);
@@ -463,26 +461,26 @@ void DrawDataEntryForm(ProgramState& state) {
                        .bottom = 22,
                        .right = 79,
                        .frame = screen::Frame::Blank,
-                       .colours = {7, 3}});
-    WriteInSlots(state, std::string(80, ' '), At{1, 1}, Slots{15, 1});
-    WriteInSlots(state, std::string(80, ' '), At{24, 1}, Slots{0, 2});
-    WriteInSlots(state, std::string(80, ' '), At{25, 1}, Slots{3, 0});
-    WriteInSlots(state, "Data Entry", At{1, 35}, Slots{15, 1});
+                       .colours = roles::kFormPanel});
+    WriteInSlots(state, std::string(80, ' '), At{1, 1}, roles::kTitleBarText);
+    WriteInSlots(state, std::string(80, ' '), At{24, 1}, roles::kKeyLine);
+    WriteInSlots(state, std::string(80, ' '), At{25, 1}, roles::kFileNameLine);
+    WriteInSlots(state, "Data Entry", At{1, 35}, roles::kTitleBarText);
     state::LoadTaxpayer(state);
     for (const Label& label : kLabels) {
         WriteLabel(state, label);
     }
-    WriteInSlots(state, std::string(80, '\xC4'), At{5, 1}, kLabel);
+    WriteInSlots(state, std::string(80, '\xC4'), At{5, 1}, roles::kFormLabel);
     for (const FormField& f : kFormFields) {
         if (!IsDepreciationField(f) || state.record.NoDepreciation == 0) {
             WriteValue(state, f, Drawing::First);
         }
     }
     DrawPercentageBox(state);
-    WriteInSlots(state, "F1 Help\xB3", At{24, 1}, Slots{0, 2});
-    WriteInSlots(state, state.CurrentFileName + ".QOV", At{25, 1}, Slots{3, 0});
-    WriteInSlots(state, "ESC to Exit", At{25, 35}, Slots{14, 0});
-    WriteInSlots(state, "Larkspan 1990", At{25, 61}, Slots{7, 0});
+    WriteInSlots(state, "F1 Help\xB3", At{24, 1}, roles::kKeyLine);
+    WriteInSlots(state, state.CurrentFileName + ".QOV", At{25, 1}, roles::kFileNameLine);
+    WriteInSlots(state, "ESC to Exit", At{25, 35}, roles::kBottomNotice);
+    WriteInSlots(state, "Larkspan 1990", At{25, 61}, roles::kBottomLine);
 }
 
 void DataEntry(ProgramState& state) {

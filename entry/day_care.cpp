@@ -16,11 +16,10 @@ using state::At;
 using state::Buffer;
 using state::ProgramState;
 using state::Slots;
+namespace roles = state::roles;
 
 namespace keys = platform::keys;
 
-constexpr Slots kWindow{0, 7};
-constexpr Slots kEditing{7, 1};
 constexpr int kWidth = 3;
 
 // One of the two fields of the window.
@@ -43,13 +42,13 @@ int EditDayCareField(ProgramState& state, const DayCareField& field) {
         float& value = state.record.*field.member;
         const std::optional<std::string> offered = NumberForField(value, kWidth);
         std::string text = offered.value_or("");
-        const int exitKey = EditInForm(state, field.at, kWidth, kEditing, text);
+        const int exitKey = EditInForm(state, field.at, kWidth, roles::kDayCareEdit, text);
         WriteInSlots(state, std::string(static_cast<std::size_t>(field.blankCells), ' '),
-                     At{field.at.row, field.blankFrom}, kWindow);
+                     At{field.at.row, field.blankFrom}, roles::kDialog);
         if (offered || !text.empty()) {
             value = core::ToSingle(core::NumericValue(text));
         }
-        WriteInSlots(state, core::NumberFormat("###", value), field.at, kWindow);
+        WriteInSlots(state, core::NumberFormat("###", value), field.at, roles::kDialog);
         if (exitKey != keys::F1) {
             return exitKey;
         }
@@ -66,18 +65,18 @@ void DayCareWindow(ProgramState& state, Slots& editColours) {
                        .bottom = 9,
                        .right = 68,
                        .frame = screen::Frame::Single,
-                       .colours = kWindow,
+                       .colours = roles::kDialog,
                        .shadow = screen::Shadow::GreyLowerLeft,
                        .title = " Day Care Info ",
-                       .titleSlot = 15});
+                       .titleSlot = roles::kDialogKey.foreground});
     WriteInSlots(state,
                  "Average hours per week you cared for others: " +
                      core::NumberFormat("###", state.record.HoursPerWeek),
-                 At{8, 16}, kWindow);
+                 At{8, 16}, roles::kDialog);
     WriteInSlots(state,
                  "Number of weeks during year you cared for others:  " +
                      core::NumberFormat("##", state.record.WeeksPerYear),
-                 At{9, 11}, kWindow);
+                 At{9, 11}, roles::kDialog);
     const DayCareField* field = &kHours;
     for (;;) {
         const int exitKey = EditDayCareField(state, *field);
@@ -93,7 +92,7 @@ void DayCareWindow(ProgramState& state, Slots& editColours) {
         }
     }
     RestoreScreen(state, Buffer::Box);
-    editColours = Slots{0, 7};
+    editColours = roles::kDialog;
 }
 
 } // namespace larkspan::entry

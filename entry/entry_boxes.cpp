@@ -15,7 +15,7 @@ using screen::Shadow;
 using state::At;
 using state::Buffer;
 using state::ProgramState;
-using state::Slots;
+namespace roles = state::roles;
 
 // A box of the form: its window, its lines and its caption.
 struct MessageBox {
@@ -25,9 +25,6 @@ struct MessageBox {
     std::vector<std::string_view> lines;
 };
 
-constexpr Slots kBoxFrame{15, 4};
-constexpr Slots kBoxText{14, 4};
-constexpr Slots kBoxCaption{15, 4};
 constexpr std::string_view kCaption = " Press Any Key to Continue ";
 
 constexpr state::Window BoxWindow(int bottom, int right, std::string_view title) {
@@ -36,10 +33,10 @@ constexpr state::Window BoxWindow(int bottom, int right, std::string_view title)
             .bottom = bottom,
             .right = right,
             .frame = Frame::Single,
-            .colours = kBoxFrame,
+            .colours = roles::kErrorBox,
             .shadow = Shadow::GreyLowerLeft,
             .title = title,
-            .titleSlot = 15};
+            .titleSlot = roles::kErrorBox.foreground};
 }
 
 const MessageBox& RefusalBox(Refusal refusal) {
@@ -116,12 +113,12 @@ void ShowBox(ProgramState& state, const MessageBox& box, Buffer buffer) {
     DrawWindow(state, box.window);
     At at = box.text;
     for (std::string_view line : box.lines) {
-        WriteInSlots(state, line, at, kBoxText);
+        WriteInSlots(state, line, at, roles::kErrorText);
         ++at.row;
     }
-    WriteInSlots(state, kCaption, box.caption, kBoxCaption);
+    WriteInSlots(state, kCaption, box.caption, roles::kErrorBox);
     screen::WaitKey(state.console);
-    SetSlotColours(state, Slots{1, 3});
+    SetSlotColours(state, roles::kFormValue);
     RestoreScreen(state, buffer);
 }
 
@@ -142,10 +139,11 @@ void ShowSsnHint(ProgramState& state) {
                        .bottom = 6,
                        .right = 78,
                        .frame = Frame::Single,
-                       .colours = {4, 7},
+                       .colours = roles::kWarningBox,
                        .shadow = Shadow::GreyLowerLeft});
-    WriteInSlots(state, "Just enter the 9 digits of your SSN, no dashes.", At{6, 31}, Slots{1, 7});
-    SetSlotColours(state, Slots{1, 3});
+    WriteInSlots(state, "Just enter the 9 digits of your SSN, no dashes.", At{6, 31},
+                 roles::kDialogText);
+    SetSlotColours(state, roles::kFormValue);
 }
 
 SaveAnswer AskToSave(ProgramState& state) {
@@ -156,17 +154,15 @@ SaveAnswer AskToSave(ProgramState& state) {
                        .bottom = 9,
                        .right = 50,
                        .frame = Frame::Single,
-                       .colours = {0, 7},
+                       .colours = roles::kDialog,
                        .shadow = Shadow::GreyLowerLeft});
-    constexpr Slots kText{0, 7};
-    constexpr Slots kKey{15, 7};
-    WriteInSlots(state, "Save this Input? (", At{8, 28}, kText);
-    WriteInSlots(state, "Y", At{8, 46}, kKey);
-    WriteInSlots(state, "/", At{8, 47}, kText);
-    WriteInSlots(state, "N", At{8, 48}, kKey);
-    WriteInSlots(state, ")", At{8, 49}, kText);
-    WriteInSlots(state, "R", At{9, 30}, kKey);
-    WriteInSlots(state, "eturn to Editing", At{9, 31}, kText);
+    WriteInSlots(state, "Save this Input? (", At{8, 28}, roles::kDialog);
+    WriteInSlots(state, "Y", At{8, 46}, roles::kDialogKey);
+    WriteInSlots(state, "/", At{8, 47}, roles::kDialog);
+    WriteInSlots(state, "N", At{8, 48}, roles::kDialogKey);
+    WriteInSlots(state, ")", At{8, 49}, roles::kDialog);
+    WriteInSlots(state, "R", At{9, 30}, roles::kDialogKey);
+    WriteInSlots(state, "eturn to Editing", At{9, 31}, roles::kDialog);
     for (;;) {
         platform::Key key = screen::WaitKey(state.console);
         switch (std::toupper(key.ascii)) {

@@ -16,7 +16,7 @@ using screen::Shadow;
 using state::At;
 using state::Buffer;
 using state::ProgramState;
-using state::Slots;
+namespace roles = state::roles;
 
 // clang-format off
 constexpr std::array<HelpTopic, kHelpTopics> kTopics{{
@@ -54,8 +54,6 @@ constexpr int kHelpTop = 10;
 constexpr int kHelpLeft = 14;
 constexpr int kHelpRight = 71;
 constexpr int kTextColumn = 15;
-constexpr Slots kHelpFrame{15, 2};
-constexpr Slots kHelpText{0, 2};
 constexpr std::string_view kAnyKey = " Any Key Exits Help ";
 
 // Reads a text file line by line, as the old sequential input did.
@@ -126,25 +124,25 @@ void ShowFieldHelp(ProgramState& state, int topic) {
                        .bottom = help.bottom,
                        .right = kHelpRight,
                        .frame = Frame::Single,
-                       .colours = kHelpFrame,
+                       .colours = roles::kHelpBox,
                        .shadow = Shadow::GreyLowerLeft,
                        .title = help.title,
-                       .titleSlot = 15});
-    SetSlotColours(state, kHelpText);
+                       .titleSlot = roles::kHelpBox.foreground});
+    SetSlotColours(state, roles::kHelpText);
     {
         // Nothing of the file is kept: it is read again for the next request.
         const std::vector<std::string> lines =
             HelpTopicText(platform::ReadRegularFile(kHelpFileName, kMostHelpBytes), topic);
         At at{kHelpTop + 1, kTextColumn};
         for (const std::string& line : lines) {
-            WriteInSlots(state, line, at, kHelpText);
+            WriteInSlots(state, line, at, roles::kHelpText);
             ++at.row;
         }
     }
-    WriteInSlots(state, kAnyKey, At{help.bottom + 1, 33}, kHelpFrame);
-    SetSlotColours(state, kHelpText);
+    WriteInSlots(state, kAnyKey, At{help.bottom + 1, 33}, roles::kHelpBox);
+    SetSlotColours(state, roles::kHelpText);
     screen::WaitKey(state.console);
-    SetSlotColours(state, Slots{1, 3});
+    SetSlotColours(state, roles::kFormValue);
     RestoreScreen(state, Buffer::Dialog);
 }
 
@@ -155,18 +153,18 @@ void ShowPropertyLifeHelp(ProgramState& state) {
                        .bottom = 16,
                        .right = 68,
                        .frame = Frame::Single,
-                       .colours = kHelpFrame,
+                       .colours = roles::kHelpBox,
                        .shadow = Shadow::GreyLowerLeft,
                        .title = " Help - Property Life Period ",
-                       .titleSlot = 15});
-    WriteInSlots(state, kAnyKey, At{17, 33}, kHelpFrame);
-    SetSlotColours(state, kHelpText);
+                       .titleSlot = roles::kHelpBox.foreground});
+    WriteInSlots(state, kAnyKey, At{17, 33}, roles::kHelpBox);
+    SetSlotColours(state, roles::kHelpText);
     WriteLinesInSlots(state,
                       {"This item requires too much explanation to provide",
                        "much help here. Generally, the shorter the period",
                        "the greater your annual depreciation deduction",
                        "will be.  See the user's manual for more informa-", "tion on this item."},
-                      At{12, 19}, kHelpText);
+                      At{12, 19}, roles::kHelpText);
     screen::WaitKey(state.console);
     RestoreScreen(state, Buffer::Box);
 }

@@ -10,14 +10,13 @@ namespace larkspan::entry {
 namespace {
 
 using state::At;
-using state::Slots;
+namespace roles = state::roles;
 
 // 52 weeks of 168 hours.
 constexpr double kHoursInYear = 8736;
 
 constexpr At kNumber{10, 69};
 constexpr std::size_t kRoom = 9; // the box's interior from the number to its right edge, column 77
-constexpr Slots kBox{0, 7};
 
 } // namespace
 
@@ -40,10 +39,10 @@ void DrawPercentageBox(state::ProgramState& state) {
                        .bottom = 10,
                        .right = 77,
                        .frame = screen::Frame::DoubleTopBottom,
-                       .colours = {15, 7},
+                       .colours = roles::kPercentageBox,
                        .shadow = screen::Shadow::GreyLowerLeft});
-    WriteInSlots(state, "Home Office", At{8, 65}, Slots{1, 7});
-    WriteInSlots(state, "Percentage", At{9, 65}, Slots{1, 7});
+    WriteInSlots(state, "Home Office", At{8, 65}, roles::kDialogText);
+    WriteInSlots(state, "Percentage", At{9, 65}, roles::kDialogText);
     ShowPercentage(state);
 }
 
@@ -55,7 +54,7 @@ void ShowPercentage(state::ProgramState& state) {
     if (text.size() < kRoom) {
         text.append(kRoom - text.size(), ' ');
     }
-    WriteInSlots(state, text, kNumber, kBox);
+    WriteInSlots(state, text, kNumber, roles::kDialog);
 }
 
 } // namespace larkspan::entry

@@ -16,6 +16,7 @@ using state::At;
 using state::Buffer;
 using state::ProgramState;
 using state::Slots;
+namespace roles = state::roles;
 
 namespace keys = platform::keys;
 
@@ -31,13 +32,13 @@ void DrawQuestion(ProgramState& state, int propertyClass) {
                        .bottom = 11,
                        .right = 72,
                        .frame = screen::Frame::Single,
-                       .colours = {4, 7},
+                       .colours = roles::kWarningBox,
                        .shadow = screen::Shadow::GreyLowerLeft});
     const std::string years = std::to_string(propertyClass);
     WriteInSlots(state, "Your property is classified as " + years + " yr real property", At{10, 20},
-                 Slots{1, 7});
+                 roles::kDialogText);
     WriteInSlots(state, "Which life period did you choose: " + years + ", 35, or 45 yrs?",
-                 At{11, 16}, Slots{1, 7});
+                 At{11, 16}, roles::kDialogText);
 }
 
 } // namespace
@@ -48,7 +49,7 @@ int PropertyLifeQuestion(ProgramState& state, Slots& editColours, int fieldExitK
     }
     const std::optional<int> propertyClass = PropertyClass(state.record.InServiceDate);
     if (!propertyClass) {
-        editColours = Slots{1, 7};
+        editColours = roles::kFormEdit;
         return fieldExitKey;
     }
     DrawQuestion(state, *propertyClass);
@@ -56,7 +57,7 @@ int PropertyLifeQuestion(ProgramState& state, Slots& editColours, int fieldExitK
     int exitKey = 0;
     for (;;) {
         std::string text = PeriodText(period);
-        exitKey = EditInForm(state, At{11, 70}, 2, Slots{15, 1}, text);
+        exitKey = EditInForm(state, At{11, 70}, 2, roles::kAnswer, text);
         const double answer = core::NumericValue(text);
         if (exitKey == keys::Esc && answer != 0) {
             break; // the stored period stays
@@ -79,8 +80,8 @@ int PropertyLifeQuestion(ProgramState& state, Slots& editColours, int fieldExitK
         period = 0;
     }
     RestoreScreen(state, Buffer::Dialog);
-    SetSlotColours(state, Slots{1, 3});
-    editColours = Slots{1, 7};
+    SetSlotColours(state, roles::kFormValue);
+    editColours = roles::kFormEdit;
     return exitKey;
 }
 

@@ -44,7 +44,7 @@ constexpr PrinterScreens kReportScreens{
               .bottom = 14,
               .right = 52,
               .frame = screen::Frame::DoubleTopBottom,
-              .colours = {0, 7},
+              .colours = roles::kDialog,
               .shadow = screen::Shadow::GreyLowerLeft},
     .pauseNewPage = {12, 25},
     .pauseAnyKey = {13, 26},
@@ -61,7 +61,7 @@ constexpr PrinterScreens kFormScreens{
               .bottom = 11,
               .right = 48,
               .frame = screen::Frame::DoubleTopBottom,
-              .colours = {0, 7},
+              .colours = roles::kDialog,
               .shadow = screen::Shadow::GreyLowerLeft},
     .pauseNewPage = {9, 21},
     .pauseAnyKey = {10, 22},
@@ -81,13 +81,13 @@ bool CheckPrinter(ProgramState& state, const PrinterScreens& screens) {
                            .bottom = 11,
                            .right = 53,
                            .frame = screen::Frame::DoubleTopBottom,
-                           .colours = {15, 4},
+                           .colours = roles::kErrorBox,
                            .shadow = screen::Shadow::GreyLowerLeft,
                            .title = " Error ",
-                           .titleSlot = 15});
-        WriteInSlots(state, "Printer is not Ready", At{9, 27}, Slots{15, 4});
-        WriteInSlots(state, "Prepare Printer and Press ENTER", At{10, 22}, Slots{15, 4});
-        WriteInSlots(state, screens.errorLastLine, At{11, 26}, Slots{15, 4});
+                           .titleSlot = roles::kErrorBox.foreground});
+        WriteInSlots(state, "Printer is not Ready", At{9, 27}, roles::kErrorBox);
+        WriteInSlots(state, "Prepare Printer and Press ENTER", At{10, 22}, roles::kErrorBox);
+        WriteInSlots(state, screens.errorLastLine, At{11, 26}, roles::kErrorBox);
         const platform::Key key = screen::WaitKey(state.console);
         RestoreScreen(state, screens.buffer);
         if (IsEsc(key)) {
@@ -102,9 +102,9 @@ bool PagePause(ProgramState& state, const PrinterScreens& screens) {
     state.console.Beep();
     SaveScreen(state, screens.buffer);
     DrawWindow(state, screens.pause);
-    WriteInSlots(state, "Insert New Page in Printer", screens.pauseNewPage, Slots{0, 7});
-    WriteInSlots(state, "Press Any Key When Ready", screens.pauseAnyKey, Slots{0, 7});
-    WriteInSlots(state, "ESC to Exit", screens.pauseEsc, Slots{0, 7});
+    WriteInSlots(state, "Insert New Page in Printer", screens.pauseNewPage, roles::kDialog);
+    WriteInSlots(state, "Press Any Key When Ready", screens.pauseAnyKey, roles::kDialog);
+    WriteInSlots(state, "ESC to Exit", screens.pauseEsc, roles::kDialog);
     const platform::Key key = screen::WaitKey(state.console);
     RestoreScreen(state, screens.buffer);
     return !IsEsc(key);
@@ -118,8 +118,8 @@ bool PollCancel(ProgramState& state, const PrinterScreens& screens) {
     if (!key || !IsEsc(*key)) {
         return false;
     }
-    WriteInSlots(state, std::string(22, ' '), screens.cancelled, Slots{0, 7});
-    WriteInSlots(state, "Printing Cancelled", screens.cancelledText, Slots{1, 7});
+    WriteInSlots(state, std::string(22, ' '), screens.cancelled, roles::kDialog);
+    WriteInSlots(state, "Printing Cancelled", screens.cancelledText, roles::kDialogText);
     state.console.WaitKeyFor(std::chrono::seconds(3));
     return true;
 }
@@ -192,12 +192,12 @@ void ShowDelivered(ProgramState& state, const std::string& delivered) {
                        .bottom = 17,
                        .right = 78,
                        .frame = screen::Frame::DoubleTopBottom,
-                       .colours = {0, 7},
+                       .colours = roles::kDialog,
                        .shadow = screen::Shadow::GreyLowerLeft,
                        .title = " Printed ",
-                       .titleSlot = 1});
-    WriteInSlots(state, "Printed to:", At{16, 4}, Slots{1, 7});
-    WriteInSlots(state, shown, At{17, 4}, Slots{0, 7});
+                       .titleSlot = roles::kDialogText.foreground});
+    WriteInSlots(state, "Printed to:", At{16, 4}, roles::kDialogText);
+    WriteInSlots(state, shown, At{17, 4}, roles::kDialog);
     state.console.WaitKeyFor(std::chrono::seconds(3));
     RestoreScreen(state, Buffer::Box);
 }
@@ -215,10 +215,10 @@ constexpr Window HelpWindow(int top, int left, int bottom, int right, const char
             .bottom = bottom,
             .right = right,
             .frame = screen::Frame::DoubleTopBottom,
-            .colours = {15, 2},
+            .colours = roles::kHelpBox,
             .shadow = screen::Shadow::GreyLowerLeft,
             .title = title,
-            .titleSlot = 15};
+            .titleSlot = roles::kHelpBox.foreground};
 }
 
 void ShowMenuHelp(ProgramState& state) {
@@ -262,12 +262,12 @@ void DrawMenu(ProgramState& state) {
                        .bottom = 13,
                        .right = 46,
                        .frame = screen::Frame::DoubleTopBottom,
-                       .colours = {0, 3},
+                       .colours = roles::kMenu,
                        .shadow = screen::Shadow::GreyLowerLeft,
                        .title = " Print Reports ",
-                       .titleSlot = 0});
+                       .titleSlot = roles::kMenu.foreground});
     for (const MenuItem& m : kItems) {
-        WriteInSlots(state, m.plain, At{m.row, m.plainColumn}, Slots{0, 3});
+        WriteInSlots(state, m.plain, At{m.row, m.plainColumn}, roles::kMenu);
     }
 }
 
@@ -280,11 +280,11 @@ bool PreparePrinter(ProgramState& state) {
                        .bottom = 13,
                        .right = 44,
                        .frame = screen::Frame::DoubleTopBottom,
-                       .colours = {0, 7},
+                       .colours = roles::kDialog,
                        .shadow = screen::Shadow::GreyLowerLeft});
-    WriteInSlots(state, "Prepare Printer", At{10, 24}, Slots{1, 7});
-    WriteInSlots(state, "Press Any Key When Ready", At{11, 19}, Slots{1, 7});
-    WriteInSlots(state, "ESC to Exit", At{12, 26}, Slots{0, 7});
+    WriteInSlots(state, "Prepare Printer", At{10, 24}, roles::kDialogText);
+    WriteInSlots(state, "Press Any Key When Ready", At{11, 19}, roles::kDialogText);
+    WriteInSlots(state, "ESC to Exit", At{12, 26}, roles::kDialog);
     for (;;) {
         const platform::Key key = screen::WaitKey(state.console);
         if (IsEsc(key)) {
@@ -304,9 +304,9 @@ bool PrintRun(ProgramState& state, Report report) {
         RestoreScreen(state, Buffer::Dialog);
         return true;
     }
-    WriteInSlots(state, std::string(24, ' '), At{12, 19}, Slots{0, 7});
-    WriteInSlots(state, "Working...", At{12, 26}, Slots{0, 7});
-    WriteInSlots(state, "ESC to Cancel Printing", At{13, 20}, Slots{1, 7});
+    WriteInSlots(state, std::string(24, ' '), At{12, 19}, roles::kDialog);
+    WriteInSlots(state, "Working...", At{12, 26}, roles::kDialog);
+    WriteInSlots(state, "ESC to Cancel Printing", At{13, 20}, roles::kDialogText);
     state.console.Present();
 
     state::LoadTaxpayer(state);
@@ -326,8 +326,8 @@ bool PrintRun(ProgramState& state, Report report) {
 
 void PrintReports(ProgramState& state) {
     const Menu menu{.items = kItems,
-                    .barColours = {1, 7},
-                    .plainColours = {0, 3},
+                    .barColours = roles::kMenuBar,
+                    .plainColours = roles::kMenu,
                     .otherChoices = kOtherChoices,
                     .draw = DrawMenu};
     RunMenu(state, menu, [&state](int chosen) {
@@ -343,7 +343,7 @@ void PrintReports(ProgramState& state) {
         return PrintRun(state, static_cast<Report>(chosen)) ? MenuAction::Handled
                                                             : MenuAction::Leave;
     });
-    SetSlotColours(state, Slots{7, 1});
+    SetSlotColours(state, roles::kInForce);
 }
 
 void PrintInputForm(ProgramState& state) {
@@ -352,13 +352,13 @@ void PrintInputForm(ProgramState& state) {
                        .bottom = 10,
                        .right = 39,
                        .frame = screen::Frame::DoubleTopBottom,
-                       .colours = {0, 7},
+                       .colours = roles::kDialog,
                        .shadow = screen::Shadow::GreyLowerLeft,
                        .title = " Print Input Form ",
-                       .titleSlot = 1});
-    WriteInSlots(state, "Prepare Printer", At{7, 21}, Slots{0, 7});
-    WriteInSlots(state, "Press Any Key When Ready", At{8, 16}, Slots{0, 7});
-    WriteInSlots(state, "ESC to Exit", At{9, 22}, Slots{1, 7});
+                       .titleSlot = roles::kDialogText.foreground});
+    WriteInSlots(state, "Prepare Printer", At{7, 21}, roles::kDialog);
+    WriteInSlots(state, "Press Any Key When Ready", At{8, 16}, roles::kDialog);
+    WriteInSlots(state, "ESC to Exit", At{9, 22}, roles::kDialogText);
     bool print = false;
     for (;;) {
         const platform::Key key = screen::WaitKey(state.console);
@@ -375,9 +375,9 @@ void PrintInputForm(ProgramState& state) {
              .anyKey = {12, 22}});
     }
     if (print) {
-        WriteInSlots(state, std::string(12, ' '), At{9, 22}, Slots{1, 7});
-        WriteInSlots(state, "Working...", At{9, 22}, Slots{1, 7});
-        WriteInSlots(state, "ESC to Cancel Printing", At{10, 17}, Slots{0, 7});
+        WriteInSlots(state, std::string(12, ' '), At{9, 22}, roles::kDialogText);
+        WriteInSlots(state, "Working...", At{9, 22}, roles::kDialogText);
+        WriteInSlots(state, "ESC to Cancel Printing", At{10, 17}, roles::kDialog);
         state.console.Present();
         std::string delivered;
         PrintInputFormRun(state.settings,
@@ -385,7 +385,7 @@ void PrintInputForm(ProgramState& state) {
                           ScreenHooks(state, kFormScreens));
         ShowDelivered(state, delivered);
     }
-    SetSlotColours(state, Slots{7, 1});
+    SetSlotColours(state, roles::kInForce);
     RestoreScreen(state, Buffer::Function);
 }
 

@@ -17,8 +17,8 @@ using state::ProgramState;
 using state::RestoreScreen;
 using state::SaveScreen;
 using state::SetSlotColours;
-using state::Slots;
 using state::WriteInSlots;
+namespace roles = state::roles;
 using state::WriteLinesInSlots;
 namespace errors = platform::errors;
 
@@ -68,10 +68,10 @@ void DrawErrorWindow(ProgramState& state, int bottom, int right) {
                        .bottom = bottom,
                        .right = right,
                        .frame = Frame::Single,
-                       .colours = {15, 4},
+                       .colours = roles::kErrorBox,
                        .shadow = Shadow::GreyLowerLeft,
                        .title = " ERROR ",
-                       .titleSlot = 15});
+                       .titleSlot = roles::kErrorBox.foreground});
 }
 
 } // namespace
@@ -81,18 +81,19 @@ void ReportRunTimeError(ProgramState& state, int code) {
     SaveScreen(state, Buffer::Function);
     if (const Message* message = PlannedMessage(code)) {
         DrawErrorWindow(state, 13, 44);
-        WriteInSlots(state, message->text, At{12, message->column}, Slots{15, 4});
+        WriteInSlots(state, message->text, At{12, message->column}, roles::kErrorBox);
         if (code == errors::PathFileAccess || code == errors::PathNotFound) {
-            WriteInSlots(state, "   or Path Not Found.", At{13, 16}, Slots{15, 4});
+            WriteInSlots(state, "   or Path Not Found.", At{13, 16}, roles::kErrorBox);
         }
-        WriteInSlots(state, " Press ENTER for Main Menu ", At{14, 17}, Slots{15, 4});
+        WriteInSlots(state, " Press ENTER for Main Menu ", At{14, 17}, roles::kErrorBox);
         if (code == errors::BadFileName) {
             state.CurrentFileName.clear();
         }
     } else {
         DrawErrorWindow(state, 15, 75);
-        WriteInSlots(state, "OOPS !", At{10, 17}, Slots{15, 4});
-        WriteInSlots(state, " Error #:  " + (" " + std::to_string(code)), At{10, 58}, Slots{15, 4});
+        WriteInSlots(state, "OOPS !", At{10, 17}, roles::kErrorBox);
+        WriteInSlots(state, " Error #:  " + (" " + std::to_string(code)), At{10, 58},
+                     roles::kErrorBox);
         WriteLinesInSlots(state,
                           {
                               "Some kind of Error occured that we didn't plan on.  If you",
@@ -100,13 +101,13 @@ void ReportRunTimeError(ProgramState& state, int code) {
                               "created this error and the Error # above, and contact us.",
                               "Our address and phone # is in the manual.",
                           },
-                          At{12, 16}, Slots{15, 4});
-        WriteInSlots(state, " Press Any Key for Main Menu ", At{16, 30}, Slots{15, 4});
+                          At{12, 16}, roles::kErrorBox);
+        WriteInSlots(state, " Press Any Key for Main Menu ", At{16, 30}, roles::kErrorBox);
         state.CurrentFileName.clear();
     }
     state.LastKey.clear();
     WaitForAnyKey(state);
-    SetSlotColours(state, Slots{7, 1});
+    SetSlotColours(state, roles::kInForce);
     RestoreScreen(state, Buffer::Function);
 }
 

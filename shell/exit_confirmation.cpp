@@ -18,8 +18,8 @@ using state::RestoreScreen;
 using state::SaveScreen;
 using state::SetSlotColours;
 using state::SlotAttribute;
-using state::Slots;
 using state::WriteInSlots;
+namespace roles = state::roles;
 bool ConfirmExit(ProgramState& state) {
     SaveScreen(state, Buffer::Shell);
     DrawWindow(state, {.top = 9,
@@ -27,20 +27,20 @@ bool ConfirmExit(ProgramState& state) {
                        .bottom = 12,
                        .right = 43,
                        .frame = Frame::DoubleTopBottom,
-                       .colours = {15, 6},
+                       .colours = roles::kExitBox,
                        .shadow = Shadow::GreyLowerLeft,
                        .title = " Exit to DOS ",
-                       .titleSlot = 15});
-    WriteInSlots(state, " If you wish to exit this", At{9, 17}, Slots{15, 6});
-    WriteInSlots(state, " program, press ", At{10, 17}, Slots{15, 6});
-    WriteInSlots(state, "Y", At{10, 33}, Slots{14, 6});
-    WriteInSlots(state, ", else", At{10, 34}, Slots{15, 6});
-    WriteInSlots(state, " any other key to return", At{11, 17}, Slots{15, 6});
-    WriteInSlots(state, " to the program.", At{12, 17}, Slots{15, 6});
+                       .titleSlot = roles::kExitBox.foreground});
+    WriteInSlots(state, " If you wish to exit this", At{9, 17}, roles::kExitBox);
+    WriteInSlots(state, " program, press ", At{10, 17}, roles::kExitBox);
+    WriteInSlots(state, "Y", At{10, 33}, roles::kExitKey);
+    WriteInSlots(state, ", else", At{10, 34}, roles::kExitBox);
+    WriteInSlots(state, " any other key to return", At{11, 17}, roles::kExitBox);
+    WriteInSlots(state, " to the program.", At{12, 17}, roles::kExitBox);
 
     state.LastKey.clear();
     WaitForAnyKey(state);
-    SetSlotColours(state, Slots{3, 1});
+    SetSlotColours(state, roles::kAfterExitKey);
     bool leave = state.LastKey.size() == 1 &&
                  std::toupper(static_cast<unsigned char>(state.LastKey[0])) == 'Y';
     if (!leave) {
@@ -48,10 +48,10 @@ bool ConfirmExit(ProgramState& state) {
         return false;
     }
     screen::DisplayMode(state.Video(), 0);
-    SetSlotColours(state, Slots{3, 0});
+    SetSlotColours(state, roles::kFarewellClear);
     screen::Cls(state.Video());
-    screen::BigText(state.Video(), "Thank You!", "", 10, 1, SlotAttribute(state, Slots{2, 0}));
-    WriteInSlots(state, " for trying Larkspan 1990", At{18, 28}, Slots{14, 0});
+    screen::BigText(state.Video(), "Thank You!", "", 10, 1, SlotAttribute(state, roles::kFarewell));
+    WriteInSlots(state, " for trying Larkspan 1990", At{18, 28}, roles::kBottomNotice);
     return true;
 }
 

@@ -26,8 +26,8 @@ using state::RestoreScreen;
 using state::SaveScreen;
 using state::SetSlotColours;
 using state::SlotAttribute;
-using state::Slots;
 using state::WriteInSlots;
+namespace roles = state::roles;
 namespace {
 
 void ShowGetFileHelp(ProgramState& state) {
@@ -38,10 +38,10 @@ void ShowGetFileHelp(ProgramState& state) {
                     .bottom = 18,
                     .right = 76,
                     .frame = Frame::DoubleTopBottom,
-                    .colours = {0, 2},
+                    .colours = roles::kHelpText,
                     .shadow = Shadow::GreyLowerLeft,
                     .title = " Help - Get File ",
-                    .titleSlot = 15},
+                    .titleSlot = roles::kHelpBox.foreground},
          .lines = {"If you know the exact file name that you want to",
                    "get, just enter the file name.  You do not need",
                    "to enter the file extension.  If you do not know",
@@ -59,12 +59,12 @@ void ShowNoFiles(ProgramState& state) {
                        .bottom = 12,
                        .right = 77,
                        .frame = Frame::Single,
-                       .colours = {15, 4},
+                       .colours = roles::kErrorBox,
                        .shadow = Shadow::GreyLowerLeft});
-    WriteInSlots(state, "No files exist in your drive/path.", At{10, 41}, Slots{15, 4});
-    WriteInSlots(state, "You must create a file first at the", At{11, 41}, Slots{15, 4});
-    WriteInSlots(state, "previous window (Enter File Name).", At{12, 41}, Slots{15, 4});
-    WriteInSlots(state, " ESC to Exit ", At{13, 52}, Slots{15, 4});
+    WriteInSlots(state, "No files exist in your drive/path.", At{10, 41}, roles::kErrorBox);
+    WriteInSlots(state, "You must create a file first at the", At{11, 41}, roles::kErrorBox);
+    WriteInSlots(state, "previous window (Enter File Name).", At{12, 41}, roles::kErrorBox);
+    WriteInSlots(state, " ESC to Exit ", At{13, 52}, roles::kErrorBox);
     WaitForAnyKey(state);
     RestoreScreen(state, Buffer::Dialog);
 }
@@ -88,10 +88,10 @@ std::optional<std::string> PickFromList(ProgramState& state) {
     menu.Left = 12;
     menu.Bottom = 20;
     menu.FrameStyle = 1;
-    menu.FrameAttribute = SlotAttribute(state, Slots{0, 3});
-    menu.NormalAttribute = SlotAttribute(state, Slots{0, 3});
-    menu.BarAttribute = SlotAttribute(state, Slots{1, 7});
-    menu.TitleColour = state.Colour(0);
+    menu.FrameAttribute = SlotAttribute(state, roles::kMenu);
+    menu.NormalAttribute = SlotAttribute(state, roles::kMenu);
+    menu.BarAttribute = SlotAttribute(state, roles::kMenuBar);
+    menu.TitleColour = state.Colour(roles::kMenu.foreground);
     menu.Title = " Files ";
     menu.OpeningDelay = 0;
     menu.Shadow = -2;
@@ -111,10 +111,10 @@ void OfferToCreate(ProgramState& state) {
                        .bottom = 15,
                        .right = 63,
                        .frame = Frame::Single,
-                       .colours = {4, 7},
+                       .colours = roles::kWarningBox,
                        .shadow = Shadow::GreyLowerLeft});
-    WriteInSlots(state, state.CurrentFileName + " Does Not Exist", At{13, 40}, Slots{0, 7});
-    WriteInSlots(state, "Create at this Time? (Y/N)", At{15, 37}, Slots{0, 7});
+    WriteInSlots(state, state.CurrentFileName + " Does Not Exist", At{13, 40}, roles::kDialog);
+    WriteInSlots(state, "Create at this Time? (Y/N)", At{15, 37}, roles::kDialog);
     WaitForAnyKey(state);
     if (state.LastKey.size() == 1 &&
         std::toupper(static_cast<unsigned char>(state.LastKey[0])) == 'Y') {
@@ -164,17 +164,17 @@ void SelectFile(ProgramState& state) {
                        .bottom = 11,
                        .right = 68,
                        .frame = Frame::Single,
-                       .colours = {0, 7},
+                       .colours = roles::kDialog,
                        .shadow = Shadow::GreyLowerLeft});
-    WriteInSlots(state, "Enter File Name,", At{9, 41}, Slots{1, 15});
-    WriteInSlots(state, "or press F2 to display directory.", At{10, 32}, Slots{1, 15});
-    WriteInSlots(state, " ESC to Exit ", At{12, 43}, Slots{0, 7});
+    WriteInSlots(state, "Enter File Name,", At{9, 41}, roles::kFileNamePrompt);
+    WriteInSlots(state, "or press F2 to display directory.", At{10, 32}, roles::kFileNamePrompt);
+    WriteInSlots(state, " ESC to Exit ", At{12, 43}, roles::kDialog);
     std::string answer = state.CurrentFileName;
     for (;;) {
         state.EditExitKey = kNeutralExitKey;
-        screen::EditField(state.console, 11, 45, 8, state.Colour(15), state.Colour(1),
-                          state.EditExitKey, answer);
-        SetSlotColours(state, Slots{7, 1});
+        screen::EditField(state.console, 11, 45, 8, state.Colour(roles::kAnswer.foreground),
+                          state.Colour(roles::kAnswer.background), state.EditExitKey, answer);
+        SetSlotColours(state, roles::kInForce);
         const int key = state.EditExitKey;
         if (key == platform::keys::Esc) {
             break;

@@ -25,8 +25,8 @@ using state::kNeutralExitKey;
 using state::ProgramState;
 using state::RestoreScreen;
 using state::SaveScreen;
-using state::Slots;
 using state::WriteInSlots;
+namespace roles = state::roles;
 namespace {
 
 constexpr state::MenuItem kMenu[] = {
@@ -124,36 +124,39 @@ AfterDispatch Dispatch(ProgramState& state, const MenuFunctions& functions, int 
 } // namespace
 
 void DrawFileNameLine(ProgramState& state) {
-    WriteInSlots(state, std::string(12, ' '), At{25, 1}, Slots{3, 0});
+    WriteInSlots(state, std::string(12, ' '), At{25, 1}, roles::kFileNameLine);
     if (!state.CurrentFileName.empty()) {
-        WriteInSlots(state, state.CurrentFileName + ".QOV", At{25, 1}, Slots{3, 0});
+        WriteInSlots(state, state.CurrentFileName + ".QOV", At{25, 1}, roles::kFileNameLine);
     }
 }
 
 void DrawMainScreen(ProgramState& state) {
     state.colourChangeFlag = 0;
-    WriteInSlots(state, std::string(80, ' '), At{1, 1}, Slots{7, 1});
-    DrawWindow(
-        state,
-        {.top = 3, .left = 2, .bottom = 22, .right = 79, .frame = Frame::Blank, .colours = {7, 8}});
-    WriteInSlots(state, "Larkspan 1990", At{1, 2}, Slots{15, 1});
-    WriteInSlots(state, TodayText(state.console), At{1, 70}, Slots{15, 1});
+    WriteInSlots(state, std::string(80, ' '), At{1, 1}, roles::kTitleBar);
+    DrawWindow(state, {.top = 3,
+                       .left = 2,
+                       .bottom = 22,
+                       .right = 79,
+                       .frame = Frame::Blank,
+                       .colours = roles::kBackdrop});
+    WriteInSlots(state, "Larkspan 1990", At{1, 2}, roles::kTitleBarText);
+    WriteInSlots(state, TodayText(state.console), At{1, 70}, roles::kTitleBarText);
     DrawWindow(state, {.top = 4,
                        .left = 10,
                        .bottom = 11,
                        .right = 38,
                        .frame = Frame::Double,
-                       .colours = {0, 3},
+                       .colours = roles::kMenu,
                        .shadow = Shadow::GreyLowerLeft,
                        .title = " Main ",
-                       .titleSlot = 0});
+                       .titleSlot = roles::kMenu.foreground});
     for (const state::MenuItem& m : kMenu) {
-        WriteInSlots(state, m.plain, At{m.row, m.plainColumn}, Slots{0, 3});
+        WriteInSlots(state, m.plain, At{m.row, m.plainColumn}, roles::kMenu);
     }
-    WriteInSlots(state, std::string(80, ' '), At{24, 1}, Slots{0, 2});
-    WriteInSlots(state, "F1 Help\xB3", At{24, 1}, Slots{0, 2});
-    WriteInSlots(state, "F2 File\xB3", At{24, 9}, Slots{0, 2});
-    WriteInSlots(state, state.VersionLabel, At{25, 75}, Slots{7, 0});
+    WriteInSlots(state, std::string(80, ' '), At{24, 1}, roles::kKeyLine);
+    WriteInSlots(state, "F1 Help\xB3", At{24, 1}, roles::kKeyLine);
+    WriteInSlots(state, "F2 File\xB3", At{24, 9}, roles::kKeyLine);
+    WriteInSlots(state, state.VersionLabel, At{25, 75}, roles::kBottomLine);
     // Drawn even when no file is chosen: after an error has dropped the
     // choice, the name of the file it was must not stay on the screen.
     DrawFileNameLine(state);
@@ -166,10 +169,10 @@ void ShowMainMenuHelp(ProgramState& state) {
                                 .bottom = 12,
                                 .right = 49,
                                 .frame = Frame::Single,
-                                .colours = {15, 2},
+                                .colours = roles::kHelpBox,
                                 .shadow = Shadow::GreyLowerLeft,
                                 .title = " Help - Main Menu ",
-                                .titleSlot = 15},
+                                .titleSlot = roles::kHelpBox.foreground},
                      .lines = {" This is the Main Menu. Press", " the number key that corresponds",
                                " to the function you wish to", " select, or move the highlight",
                                " bar to the function and press", " ENTER."},
@@ -181,8 +184,8 @@ void ShowMainMenuHelp(ProgramState& state) {
 
 void RunMainMenu(ProgramState& state, const MenuFunctions& functions) {
     const state::Menu menu{.items = kMenu,
-                           .barColours = {1, 7},
-                           .plainColours = {0, 3},
+                           .barColours = roles::kMenuBar,
+                           .plainColours = roles::kMenu,
                            .plainBlanks = kPlainBlanks,
                            .otherChoices = kOtherChoices,
                            .draw = DrawMainScreen};

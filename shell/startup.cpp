@@ -12,14 +12,8 @@ using state::kNeutralExitKey;
 using state::ProgramState;
 using state::SetSlotColours;
 using state::SlotAttribute;
-using state::Slots;
 using state::WriteInSlots;
-state::ColorMapSlots ColorMapFor(int monochrome) {
-    if (monochrome == 0) {
-        return {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-    }
-    return {0, 0, 7, 7, 7, 7, 7, 7, 0, 15, 15, 15, 15, 15, 15, 15};
-}
+namespace roles = state::roles;
 
 void WaitForAnyKey(ProgramState& state) {
     platform::Key key = screen::WaitKey(state.console);
@@ -28,44 +22,51 @@ void WaitForAnyKey(ProgramState& state) {
 }
 
 void ShowTitleScreen(ProgramState& state) {
-    DrawWindow(
-        state,
-        {.top = 2, .left = 2, .bottom = 22, .right = 79, .frame = Frame::Blank, .colours = {7, 7}});
-    screen::BigText(state.Video(), "LARKSPAN", "", 5, 9, SlotAttribute(state, Slots{4, 7}));
-    screen::BigText(state.Video(), "1990", "", 17, 24, SlotAttribute(state, Slots{1, 7}));
-    WriteInSlots(state, "tm", At{17, 60}, Slots{0, 7});
-    WriteInSlots(state, "Press Any Key to Continue", At{24, 28}, Slots{14, 0});
-    WriteInSlots(state, "VR 1990.2B", At{24, 70}, Slots{7, 0});
+    DrawWindow(state, {.top = 2,
+                       .left = 2,
+                       .bottom = 22,
+                       .right = 79,
+                       .frame = Frame::Blank,
+                       .colours = roles::kTitlePanel});
+    screen::BigText(state.Video(), "LARKSPAN", "", 5, 9, SlotAttribute(state, roles::kTitleWord));
+    screen::BigText(state.Video(), "1990", "", 17, 24, SlotAttribute(state, roles::kTitleYear));
+    WriteInSlots(state, "tm", At{17, 60}, roles::kTitleMark);
+    WriteInSlots(state, "Press Any Key to Continue", At{24, 28}, roles::kBottomNotice);
+    WriteInSlots(state, "VR 1990.2B", At{24, 70}, roles::kBottomLine);
 }
 
 void ShowIntroductionScreen(ProgramState& state) {
-    DrawWindow(
-        state,
-        {.top = 2, .left = 2, .bottom = 24, .right = 79, .frame = Frame::Blank, .colours = {0, 3}});
+    DrawWindow(state, {.top = 2,
+                       .left = 2,
+                       .bottom = 24,
+                       .right = 79,
+                       .frame = Frame::Blank,
+                       .colours = roles::kIntro});
     struct Line {
         int row;
         int column;
-        int foregroundSlot;
+        state::Slots colours;
         const char* text;
     };
     static constexpr Line kLines[] = {
-        {2, 30, 1, "L A R K S P A N "},
-        {2, 47, 15, "1990"},
-        {4, 4, 0, "LARKSPAN 1990 is a program to help you with your taxes by simpli-"},
-        {5, 4, 0, "fying the method of figuring your tax liability and or deductions. This"},
-        {6, 4, 0, "program also tells you where to deduct various expenses."},
-        {15, 21, 15, "This version is updated on law changes thru Dec 31, 1990."},
-        {16, 4, 0, "See the user's manual for information on updates."},
-        {25, 29, 15, "Press Any Key To Begin"},
+        {2, 30, roles::kIntroName, "L A R K S P A N "},
+        {2, 47, roles::kIntroBright, "1990"},
+        {4, 4, roles::kIntro, "LARKSPAN 1990 is a program to help you with your taxes by simpli-"},
+        {5, 4, roles::kIntro,
+         "fying the method of figuring your tax liability and or deductions. This"},
+        {6, 4, roles::kIntro, "program also tells you where to deduct various expenses."},
+        {15, 21, roles::kIntroBright, "This version is updated on law changes thru Dec 31, 1990."},
+        {16, 4, roles::kIntro, "See the user's manual for information on updates."},
+        {25, 29, roles::kIntroBright, "Press Any Key To Begin"},
     };
     for (const Line& line : kLines) {
-        WriteInSlots(state, line.text, At{line.row, line.column}, Slots{line.foregroundSlot, 3});
+        WriteInSlots(state, line.text, At{line.row, line.column}, line.colours);
     }
 }
 
 void StartUp(ProgramState& state, bool noColour) {
     screen::DisplayMode(state.Video(), 0);
-    state.ColorMap = ColorMapFor(noColour ? 1 : state.settings.Monochrome);
+    state.ColorMap = state::ColorMapFor(noColour ? 1 : state.settings.Monochrome);
     state.VersionLabel = "90" + state.settings.VersionSuffix;
     state.LastKey.clear();
     state.EditExitKey = kNeutralExitKey;
@@ -78,12 +79,12 @@ void StartUp(ProgramState& state, bool noColour) {
     ShowTitleScreen(state);
     WaitForAnyKey(state);
 
-    SetSlotColours(state, Slots{7, 0});
+    SetSlotColours(state, roles::kBottomLine);
     screen::Cls(state.Video());
     ShowIntroductionScreen(state);
     WaitForAnyKey(state);
 
-    SetSlotColours(state, Slots{7, 0});
+    SetSlotColours(state, roles::kBottomLine);
     screen::Cls(state.Video());
 }
 

@@ -4,9 +4,6 @@
 
 namespace larkspan::shell {
 
-// The colour map for a colour display (monochrome 0) or a monochrome one.
-state::ColorMapSlots ColorMapFor(int monochrome);
-
 // Everything from the settings on to the main screen: display mode, colour
 // map, the program's own values, the title screen and the introduction
 // screen, each held until a key is pressed. The settings must be in `state`.

@@ -30,8 +30,8 @@ void WriteLinesInSlots(ProgramState& state, std::initializer_list<std::string_vi
 void DrawHelp(ProgramState& state, Buffer buffer, const HelpText& help) {
     SaveScreen(state, buffer);
     DrawWindow(state, help.window);
-    WriteLinesInSlots(state, help.lines, help.firstLine, Slots{0, 2});
-    WriteInSlots(state, " Any Key Exits Help ", help.anyKey, Slots{15, 2});
+    WriteLinesInSlots(state, help.lines, help.firstLine, roles::kHelpText);
+    WriteInSlots(state, " Any Key Exits Help ", help.anyKey, roles::kHelpBox);
 }
 
 void DrawWindow(ProgramState& state, const Window& window) {

@@ -6,6 +6,7 @@
 #include "platform/console/screen_page.h"
 #include "record/tax_record.h"
 #include "screen/window.h"
+#include "state/colours.h"
 
 #include <array>
 #include <cstddef>
@@ -15,9 +16,6 @@
 #include <string_view>
 
 namespace larkspan::state {
-
-// The 16 colour slots. Every colour on the screen is the colour in one slot.
-using ColorMapSlots = std::array<int, 16>;
 
 // The four saved screens, named for whose screen each one keeps.
 enum class Buffer : std::size_t {
@@ -61,13 +59,6 @@ struct ProgramState {
     [[nodiscard]] platform::CellGrid& Saved(Buffer buffer) {
         return SavedScreens.at(static_cast<std::size_t>(buffer));
     }
-};
-
-// A pair of colour slots, foreground on background: what the tables write
-// as f/b ("1/7" is Slots{1, 7}).
-struct Slots {
-    int foreground = 0;
-    int background = 0;
 };
 
 // A screen position, 1-based.

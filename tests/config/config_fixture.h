@@ -41,7 +41,7 @@ protected:
 
     void Start(const Settings& settings) {
         state.settings = settings;
-        state.ColorMap = shell::ColorMapFor(settings.Monochrome);
+        state.ColorMap = state::ColorMapFor(settings.Monochrome);
         testing::WriteBytes(settingsPath, FormatSettings(settings) + kUnread);
     }
 

@@ -107,7 +107,7 @@ TEST_F(ConfigureSystemAnswersTest, ScreenColors) {
     };
     for (const Answer& answer : answers) {
         SCOPED_TRACE(answer.why);
-        const state::ColorMapSlots before = shell::ColorMapFor(answer.before.Monochrome);
+        const state::ColorMapSlots before = state::ColorMapFor(answer.before.Monochrome);
         const auto elapsed = console.Elapsed();
         Give("1", answer);
         const bool switched = answer.written.has_value();

@@ -155,7 +155,7 @@ TEST_F(ConfigureSystemScreenTest, KeysMoveTheHighlightAndComeBackToItemOne) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        state.ColorMap = shell::ColorMapFor(0);
+        state.ColorMap = state::ColorMapFor(0);
         console.ClearSounds();
         Script(c.keys);
         EXPECT_FALSE(Configure());
@@ -380,7 +380,7 @@ TEST_F(ConfigureSystemScreenTest, EachDialogAsDrawn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.digit);
-        state.ColorMap = shell::ColorMapFor(0);
+        state.ColorMap = state::ColorMapFor(0);
         Script({std::string_view(c.digit)});
         EXPECT_FALSE(Configure());
         EXPECT_TRUE(ExpectScreen(Page(), 8, 20, c.text, c.attrs, legend, c.cursor));

@@ -260,7 +260,7 @@ TEST_F(MainMenuTest, RunTimeErrorIsReportedAndTheMainScreenDrawnAnew) {
 
 TEST_F(MainMenuTest, ColourChangeRedrawsTheWholeMainScreen) {
     functions.configureSystem = [](state::ProgramState& s) {
-        s.ColorMap = ColorMapFor(1);
+        s.ColorMap = state::ColorMapFor(1);
         s.colourChangeFlag = 1;
     };
     console.Press('4');

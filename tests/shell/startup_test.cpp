@@ -90,7 +90,7 @@ TEST_F(StartUpTest, MonochromeHidesTheNameAndShowsTheYearInBlack) {
     ASSERT_EQ(waits.size(), 2U);
     ExpectBigLetters(waits[0], 5, 9, 8, 0x77, 0x77);
     ExpectBigLetters(waits[0], 17, 24, 4, 0x77, 0x70, 7);
-    EXPECT_EQ(state.ColorMap, ColorMapFor(1));
+    EXPECT_EQ(state.ColorMap, state::ColorMapFor(1));
 }
 
 TEST_F(StartUpTest, NoColourAskedShowsTheMonochromeMapAndKeepsTheSettings) {
@@ -99,14 +99,14 @@ TEST_F(StartUpTest, NoColourAskedShowsTheMonochromeMapAndKeepsTheSettings) {
     finished = RunsToItsEnd([this] { StartUp(state, /*noColour=*/true); });
     ASSERT_EQ(waits.size(), 2U);
     ExpectBigLetters(waits[0], 5, 9, 8, 0x77, 0x77);
-    EXPECT_EQ(state.ColorMap, ColorMapFor(1));
+    EXPECT_EQ(state.ColorMap, state::ColorMapFor(1));
     EXPECT_EQ(state.settings.Monochrome, 0); // Configure System writes the user's own choice
 }
 
 TEST(ColorMap, BothMapsSlotBySlot) {
-    EXPECT_EQ(ColorMapFor(0),
+    EXPECT_EQ(state::ColorMapFor(0),
               (state::ColorMapSlots{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
-    EXPECT_EQ(ColorMapFor(1),
+    EXPECT_EQ(state::ColorMapFor(1),
               (state::ColorMapSlots{0, 0, 7, 7, 7, 7, 7, 7, 0, 15, 15, 15, 15, 15, 15, 15}));
 }
 
