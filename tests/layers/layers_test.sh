@@ -60,11 +60,14 @@ expect fail state/program_state.cpp entry/data_entry.h
 expect fail entry/data_entry.cpp reports/print_reports.h
 expect fail config/configure_system.cpp shell/main_menu.h
 expect fail screen/window.cpp platform/terminal/terminal_console.h
-# The screen-free libraries of reports and config.
+# The screen-free libraries of reports, entry and config.
 expect fail reports/deduction.cpp screen/video.h
 expect fail reports/print_run.cpp state/program_state.h
 expect fail config/settings_file.cpp state/program_state.h
 expect fail config/settings_file.cpp screen/video.h
+expect fail entry/entry_rules.cpp state/program_state.h
+expect fail entry/form_fields.h screen/field_editor.h
+expect pass entry/data_entry.cpp entry/entry_rules.h
 # A header that is not there.
 expect fail shell/main_menu.cpp - shell/gone.h
 # A folder's internal headers.
