@@ -7,8 +7,8 @@ namespace larkspan::state {
 ColorMapSlots ColorMapFor(int monochrome) {
     ColorMapSlots map{};
     for (std::size_t slot = 0; slot < map.size(); ++slot) {
-        map.at(slot) = monochrome != 0 ? kColorMapTable.at(slot).monochrome
-                                       : kColorMapTable.at(slot).colour;
+        map.at(slot) =
+            monochrome != 0 ? kColorMapTable.at(slot).monochrome : kColorMapTable.at(slot).colour;
     }
     return map;
 }

@@ -60,21 +60,21 @@ inline constexpr Slots kMenu{0, 3};    // the window, its title and the items
 inline constexpr Slots kMenuBar{1, 7}; // the highlight bar
 
 // The grey dialogs.
-inline constexpr Slots kDialog{0, 7};     // the window and its plain text
-inline constexpr Slots kDialogText{1, 7}; // what it tells or asks: headings, prompts, notices
-inline constexpr Slots kDialogKey{15, 7}; // the letters that answer it
-inline constexpr Slots kAnswer{15, 1};    // the answer being typed into its field
+inline constexpr Slots kDialog{0, 7};          // the window and its plain text
+inline constexpr Slots kDialogText{1, 7};      // what it tells or asks: headings, prompts, notices
+inline constexpr Slots kDialogKey{15, 7};      // the letters that answer it
+inline constexpr Slots kAnswer{15, 1};         // the answer being typed into its field
 inline constexpr Slots kFileNamePrompt{1, 15}; // the file selection's "Enter File Name,"
 
 // Errors, warnings, help and the exit.
-inline constexpr Slots kErrorBox{15, 4};   // the window, its title, message and caption
-inline constexpr Slots kErrorText{14, 4};  // the lines of a box of the form
-inline constexpr Slots kWarningBox{4, 7};  // a red-framed grey box: a file that does not
-                                           // exist, the SSN hint, the property's life
-inline constexpr Slots kHelpBox{15, 2};    // the window, its title and " Any Key Exits Help "
-inline constexpr Slots kHelpText{0, 2};    // the lines of a help window
-inline constexpr Slots kExitBox{15, 6};    // the exit confirmation
-inline constexpr Slots kExitKey{14, 6};    // its "Y"
+inline constexpr Slots kErrorBox{15, 4};    // the window, its title, message and caption
+inline constexpr Slots kErrorText{14, 4};   // the lines of a box of the form
+inline constexpr Slots kWarningBox{4, 7};   // a red-framed grey box: a file that does not
+                                            // exist, the SSN hint, the property's life
+inline constexpr Slots kHelpBox{15, 2};     // the window, its title and " Any Key Exits Help "
+inline constexpr Slots kHelpText{0, 2};     // the lines of a help window
+inline constexpr Slots kExitBox{15, 6};     // the exit confirmation
+inline constexpr Slots kExitKey{14, 6};     // its "Y"
 inline constexpr Slots kAfterExitKey{3, 1}; // in force once its key is read
 
 // The main screen, and data entry's rows around the form.
