@@ -3,8 +3,10 @@
 #include "platform/errors/runtime_error.h"
 #include "platform/files/files.h"
 #include "screen/video.h"
+#include "state/error_window.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 namespace larkspan::entry {
@@ -85,6 +87,34 @@ private:
     std::size_t pos_ = 0;
 };
 
+// What was read of a file cut at the cap ends in the middle of some line:
+// only the whole lines before it count.
+std::string_view WholeLines(std::string_view read) {
+    if (read.size() < kMostHelpBytes) {
+        return read;
+    }
+    const std::size_t lastEnd = read.find_last_of("\r\n");
+    return read.substr(0, lastEnd == std::string_view::npos ? 0 : lastEnd + 1);
+}
+
+// The topic's lines from the help file, read afresh (nothing of it is kept),
+// or nothing when the file cannot give them. Its run-time error shows its
+// window here and goes no further: the main menu's handler would leave the
+// form and drop the chosen file, losing everything typed over a help text.
+// The form's screen, put back afterwards, covers the error window too.
+std::optional<std::vector<std::string>> TopicFromFile(ProgramState& state, int topic) {
+    try {
+        const std::string read = platform::ReadRegularFile(kHelpFileName, kMostHelpBytes,
+                                                           platform::BeyondLimit::KeepStart);
+        return HelpTopicText(WholeLines(read), topic);
+    } catch (const platform::RunTimeError& error) {
+        state::ShowErrorWindow(state, error.Code());
+        state.LastKey.clear();
+        WaitForAnyKey(state);
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 const HelpTopic& HelpTopicFor(int topic) {
@@ -129,19 +159,16 @@ void ShowFieldHelp(ProgramState& state, int topic) {
                        .title = help.title,
                        .titleSlot = roles::kHelpBox.foreground});
     SetSlotColours(state, roles::kHelpText);
-    {
-        // Nothing of the file is kept: it is read again for the next request.
-        const std::vector<std::string> lines =
-            HelpTopicText(platform::ReadRegularFile(kHelpFileName, kMostHelpBytes), topic);
+    if (const std::optional<std::vector<std::string>> lines = TopicFromFile(state, topic)) {
         At at{kHelpTop + 1, kTextColumn};
-        for (const std::string& line : lines) {
+        for (const std::string& line : *lines) {
             WriteInSlots(state, line, at, roles::kHelpText);
             ++at.row;
         }
+        WriteInSlots(state, kAnyKey, At{help.bottom + 1, 33}, roles::kHelpBox);
+        SetSlotColours(state, roles::kHelpText);
+        screen::WaitKey(state.console);
     }
-    WriteInSlots(state, kAnyKey, At{help.bottom + 1, 33}, roles::kHelpBox);
-    SetSlotColours(state, roles::kHelpText);
-    screen::WaitKey(state.console);
     SetSlotColours(state, roles::kFormValue);
     RestoreScreen(state, Buffer::Dialog);
 }

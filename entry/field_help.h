@@ -18,8 +18,9 @@ inline constexpr int kHelpTopics = 27;
 // The markers of topics 2 to 26 are looked for within this many lines; topic
 // 27's text follows the 126th line.
 inline constexpr int kHelpSearchLines = 126;
-// The most a help file may hold: 129 lines of some 60 characters as shipped;
-// a far larger file is no help file, and is refused unread.
+// The most of the help file that is read: its topics lie in its first 133
+// lines (129 as shipped, of some 60 characters each); the rest of a longer
+// file is left unread.
 inline constexpr std::size_t kMostHelpBytes = std::size_t{64} * 1024;
 
 struct HelpTopic {
@@ -40,9 +41,12 @@ const HelpTopic& HelpTopicFor(int topic);
 std::vector<std::string> HelpTopicText(std::string_view content, int topic);
 
 // The help window of a topic over the screen, until a key is pressed; the
-// screen is then put back from buffer 2. A missing help file is the run-time
-// error "file not found" (53); one that is no regular file, or larger than
-// kMostHelpBytes, is 64.
+// screen is then put back from buffer 2. The file is read up to
+// kMostHelpBytes; a topic beyond that is one the file ends before. A help
+// file that cannot give the topic (missing: 53; ending too soon: 62; no
+// regular file: 64) shows the error window of its run-time error instead,
+// and after a key the screen is put back all the same: the form goes on
+// with everything typed and its file still chosen.
 void ShowFieldHelp(state::ProgramState& state, int topic);
 
 // The property-life question's own help, over buffer 3.

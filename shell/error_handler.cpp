@@ -1,113 +1,23 @@
 #include "shell/error_handler.h"
 
 #include "platform/errors/runtime_error.h"
-#include "screen/video.h"
-#include "shell/startup.h"
-
-#include <string>
+#include "state/colours.h"
+#include "state/error_window.h"
 
 namespace larkspan::shell {
 
-using screen::Frame;
-using screen::Shadow;
-using state::At;
 using state::Buffer;
-using state::DrawWindow;
 using state::ProgramState;
-using state::RestoreScreen;
-using state::SaveScreen;
-using state::SetSlotColours;
-using state::WriteInSlots;
-namespace roles = state::roles;
-using state::WriteLinesInSlots;
-namespace errors = platform::errors;
-
-namespace {
-
-struct Message {
-    int column;
-    const char* text;
-};
-
-// The message of a planned error, or nothing for an unplanned one.
-const Message* PlannedMessage(int code) {
-    static constexpr Message kDeviceNotAvailable{16, "Printer/Device Not Available"};
-    static constexpr Message kOutOfPaper{16, "   Printer Out of Paper"};
-    static constexpr Message kDiskFull{26, "Disk Full"};
-    static constexpr Message kBadFileName{24, "Bad File Name"};
-    static constexpr Message kNotReady{20, "Disk Drive Not Ready"};
-    static constexpr Message kBadDisk{21, "Disk Error/Bad Disk"};
-    static constexpr Message kPathAccess{16, "Path/File Access Error,"};
-    switch (code) {
-    case errors::DeviceTimeout:
-    case errors::DeviceFault:
-    case errors::DeviceIoError:
-    case errors::DeviceUnavailable:
-        return &kDeviceNotAvailable;
-    case errors::OutOfPaper:
-        return &kOutOfPaper;
-    case errors::DiskFull:
-        return &kDiskFull;
-    case errors::BadFileName:
-        return &kBadFileName;
-    case errors::DiskNotReady:
-        return &kNotReady;
-    case errors::DiskMediaError:
-        return &kBadDisk;
-    case errors::PathFileAccess:
-    case errors::PathNotFound:
-        return &kPathAccess;
-    default:
-        return nullptr;
-    }
-}
-
-void DrawErrorWindow(ProgramState& state, int bottom, int right) {
-    DrawWindow(state, {.top = 10,
-                       .left = 15,
-                       .bottom = bottom,
-                       .right = right,
-                       .frame = Frame::Single,
-                       .colours = roles::kErrorBox,
-                       .shadow = Shadow::GreyLowerLeft,
-                       .title = " ERROR ",
-                       .titleSlot = roles::kErrorBox.foreground});
-}
-
-} // namespace
 
 void ReportRunTimeError(ProgramState& state, int code) {
-    state.console.Beep();
     SaveScreen(state, Buffer::Function);
-    if (const Message* message = PlannedMessage(code)) {
-        DrawErrorWindow(state, 13, 44);
-        WriteInSlots(state, message->text, At{12, message->column}, roles::kErrorBox);
-        if (code == errors::PathFileAccess || code == errors::PathNotFound) {
-            WriteInSlots(state, "   or Path Not Found.", At{13, 16}, roles::kErrorBox);
-        }
-        WriteInSlots(state, " Press ENTER for Main Menu ", At{14, 17}, roles::kErrorBox);
-        if (code == errors::BadFileName) {
-            state.CurrentFileName.clear();
-        }
-    } else {
-        DrawErrorWindow(state, 15, 75);
-        WriteInSlots(state, "OOPS !", At{10, 17}, roles::kErrorBox);
-        WriteInSlots(state, " Error #:  " + (" " + std::to_string(code)), At{10, 58},
-                     roles::kErrorBox);
-        WriteLinesInSlots(state,
-                          {
-                              "Some kind of Error occured that we didn't plan on.  If you",
-                              "got this error message, please define your actions that",
-                              "created this error and the Error # above, and contact us.",
-                              "Our address and phone # is in the manual.",
-                          },
-                          At{12, 16}, roles::kErrorBox);
-        WriteInSlots(state, " Press Any Key for Main Menu ", At{16, 30}, roles::kErrorBox);
+    state::ShowErrorWindow(state, code);
+    if (code == platform::errors::BadFileName || !state::IsPlannedError(code)) {
         state.CurrentFileName.clear();
     }
     state.LastKey.clear();
     WaitForAnyKey(state);
-    SetSlotColours(state, roles::kInForce);
+    SetSlotColours(state, state::roles::kInForce);
     RestoreScreen(state, Buffer::Function);
 }
 

@@ -15,12 +15,6 @@ using state::SlotAttribute;
 using state::WriteInSlots;
 namespace roles = state::roles;
 
-void WaitForAnyKey(ProgramState& state) {
-    platform::Key key = screen::WaitKey(state.console);
-    state.LastKey = key.Extended() ? std::string{'\0', static_cast<char>(key.scan)}
-                                   : std::string(1, static_cast<char>(key.ascii));
-}
-
 void ShowTitleScreen(ProgramState& state) {
     DrawWindow(state, {.top = 2,
                        .left = 2,

@@ -14,7 +14,6 @@ void StartUp(state::ProgramState& state, bool noColour = false);
 void ShowTitleScreen(state::ProgramState& state);
 void ShowIntroductionScreen(state::ProgramState& state);
 
-// Waits for any key, which is used up; it is kept in LastKey.
-void WaitForAnyKey(state::ProgramState& state);
+using state::WaitForAnyKey;
 
 } // namespace larkspan::shell

@@ -51,6 +51,12 @@ void DrawWindow(ProgramState& state, const Window& window) {
     screen::WINDOW(state.console, w);
 }
 
+void WaitForAnyKey(ProgramState& state) {
+    platform::Key key = screen::WaitKey(state.console);
+    state.LastKey = key.Extended() ? std::string{'\0', static_cast<char>(key.scan)}
+                                   : std::string(1, static_cast<char>(key.ascii));
+}
+
 void SaveScreen(ProgramState& state, Buffer buffer) {
     screen::SaveScreen(state.Saved(buffer), state.Video());
 }

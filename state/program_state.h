@@ -112,6 +112,9 @@ void WriteLinesInSlots(ProgramState& state, std::initializer_list<std::string_vi
 // are used up by the drawing, as they always are.
 void DrawWindow(ProgramState& state, const Window& window);
 
+// Waits for any key, which is used up; it is kept in LastKey.
+void WaitForAnyKey(ProgramState& state);
+
 // The whole screen into one of the saved screens, and back.
 void SaveScreen(ProgramState& state, Buffer buffer);
 void RestoreScreen(ProgramState& state, Buffer buffer);

@@ -258,7 +258,8 @@ namespace {
 
 } // namespace
 
-std::string ReadRegularFile(const std::string& path, std::size_t limit) {
+std::string ReadRegularFile(const std::string& path, std::size_t limit, BeyondLimit beyond) {
+    const bool keepStart = beyond == BeyondLimit::KeepStart;
     if (path.empty() || HasZeroByte(path)) {
         throw RunTimeError(errors::BadFileName);
     }
@@ -283,16 +284,18 @@ std::string ReadRegularFile(const std::string& path, std::size_t limit) {
         RaiseErrno(errno, ErrorContext::OpenForReading);
     }
     if (!S_ISREG(status.st_mode) ||
-        (status.st_size > 0 && static_cast<std::size_t>(status.st_size) > limit)) {
+        (!keepStart && status.st_size > 0 && static_cast<std::size_t>(status.st_size) > limit)) {
         throw RunTimeError(errors::BadFileName);
     }
     // The size told is not trusted (some files tell none): the file is read
-    // to its end, one byte past the limit at most, in pieces, so that what is
-    // held grows only with what the file holds.
+    // to its end, one byte past the limit at most (to the limit when only its
+    // start is kept), in pieces, so that what is held grows only with what the
+    // file holds.
+    const std::size_t most = keepStart ? limit : limit + 1;
     std::string content;
     char piece[8192];
-    while (content.size() <= limit) {
-        const std::size_t wanted = std::min(sizeof piece, limit + 1 - content.size());
+    while (content.size() < most) {
+        const std::size_t wanted = std::min(sizeof piece, most - content.size());
         const ssize_t got = ::read(fd.Get(), piece, wanted);
         if (got < 0) {
             if (errno == EINTR) {
@@ -304,6 +307,9 @@ std::string ReadRegularFile(const std::string& path, std::size_t limit) {
             return content;
         }
         content.append(piece, static_cast<std::size_t>(got));
+    }
+    if (keepStart) {
+        return content;
     }
     throw RunTimeError(errors::BadFileName);
 }

@@ -30,8 +30,12 @@ std::string CaseBlindName(const std::string& path);
 // that a named pipe or a device can never hang the program, and read up to
 // `limit` bytes. Missing: 53; in a folder that is not there: 76. Not a
 // regular file, or longer than `limit`: 64 (the file is none this program can
-// use). Others through the errno table.
-std::string ReadRegularFile(const std::string& path, std::size_t limit);
+// use). Others through the errno table. A reader that needs only the start
+// of a file asks to keep it: a longer file then gives its first `limit`
+// bytes, and the rest is left unread.
+enum class BeyondLimit { Refuse, KeepStart };
+std::string ReadRegularFile(const std::string& path, std::size_t limit,
+                            BeyondLimit beyond = BeyondLimit::Refuse);
 
 // Replaces the file's content so that it is never seen half written: the bytes
 // go to a temporary file beside it, which is flushed to the disk and renamed

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <utility>
 
 namespace larkspan::e2e {
 namespace {
@@ -143,6 +144,103 @@ TEST(DataEntry, WholeRecordTypedSavedShownAgainAndAChangeThrownAway) {
     ASSERT_TRUE(FormGone(t)) << t.Screen();
     t.Settle();
     EXPECT_EQ(testing::ReadBytes(file.string()), saved);
+}
+
+// Help asked for without a help file beside the program: the error window
+// shows, and then the form is back in the same field with everything typed,
+// in the form and in the day care window alike; the property-life question's
+// help is built in. The form saves what was typed into the file still chosen.
+TEST(DataEntry, HelpWithoutAHelpFileCostsTheFormNothing) {
+    Options options;
+    options.program = Terminal::LarkspanBinary();
+    options.dataFiles = {"QOV90.CFG"};
+    Terminal t(options);
+    ToMainMenu(t);
+    t.Type("2");
+    ASSERT_TRUE(t.WaitFor("Enter File Name,")) << t.Screen();
+    t.Type("jones\r");
+    ASSERT_TRUE(t.WaitFor("JONES Does Not Exist")) << t.Screen();
+    t.Type("Y");
+    ASSERT_TRUE(t.WaitForAt(1, 35, "Data Entry")) << t.Screen();
+
+    auto errorShownAndGone = [&t] {
+        EXPECT_TRUE(t.WaitFor("OOPS !")) << t.Screen();
+        EXPECT_TRUE(t.WaitFor(" Error #:   53")) << t.Screen();
+        t.Type(" ");
+        EXPECT_TRUE(t.WaitUntil([&] { return t.Screen().find("OOPS") == std::string::npos; }))
+            << t.Screen();
+        t.Settle();
+    };
+    // In the form: F1 in the middle initial.
+    t.Type("mary\rk");
+    t.Press(Key::F1);
+    errorShownAndGone();
+    EXPECT_EQ(t.Text(3, 13, 4), "Mary");
+    EXPECT_EQ(t.Text(3, 32, 1), "K");
+    EXPECT_EQ(t.Text(25, 1, 9), "JONES.QOV");
+    EXPECT_EQ((std::pair{t.Cursor().row, t.Cursor().column}), (std::pair{3, 32}));
+
+    // In the day care window: F1 in the hours.
+    t.Type("\rjones\r123456789\r");
+    Retype(t, 4, "1800");
+    Retype(t, 3, "300");
+    t.Type("Y\r");
+    ASSERT_TRUE(t.WaitFor("Day Care Info")) << t.Screen();
+    t.Press(Key::Del);
+    t.Press(Key::Del);
+    t.Type("40");
+    t.Press(Key::F1);
+    errorShownAndGone();
+    EXPECT_NE(t.Row(7).find("Day Care Info"), std::string::npos) << t.Screen();
+    EXPECT_EQ(t.Text(8, 62, 3), " 40");
+    EXPECT_EQ((std::pair{t.Cursor().row, t.Cursor().column}), (std::pair{8, 62}));
+    t.Type("\r");
+    Retype(t, 2, "50");
+    ASSERT_TRUE(t.WaitUntil([&] { return t.Row(8).find("Average hours") == std::string::npos; }))
+        << t.Screen();
+
+    // In the property-life question: its own help, no file needed.
+    t.Type("Y\r");
+    Retype(t, 6, "031684");
+    t.Type("Y\r");
+    ASSERT_TRUE(t.WaitFor("Your property is classified as 18 yr real property")) << t.Screen();
+    t.Press(Key::F1);
+    ASSERT_TRUE(t.WaitFor("Help - Property Life Period")) << t.Screen();
+    t.Type(" ");
+    ASSERT_TRUE(t.WaitUntil([&] { return t.Screen().find("Property Life") == std::string::npos; }))
+        << t.Screen();
+    EXPECT_NE(t.Screen().find("Which life period did you choose"), std::string::npos);
+    t.Type("18\r");
+    ASSERT_TRUE(t.WaitUntil([&] { return t.Row(10).find("classified") == std::string::npos; }))
+        << t.Screen();
+    t.Press(Key::Esc);
+    ASSERT_TRUE(t.WaitFor("Save this Input? (Y/N)")) << t.Screen();
+    t.Type("Y");
+    ASSERT_TRUE(FormGone(t)) << t.Screen();
+
+    record::TaxRecord typed;
+    record::FreshTaxRecord(typed);
+    typed.FirstName = "Mary";
+    typed.MiddleInitial = "K";
+    typed.LastName = "Jones";
+    typed.Ssn = "123456789";
+    typed.HomeArea = 1800;
+    typed.OfficeArea = 300;
+    typed.DaycareProvider = 1;
+    typed.HoursPerWeek = 40;
+    typed.WeeksPerYear = 50;
+    typed.InServiceDate = "031684";
+    typed.StraightLine = 1;
+    typed.LifePeriod = 18;
+    EXPECT_EQ(testing::ReadBytes((t.Directory() / "JONES.QOV").string()), RecordBytes(typed));
+
+    // The file is still chosen: Data Entry opens it without asking.
+    t.Settle();
+    t.Type("2");
+    ASSERT_TRUE(t.WaitForAt(1, 35, "Data Entry")) << t.Screen();
+    t.Settle();
+    EXPECT_EQ(t.Text(25, 1, 9), "JONES.QOV");
+    EXPECT_EQ(t.Text(3, 13, 4), "Mary");
 }
 
 } // namespace

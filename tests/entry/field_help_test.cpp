@@ -6,6 +6,7 @@
 #include "tests/support/runtime_error_code.h"
 
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace larkspan::entry {
@@ -230,28 +231,80 @@ TEST_F(FieldHelp, PropertyLifeHelpIsBuiltInAndGoesBackToTheQuestion) {
     EXPECT_TRUE(testing::ExpectCursor(Page(), {11, 70, true}));
 }
 
-// A missing help file, or one that ends too soon, ends the form with the
-// run-time error; nothing typed before is saved.
-TEST_F(EntryTest, MissingOrShortHelpFileIsARunTimeErrorAndNothingIsSaved) {
-    console.Type("ann").Press(kF1);
-    EXPECT_EQ(RunTimeErrorCode([this] { DataEntry(state); }), platform::errors::FileNotFound);
-    EXPECT_EQ(FileRecord(), AsStored(FreshRecord()));
+// A help file longer than its cap is read up to the cap: the topics in
+// what was read show as in any help file.
+TEST_F(EntryTest, AHelpFileLongerThanItsCapShowsItsTopics) {
+    testing::WriteBytes(dir.File(kHelpFileName),
+                        Content(LaidOutLines()) + Content({std::string(kMostHelpBytes, 'x')}));
+    for (int field : {1, 8}) { // topic 1 and topic 27, the last of the file's topics
+        SCOPED_TRACE("field " + std::to_string(field));
+        waits.clear();
+        state.record = TaxRecord{};
+        EXPECT_FALSE(Run(Keys({Times(field - 1, kEnter), kF1, "q"})));
+        ASSERT_GE(waits.size(), 3U);
+        const int topic = Field(field).helpTopic;
+        const std::vector<std::string> text = TextOf(topic);
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            EXPECT_TRUE(
+                ExpectScreen(waits[waits.size() - 2], 11 + static_cast<int>(i), 15, {text[i]}));
+        }
+        EXPECT_TRUE(testing::ExpectSamePage(Page(), waits[waits.size() - 3]));
+        EXPECT_TRUE(InField(field));
+    }
+}
 
-    WriteHelpFile({"1"});
-    console.Press(kF1);
-    EXPECT_EQ(RunTimeErrorCode([this] { DataEntry(state); }), platform::errors::InputPastEnd);
-    EXPECT_EQ(FileRecord(), AsStored(FreshRecord()));
-
-    // A directory of that name is no help file, and neither is a huge file:
-    // both are refused without a wait or a read of it all.
-    std::filesystem::remove(dir.File(kHelpFileName));
-    std::filesystem::create_directory(dir.File(kHelpFileName));
-    console.Press(kF1);
-    EXPECT_EQ(RunTimeErrorCode([this] { DataEntry(state); }), platform::errors::BadFileName);
-    std::filesystem::remove(dir.File(kHelpFileName));
-    testing::WriteBytes(dir.File(kHelpFileName), std::string(kMostHelpBytes + 1, 'x'));
-    console.Press(kF1);
-    EXPECT_EQ(RunTimeErrorCode([this] { DataEntry(state); }), platform::errors::BadFileName);
+// A help file the form cannot use costs it nothing: the error window shows
+// over the help window as the error handler draws it, and after a key the
+// form is back in the same field, every value typed so far kept and the data
+// file still chosen. A topic beyond the cap is a file that ends too soon.
+TEST_F(EntryTest, AHelpFileFaultShowsItsErrorAndTheFormComesBackAsItWas) {
+    struct Fault {
+        const char* why;
+        std::function<void()> make; // the help file as it is
+        int row;
+        int column;
+        const char* shown; // in the error window
+    };
+    const std::string helpFile = dir.File(kHelpFileName);
+    const Fault faults[] = {
+        {"missing", [] {}, 10, 58, " Error #:   53"},
+        {"ending too soon",
+         [this] {
+             WriteHelpFile({"1", "t1 l1"});
+         },
+         10, 58, " Error #:   62"},
+        {"a folder of that name", [&] { std::filesystem::create_directory(helpFile); }, 12, 24,
+         "Bad File Name"},
+        {"the topic beyond the cap",
+         [&] {
+             testing::WriteBytes(helpFile, Content({std::string(kMostHelpBytes - 5, 'x')}) +
+                                               Content(LaidOutLines()));
+         },
+         10, 58, " Error #:   62"},
+    };
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.why);
+        std::filesystem::remove_all(helpFile);
+        fault.make();
+        waits.clear();
+        state.record = TaxRecord{};
+        // F1 in the middle initial, after a first name and an initial typed.
+        EXPECT_FALSE(Run(Keys({"ann", kEnter, "b", kF1, " "})));
+        ASSERT_GE(waits.size(), 3U);
+        const platform::ScreenPage& error = waits[waits.size() - 2];
+        EXPECT_TRUE(ExpectScreen(error, fault.row, fault.column, {fault.shown}))
+            << testing::ScreenRows(error);
+        const FormField& initial = Field(2);
+        EXPECT_TRUE(testing::UnchangedOutside(waits[waits.size() - 3], Page(), initial.row,
+                                              initial.column, initial.row, initial.column + 1));
+        EXPECT_TRUE(InField(2));
+        TaxRecord typed = FreshRecord();
+        typed.FirstName = "Ann";
+        typed.MiddleInitial = "B";
+        EXPECT_EQ(AsStored(state.record), AsStored(typed));
+        EXPECT_EQ(state.CurrentFileName, "SMITH");
+        EXPECT_EQ(FileRecord(), AsStored(FreshRecord())) << "nothing saved yet";
+    }
 }
 
 } // namespace

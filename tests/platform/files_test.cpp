@@ -80,6 +80,27 @@ TEST(ReadRegularFile, TrustsTheBytesNotTheSizeTold) {
               errors::BadFileName);
 }
 
+// A reader that needs only the start of a file gets it from a longer one,
+// without reading the rest; everything that is no regular file is refused
+// as before.
+TEST(ReadRegularFile, KeepingTheStartReadsALongerFileUpToTheLimit) {
+    TempDir dir;
+    WriteBytes(dir.File("TEN"), "0123456789");
+    WriteBytes(dir.File("HUGE"), "x");
+    fs::resize_file(dir.File("HUGE"), 1ULL << 30);
+    fs::create_directory(dir.File("DIR"));
+    constexpr BeyondLimit kKeep = BeyondLimit::KeepStart;
+    EXPECT_EQ(ReadRegularFile(dir.File("TEN"), 4, kKeep), "0123");
+    EXPECT_EQ(ReadRegularFile(dir.File("TEN"), 10, kKeep), "0123456789");
+    EXPECT_EQ(ReadRegularFile(dir.File("TEN"), 11, kKeep), "0123456789");
+    EXPECT_EQ(ReadRegularFile(dir.File("HUGE"), 3, kKeep), std::string("x\0\0", 3));
+    EXPECT_EQ(ReadRegularFile("/proc/self/status", 5, kKeep), "Name:");
+    EXPECT_EQ(RunTimeErrorCode([&] { ReadRegularFile(dir.File("NONE"), 4, kKeep); }),
+              errors::FileNotFound);
+    EXPECT_EQ(RunTimeErrorCode([&] { ReadRegularFile(dir.File("DIR"), 4, kKeep); }),
+              errors::BadFileName);
+}
+
 TEST(CreateNewFile, CreatesWholeOrNotAtAllAndNeverOverAName) {
     TempDir dir;
     CreateNewFile(dir.File("NEW"), "content", 0600);

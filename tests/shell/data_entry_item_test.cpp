@@ -1,5 +1,5 @@
 // Main menu item 2 starts the data entry form after its file check, and the
-// menu is whole again when the form has gone, or after a help file error.
+// menu is whole again when the form has gone, also after a help file error.
 
 #include "record/tax_file.h"
 #include "shell/main_menu.h"
@@ -41,19 +41,25 @@ TEST_F(DataEntryItem, StartsTheFormAndComesBackToTheMenuAsItWas) {
     EXPECT_TRUE(testing::ExpectSamePage(waits[3], waits[0], testing::PageCursor::Ignored));
 }
 
-// A missing help file is an unplanned error: the OOPS window with 53, then
-// a fresh main screen with no file chosen; nothing typed was saved.
-TEST_F(DataEntryItem, MissingHelpFileShowsError53AndDropsTheFile) {
-    console.Press('2').Type("ann").Press(kF1).Press(kEnter);
+// A missing help file shows the OOPS window with 53 as any unplanned error
+// does; then the form comes back with what was typed, the file still chosen,
+// and saves it; the menu afterwards is whole.
+TEST_F(DataEntryItem, MissingHelpFileShowsError53AndTheFormGoesOn) {
+    console.Press('2').Type("ann").Press(kF1).Press(kEnter).Press(kEsc).Press('Y');
     EXPECT_FALSE(Run());
-    ASSERT_GE(waits.size(), 3U);
-    EXPECT_TRUE(ExpectScreen(waits[waits.size() - 2], 10, 17, {"OOPS !"}));
-    EXPECT_TRUE(ExpectScreen(waits[waits.size() - 2], 10, 58, {" Error #:   53"}));
-    EXPECT_TRUE(state.CurrentFileName.empty());
-    EXPECT_TRUE(ExpectScreen(Page(), 6, 14, {"2 - Data Entry"}));
+    // The waits: the menu, the form for each key up to F1, the error, the
+    // form again for Esc, the save prompt, the menu.
+    ASSERT_EQ(waits.size(), 9U);
+    const platform::ScreenPage& error = waits[5];
+    EXPECT_TRUE(ExpectScreen(error, 10, 17, {"OOPS !"}));
+    EXPECT_TRUE(ExpectScreen(error, 10, 58, {" Error #:   53"}));
+    EXPECT_TRUE(ExpectScreen(waits[6], 1, 35, {"Data Entry"}));
+    EXPECT_TRUE(testing::ExpectCursor(waits[6], {3, 13, true})) << "back in the first name";
+    EXPECT_EQ(state.CurrentFileName, "SMITH");
+    EXPECT_TRUE(testing::ExpectSamePage(Page(), waits[0], testing::PageCursor::Ignored));
     record::TaxRecord saved;
     record::TaxFile::OpenTaxFile(dir.File("SMITH.QOV")).ReadTaxRecord(saved);
-    EXPECT_EQ(saved.FirstName, std::string(15, ' '));
+    EXPECT_EQ(saved.FirstName, "Ann" + std::string(12, ' '));
 }
 
 } // namespace

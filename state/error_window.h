@@ -1,0 +1,19 @@
+#pragma once
+
+// The window of a run-time error, shared by the one error handler of the
+// main menu and by the field help, whose file errors never leave the form.
+
+#include "state/program_state.h"
+
+namespace larkspan::state {
+
+// True for the errors the program plans for, each with a message of its
+// own; any other code is unplanned and shows the OOPS window.
+bool IsPlannedError(int code);
+
+// The beep and the error's window over the screen. It saves and restores
+// no screen, drops no file and waits for no key: its caller does what its
+// place in the program needs, then empties LastKey and waits for any key.
+void ShowErrorWindow(ProgramState& state, int code);
+
+} // namespace larkspan::state
