@@ -50,7 +50,9 @@ struct Haru {
 
 Haru LoadHaru() {
     Haru haru;
-    void* library = OpenSharedLibrary({"libhpdf-" HPDF_VERSION_TEXT ".so", "libhpdf.so"});
+    // The soname of the libharu whose header the program was built with:
+    // another version's library may differ in its interface.
+    void* library = OpenSharedLibrary({"libhpdf-" HPDF_VERSION_TEXT ".so"});
     if (library == nullptr) {
         return haru;
     }

@@ -5,12 +5,12 @@
 
 namespace larkspan::platform {
 
-// A library opened while the program runs rather than when it starts, for
+// A library opened on first use rather than when the program starts, for
 // the parts only some runs need (the print system, PDF printouts): a start
-// that does not need them loads none of them, and the program can stay one
-// static binary (see shell/CMakeLists.txt for what that asks of the C
-// library). The first of `names` that opens is kept open for the rest of
-// the run; nullptr when none does.
+// that does not need them loads none of them (libcups alone would bring
+// some thirty libraries). `names` are sonames, never the development
+// package's unversioned link. The first that opens is kept open for the
+// rest of the run; nullptr when none does.
 inline void* OpenSharedLibrary(std::initializer_list<const char*> names) {
     for (const char* name : names) {
         if (void* library = dlopen(name, RTLD_NOW | RTLD_LOCAL)) {
