@@ -499,10 +499,7 @@ int main(int argc, char** argv) {
                 "  start-up time: %s\n"
                 "  form idle: %s    form keystrokes: %s\n\n",
                 idleOk ? ok : over, bytesOk ? ok : over, menuIdleOk ? ok : over, moveOk ? ok : over,
-                startOk ? ok : over, formIdleOk ? ok : over,
-                keystrokesOk ? ok : over);
-    return idleOk && bytesOk && menuIdleOk && moveOk && startOk && formIdleOk &&
-                   keystrokesOk
-               ? 0
-               : 1;
+                startOk ? ok : over, formIdleOk ? ok : over, keystrokesOk ? ok : over);
+    return idleOk && bytesOk && menuIdleOk && moveOk && startOk && formIdleOk && keystrokesOk ? 0
+                                                                                              : 1;
 }
