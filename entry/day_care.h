@@ -6,8 +6,9 @@
 
 namespace larkspan::entry {
 
-// Shows the window over buffer 3 and edits the hours and the weeks until the
-// window is closed; the form's edit colours are then 0/7.
+// Shows the window over the Box buffer and edits the hours and the weeks
+// until the window is closed; the form's edits are then in the window's own
+// colours (0/7).
 void DayCareWindow(state::ProgramState& state, state::Slots& editColours);
 
 } // namespace larkspan::entry

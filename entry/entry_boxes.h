@@ -8,21 +8,21 @@
 
 namespace larkspan::entry {
 
-// Beeps, shows the refusal's box over buffer 3 until a key is pressed, and
-// puts the screen back.
+// Beeps, shows the refusal's box over the Box buffer until a key is pressed,
+// and puts the screen back.
 void ShowRefusal(state::ProgramState& state, Refusal refusal);
 
-// Beeps and shows the conflict's box over buffer 2 until a key is pressed.
+// Beeps and shows the conflict's box over the Dialog buffer until a key is pressed.
 void ShowRentConflict(state::ProgramState& state, int conflict);
 
-// The hint over the social security number field, drawn over buffer 3; the
-// form restores buffer 3 once the number has been taken.
+// The hint over the social security number field, drawn over the Box buffer;
+// the form puts that buffer back once the number has been taken.
 void ShowSsnHint(state::ProgramState& state);
 
 // What the user answered at the save prompt.
 enum class SaveAnswer { Return, Save, Discard };
 
-// Beeps and asks "Save this Input?" over buffer 3 until R, Y or N (either
+// Beeps and asks "Save this Input?" over the Box buffer until R, Y or N (either
 // case) is pressed; every other key beeps. The screen is put back for
 // Return only: the other answers leave the form.
 SaveAnswer AskToSave(state::ProgramState& state);

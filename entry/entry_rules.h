@@ -39,9 +39,6 @@ bool MustEnterArea(float stored);
 // An amount once stored: below 0 or above the field's upper limit.
 bool AmountOutsideLimits(const FormField& field, float stored);
 
-// Rent conflicts 1 to 7, numbered by the fields 8 to 14 where they are tested.
-inline constexpr int kRentConflicts = 7;
-
 // A date has a value when its numeric value is not 0: "000000" and an
 // empty date have none.
 bool DateHasValue(std::string_view inServiceDate);

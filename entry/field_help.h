@@ -41,7 +41,7 @@ const HelpTopic& HelpTopicFor(int topic);
 std::vector<std::string> HelpTopicText(std::string_view content, int topic);
 
 // The help window of a topic over the screen, until a key is pressed; the
-// screen is then put back from buffer 2. The file is read up to
+// screen is then put back from the Dialog buffer. The file is read up to
 // kMostHelpBytes; a topic beyond that is one the file ends before. A help
 // file that cannot give the topic (missing: 53; ending too soon: 62; no
 // regular file: 64) shows the error window of its run-time error instead,
@@ -49,7 +49,7 @@ std::vector<std::string> HelpTopicText(std::string_view content, int topic);
 // with everything typed and its file still chosen.
 void ShowFieldHelp(state::ProgramState& state, int topic);
 
-// The property-life question's own help, over buffer 3.
+// The property-life question's own help, over the Box buffer.
 void ShowPropertyLifeHelp(state::ProgramState& state);
 
 } // namespace larkspan::entry

@@ -13,7 +13,7 @@ void PrintReports(state::ProgramState& state);
 
 // Print Input Form, main menu item 1: the blank paper form, with its own
 // window, help, page pause and readiness check. Restores the screen the
-// main menu saved in buffer 1 when it ends, however it ends.
+// main menu saved in the Function buffer when it ends, however it ends.
 void PrintInputForm(state::ProgramState& state);
 
 } // namespace larkspan::reports

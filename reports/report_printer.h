@@ -56,8 +56,6 @@ public:
     // Hands what is printed so far to the printer.
     void Flush();
 
-    [[nodiscard]] int Column() const { return column_; }
-
 private:
     platform::PrinterChannel& channel_;
     CancelCheck cancelled_;

@@ -69,7 +69,7 @@ bool FileCheck(ProgramState& state, const MenuFunctions& functions) {
     return true;
 }
 
-void RunInBuffer1(ProgramState& state, const std::function<void(ProgramState&)>& function) {
+void RunInFunctionBuffer(ProgramState& state, const std::function<void(ProgramState&)>& function) {
     SaveScreen(state, Buffer::Function);
     if (function) {
         function(state);
@@ -92,7 +92,7 @@ AfterDispatch Dispatch(ProgramState& state, const MenuFunctions& functions, int 
         }
         return AfterDispatch::Menu;
     case '1':
-        // The blank form puts buffer 1 back itself when it ends.
+        // The blank form puts the Function buffer back itself when it ends.
         SaveScreen(state, Buffer::Function);
         if (functions.printInputForm) {
             functions.printInputForm(state);
@@ -102,19 +102,20 @@ AfterDispatch Dispatch(ProgramState& state, const MenuFunctions& functions, int 
         return AfterDispatch::Menu;
     case '2':
         if (FileCheck(state, functions)) {
-            RunInBuffer1(state, functions.dataEntry ? functions.dataEntry : entry::DataEntry);
+            RunInFunctionBuffer(state,
+                                functions.dataEntry ? functions.dataEntry : entry::DataEntry);
         }
         return AfterDispatch::Menu;
     case '3':
         if (FileCheck(state, functions)) {
-            RunInBuffer1(state, functions.printReports);
+            RunInFunctionBuffer(state, functions.printReports);
         }
         return AfterDispatch::Menu;
     case '4':
-        RunInBuffer1(state, functions.configureSystem);
+        RunInFunctionBuffer(state, functions.configureSystem);
         return state.colourChangeFlag != 0 ? AfterDispatch::Redraw : AfterDispatch::Menu;
     case '5':
-        RunInBuffer1(state, [](ProgramState& s) { RunCommandShell(s); });
+        RunInFunctionBuffer(state, [](ProgramState& s) { RunCommandShell(s); });
         return AfterDispatch::Menu;
     default:
         return AfterDispatch::Menu;

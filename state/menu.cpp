@@ -1,5 +1,6 @@
 #include "state/menu.h"
 
+#include "platform/console/keys.h"
 #include "screen/video.h"
 
 #include <algorithm>
@@ -8,23 +9,34 @@
 
 namespace larkspan::state {
 
+namespace {
+
 namespace keys = platform::keys;
 
+// The menus' key code: an extended key counts by its scan code, so the plain
+// keys "H", "P", ";" and "<" act as Up, Down, F1 and F2 do.
 int MenuCode(platform::Key key) {
     return key.Extended() ? key.scan : key.ascii;
 }
-
-namespace {
 
 bool ChoosesAtOnce(const Menu& menu, int code) {
     return std::ranges::any_of(menu.items, [code](const MenuItem& m) { return m.code == code; }) ||
            std::ranges::find(menu.otherChoices, code) != menu.otherChoices.end();
 }
 
+// The item lit: its bar in the bar's colours.
+void Highlight(ProgramState& state, const Menu& menu, std::size_t item) {
+    const MenuItem& m = menu.items[item];
+    WriteInSlots(state, m.bar, At{m.row, m.barColumn}, menu.barColours);
+}
+
+// The item plain again: the bar's cells cleared, then its plain text.
 void Unhighlight(ProgramState& state, const Menu& menu, std::size_t item) {
     const MenuItem& m = menu.items[item];
-    ShowPlain(state, m, menu.plainColours,
-              menu.plainBlanks != 0 ? menu.plainBlanks : static_cast<int>(m.bar.size()));
+    const std::size_t blanks =
+        menu.plainBlanks != 0 ? static_cast<std::size_t>(menu.plainBlanks) : m.bar.size();
+    WriteInSlots(state, std::string(blanks, ' '), At{m.row, m.barColumn}, menu.plainColours);
+    WriteInSlots(state, m.plain, At{m.row, m.plainColumn}, menu.plainColours);
 }
 
 } // namespace
@@ -35,9 +47,8 @@ void RunMenu(ProgramState& state, const Menu& menu,
     menu.draw(state);
     std::size_t item = 0;
     for (;;) {
-        ShowBar(state, menu.items[item], menu.barColours);
+        Highlight(state, menu, item);
         const int code = MenuCode(screen::WaitKey(state.console));
-        int chosen = 0;
         if (code == keys::Up || code == keys::Down) {
             Unhighlight(state, menu, item);
             if (code == keys::Up) {
@@ -47,6 +58,7 @@ void RunMenu(ProgramState& state, const Menu& menu,
             }
             continue;
         }
+        int chosen = 0;
         if (code == keys::Enter) {
             chosen = menu.items[item].code;
         } else if (ChoosesAtOnce(menu, code)) {
@@ -67,16 +79,6 @@ void RunMenu(ProgramState& state, const Menu& menu,
             break;
         }
     }
-}
-
-void ShowBar(ProgramState& state, const MenuItem& item, Slots colours) {
-    WriteInSlots(state, item.bar, At{item.row, item.barColumn}, colours);
-}
-
-void ShowPlain(ProgramState& state, const MenuItem& item, Slots colours, int blanks) {
-    WriteInSlots(state, std::string(static_cast<std::size_t>(blanks), ' '),
-                 At{item.row, item.barColumn}, colours);
-    WriteInSlots(state, item.plain, At{item.row, item.plainColumn}, colours);
 }
 
 } // namespace larkspan::state

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/console/keys.h"
 #include "state/program_state.h"
 
 #include <functional>
@@ -27,7 +26,9 @@ enum class MenuAction { Handled, Redraw, Leave };
 // A menu with a highlight bar, as the main menu, Print Reports and Configure
 // System have it: Up and Down move the bar round the items, Enter chooses
 // the lit item, the items' own codes and `otherChoices` choose at once, and
-// any other key beeps.
+// any other key beeps. Every key counts by one code: an extended key by its
+// scan code, so the plain keys "H", "P", ";" and "<" act as Up, Down, F1
+// and F2 do.
 struct Menu {
     std::span<const MenuItem> items;
     Slots barColours;
@@ -40,21 +41,10 @@ struct Menu {
     std::function<void(ProgramState&)> draw;
 };
 
-// The menus' key code: an extended key counts by its scan code, so the plain
-// keys "H", "P", ";" and "<" act as Up, Down, F1 and F2 do.
-int MenuCode(platform::Key key);
-
 // Draws the menu and runs it from its first item until the handler says to
 // leave. The bar is taken off before the handler is called with the chosen
 // code.
 void RunMenu(ProgramState& state, const Menu& menu,
              const std::function<MenuAction(int code)>& handler);
-
-// The item highlighted: its bar in the bar's colours.
-void ShowBar(ProgramState& state, const MenuItem& item, Slots colours);
-
-// The item plain again: `blanks` cells cleared from the bar's column, then
-// its plain text, both in the menu's colours.
-void ShowPlain(ProgramState& state, const MenuItem& item, Slots colours, int blanks);
 
 } // namespace larkspan::state
