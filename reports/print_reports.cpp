@@ -137,7 +137,7 @@ PrintRunHooks ScreenHooks(ProgramState& state, const PrinterScreens& screens) {
 class NamedRun final : public platform::PrinterChannel {
 public:
     NamedRun(std::unique_ptr<platform::PrinterChannel> port, const platform::PrintRunName& run,
-             std::string& delivered)
+             platform::Delivery& delivered)
         : port_(std::move(port)), delivered_(delivered) {
         port_->Name(run);
     }
@@ -149,11 +149,11 @@ public:
 
 private:
     std::unique_ptr<platform::PrinterChannel> port_;
-    std::string& delivered_;
+    platform::Delivery& delivered_;
 };
 
 OpenPrinter ConfiguredPort(ProgramState& state, platform::PrintRunName run,
-                           std::string& delivered) {
+                           platform::Delivery& delivered) {
     return [&state, run = std::move(run), &delivered] {
         return std::make_unique<NamedRun>(state.console.OpenPrinter(state.settings.PrinterPort),
                                           run, delivered);
@@ -176,28 +176,37 @@ std::string_view ReportWord(Report report) {
     return "all";
 }
 
-// Where a run went, when the port says more than its name (a PDF file, a
-// print job): shown for 3 seconds or until a key.
-void ShowDelivered(ProgramState& state, const std::string& delivered) {
-    if (delivered.empty()) {
+// Where a run went, for 3 seconds or until a key: the spool file, the PDF
+// file or the print job, or that the job waits in a stopped queue. The
+// window stands far enough in for its shadow, two columns to its left.
+void ShowDelivered(ProgramState& state, const platform::Delivery& delivered) {
+    if (delivered.where.empty()) {
         return;
     }
-    constexpr std::size_t kWidth = 74;
-    const std::string shown = delivered.size() <= kWidth
-                                  ? delivered
-                                  : "..." + delivered.substr(delivered.size() - (kWidth - 3));
+    constexpr Window kWindow{.top = 16,
+                             .left = 4,
+                             .bottom = 17,
+                             .right = 78,
+                             .frame = screen::Frame::DoubleTopBottom,
+                             .colours = roles::kDialog,
+                             .shadow = screen::Shadow::GreyLowerLeft,
+                             .titleSlot = roles::kDialogText.foreground};
+    constexpr At kHeading{kWindow.top, kWindow.left + 1};
+    constexpr At kWhere{kWindow.top + 1, kWindow.left + 1};
+    constexpr std::size_t kWidth =
+        static_cast<std::size_t>(kWindow.right) + 1 - static_cast<std::size_t>(kWhere.column);
+    const std::string& where = delivered.where;
+    const std::string shown =
+        where.size() <= kWidth ? where : "..." + where.substr(where.size() - (kWidth - 3));
+    Window window = kWindow;
+    window.title = delivered.waits ? " Printer Stopped " : " Printed ";
     SaveScreen(state, Buffer::Box);
-    DrawWindow(state, {.top = 16,
-                       .left = 3,
-                       .bottom = 17,
-                       .right = 78,
-                       .frame = screen::Frame::DoubleTopBottom,
-                       .colours = roles::kDialog,
-                       .shadow = screen::Shadow::GreyLowerLeft,
-                       .title = " Printed ",
-                       .titleSlot = roles::kDialogText.foreground});
-    WriteInSlots(state, "Printed to:", At{16, 4}, roles::kDialogText);
-    WriteInSlots(state, shown, At{17, 4}, roles::kDialog);
+    DrawWindow(state, window);
+    WriteInSlots(state,
+                 delivered.waits ? "The printer is stopped; the job waits in its queue:"
+                                 : "Printed to:",
+                 kHeading, roles::kDialogText);
+    WriteInSlots(state, shown, kWhere, roles::kDialog);
     state.console.WaitKeyFor(std::chrono::seconds(3));
     RestoreScreen(state, Buffer::Box);
 }
@@ -310,7 +319,7 @@ bool PrintRun(ProgramState& state, Report report) {
     state.console.Present();
 
     state::LoadTaxpayer(state);
-    std::string delivered;
+    platform::Delivery delivered;
     const RunEnd end = PrintReportRun(report, state.record, state.rateTable, state.settings,
                                       ConfiguredPort(state,
                                                      {.fileName = state.CurrentFileName,
@@ -379,7 +388,7 @@ void PrintInputForm(ProgramState& state) {
         WriteInSlots(state, "Working...", At{9, 22}, roles::kDialogText);
         WriteInSlots(state, "ESC to Cancel Printing", At{10, 17}, roles::kDialog);
         state.console.Present();
-        std::string delivered;
+        platform::Delivery delivered;
         PrintInputFormRun(state.settings,
                           ConfiguredPort(state, {.fileName = "", .report = "form"}, delivered),
                           ScreenHooks(state, kFormScreens));

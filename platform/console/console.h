@@ -23,6 +23,17 @@ struct PrintRunName {
     bool operator==(const PrintRunName&) const = default;
 };
 
+// Where a print run went, for the screen.
+struct Delivery {
+    // The spool file, the PDF file's path or the print job and its
+    // destination ("job 12 on Office"); empty when there is nothing to tell.
+    std::string where;
+    // The print job waits in its queue: the destination is stopped.
+    bool waits = false;
+
+    bool operator==(const Delivery&) const = default;
+};
+
 // An open printer port: one print run, from the opening of the port to
 // "close all files". Every failure is a RunTimeError with a printer code.
 class PrinterChannel {
@@ -38,10 +49,8 @@ public:
     // without Close otherwise, it ends the run as Close does, but can report
     // no failure.
     virtual void Close() {}
-    // After Close: where the run went, for the screen (the PDF file's path,
-    // the print job and its destination), or empty when there is no more to
-    // say than the port's name.
-    [[nodiscard]] virtual std::string Delivered() const { return {}; }
+    // After Close: where the run went.
+    [[nodiscard]] virtual Delivery Delivered() const { return {}; }
 };
 
 struct Date {

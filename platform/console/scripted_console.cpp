@@ -8,16 +8,16 @@ namespace {
 
 class ScriptedPrinter final : public PrinterChannel {
 public:
-    ScriptedPrinter(std::string& sink, std::vector<PrintRunName>& runs, std::string delivered)
+    ScriptedPrinter(std::string& sink, std::vector<PrintRunName>& runs, Delivery delivered)
         : sink_(sink), runs_(runs), delivered_(std::move(delivered)) {}
     void Name(const PrintRunName& run) override { runs_.push_back(run); }
     void Write(std::string_view bytes) override { sink_.append(bytes); }
-    [[nodiscard]] std::string Delivered() const override { return delivered_; }
+    [[nodiscard]] Delivery Delivered() const override { return delivered_; }
 
 private:
     std::string& sink_;
     std::vector<PrintRunName>& runs_;
-    std::string delivered_;
+    Delivery delivered_;
 };
 
 } // namespace

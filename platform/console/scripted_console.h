@@ -64,9 +64,9 @@ public:
     // Everything written to port LPTn.
     [[nodiscard]] std::string PrinterOutput(int port) const;
     // What each run on port LPTn was named, in order; and where a run on it
-    // says it went (as a routed port does; empty, as a file port: nothing).
+    // says it went (nothing unless a test says so).
     [[nodiscard]] std::vector<PrintRunName> PrintRuns(int port) const;
-    void SetPrinterDelivered(int port, std::string where) {
+    void SetPrinterDelivered(int port, Delivery where) {
         printerDelivered_[port] = std::move(where);
     }
 
@@ -98,7 +98,7 @@ private:
     std::map<int, bool> printerReady_;
     std::map<int, std::string> printerOutput_;
     std::map<int, std::vector<PrintRunName>> printRuns_;
-    std::map<int, std::string> printerDelivered_;
+    std::map<int, Delivery> printerDelivered_;
     Date today_{1990, 12, 31};
     int shellRuns_ = 0;
 };

@@ -107,12 +107,13 @@ public:
         if (dest_ == nullptr) {
             return unknown_ ? DestinationState::Unknown : DestinationState::Unreachable;
         }
-        const std::string_view state = Option("printer-state");
-        const std::string_view accepting = Option("printer-is-accepting-jobs");
-        if (state == "5" || accepting == "false") { // 5: stopped
+        if (Stopped() || Option("printer-is-accepting-jobs") == "false") {
             return DestinationState::NotReady;
         }
         return DestinationState::Ready;
+    }
+    [[nodiscard]] bool Stopped() const {
+        return dest_ != nullptr && Option("printer-state") == "5"; // IPP's "stopped"
     }
     // cupsd describes a queue without a driver this way; it prints what it
     // is sent exactly as sent.
@@ -201,11 +202,13 @@ public:
             CancelJob();
             Unavailable();
         }
-        delivered_ = "job " + std::to_string(job_) + " on " + destination_;
+        // A queue stopped meanwhile keeps the job until it is started again.
+        delivered_ = {.where = "job " + std::to_string(job_) + " on " + destination_,
+                      .waits = Destination(cups_, destination_).Stopped()};
         job_ = 0; // the print system's now
     }
 
-    [[nodiscard]] std::string Delivered() const override { return delivered_; }
+    [[nodiscard]] Delivery Delivered() const override { return delivered_; }
 
 private:
     void Begin() {
@@ -274,7 +277,7 @@ private:
     http_t* http_ = nullptr;
     int job_ = 0;
     bool closed_ = false;
-    std::string delivered_;
+    Delivery delivered_;
 };
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "platform/printers/sigpipe_guard.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
@@ -45,6 +47,26 @@ int OpenPortFile(const std::string& path) {
     return -1;
 }
 
+// The folder as the system names it, without links; empty when it has none.
+std::string RealFolder(const char* folder) {
+    char resolved[PATH_MAX];
+    return folder != nullptr && ::realpath(folder, resolved) != nullptr ? resolved : "";
+}
+
+// The port file as the user can find it: its name when the program works in
+// the folder it was started from (the one the shell says, PWD), else its
+// whole path, as when the program works in the user's own folder.
+std::string PortFileShown(int port, const std::string& directory) {
+    const std::string folder = RealFolder(directory.c_str());
+    if (folder.empty()) {
+        return PortPath(port, directory);
+    }
+    if (folder == RealFolder(std::getenv("PWD"))) {
+        return PrinterPortFile(port);
+    }
+    return (folder == "/" ? "" : folder) + "/" + PrinterPortFile(port);
+}
+
 ssize_t WriteWithoutSigpipe(int fd, const char* data, std::size_t size) {
     const SigpipeHeldBack held;
     return write(fd, data, size);
@@ -52,8 +74,9 @@ ssize_t WriteWithoutSigpipe(int fd, const char* data, std::size_t size) {
 
 class PortChannel final : public PrinterChannel {
 public:
-    PortChannel(int fd, std::chrono::milliseconds stallLimit)
-        : fd_(fd), stallLimit_(stallLimit), writeContext_(WriteContextOf(fd)) {}
+    PortChannel(int fd, std::chrono::milliseconds stallLimit, std::string shown)
+        : fd_(fd), stallLimit_(stallLimit), writeContext_(WriteContextOf(fd)),
+          shown_(std::move(shown)) {}
     PortChannel(const PortChannel&) = delete;
     PortChannel& operator=(const PortChannel&) = delete;
     ~PortChannel() override {
@@ -71,6 +94,8 @@ public:
             RaiseErrno(errno, ErrorContext::Printer);
         }
     }
+
+    [[nodiscard]] Delivery Delivered() const override { return {.where = shown_}; }
 
     void Write(std::string_view bytes) override {
         if (fd_ < 0) {
@@ -124,6 +149,7 @@ private:
     int fd_;
     std::chrono::milliseconds stallLimit_;
     ErrorContext writeContext_;
+    std::string shown_;
 };
 
 } // namespace
@@ -165,7 +191,7 @@ std::unique_ptr<PrinterChannel> OpenPrinterPort(int port, const std::string& dir
     if (fd < 0) {
         RaiseErrno(errno, ErrorContext::Printer);
     }
-    return std::make_unique<PortChannel>(fd, stallLimit);
+    return std::make_unique<PortChannel>(fd, stallLimit, PortFileShown(port, directory));
 }
 
 } // namespace larkspan::platform

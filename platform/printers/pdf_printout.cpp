@@ -319,7 +319,7 @@ public:
         delivered_ = WriteNewFile(folder_, PdfFileName(run_, local), pdf);
     }
 
-    [[nodiscard]] std::string Delivered() const override { return delivered_; }
+    [[nodiscard]] Delivery Delivered() const override { return {.where = delivered_}; }
 
 private:
     std::string folder_;

@@ -55,8 +55,12 @@ TEST(PrintReports, AllReportsOfASavedRecordIntoThePortFile) {
         std::error_code ignored;
         return fs::file_size(port, ignored) >= golden.size();
     })) << t.Screen();
-    // Back in the menu with item 1 highlighted: the run is over.
-    ASSERT_TRUE(t.WaitForAt(7, 17, " 1 - Worksheet            ")) << t.Screen();
+    // The run is over when it says where it went; a key ends the message.
+    ASSERT_TRUE(t.WaitFor("Printed to:")) << t.Screen();
+    t.Settle();
+    t.Type(" ");
+    ASSERT_TRUE(t.WaitUntil([&] { return t.Screen().find("Printed to:") == std::string::npos; }))
+        << t.Screen();
     t.Settle();
     EXPECT_EQ(larkspan::testing::ReadBytes(port.string()), golden);
     struct stat status {};
@@ -117,6 +121,33 @@ TEST(PrintReports, TheWorkedExampleTypedIntoTheFormPrintsTheGoldenPapers) {
     ASSERT_TRUE(t.WaitForAt(7, 17, " 1 - Worksheet            ")) << t.Screen();
     t.Settle();
     EXPECT_EQ(larkspan::testing::ReadBytes(port.string()), golden);
+}
+
+// After a run into the port file the program says where that file is: its
+// name when the program works in the folder it was started from (the
+// shell's PWD), else its whole path.
+TEST(PrintReports, ARunIntoThePortFileSaysWhereThePortFileIs) {
+    const larkspan::testing::TempDir dir;
+    const std::string folder = fs::canonical(dir.Path()).string();
+    struct Case {
+        std::string pwd;
+        std::string shown;
+    };
+    for (const Case& c : {Case{folder, "LPT1.PRN"}, Case{"/", folder + "/LPT1.PRN"}}) {
+        Options options = Larkspan();
+        options.directory = dir.Path();
+        options.environment["PWD"] = c.pwd;
+        Terminal t(options);
+        ToPrintReports(t, reports::cases::WorkedExample());
+        t.Type("1");
+        ASSERT_TRUE(t.WaitFor("Press Any Key When Ready")) << t.Screen();
+        t.Type(" ");
+        ASSERT_TRUE(t.WaitFor("Printed to:")) << c.pwd << t.Screen();
+        t.Settle();
+        EXPECT_EQ(t.Text(17, 5, static_cast<int>(c.shown.size()) + 1), c.shown + " ") << t.Screen();
+        t.Type(" ");
+        ASSERT_TRUE(t.WaitForAt(7, 17, " 1 - Worksheet            ")) << t.Screen();
+    }
 }
 
 TEST(PrintReports, APipeNobodyReadsIsAPrinterThatIsNotReady) {

@@ -112,6 +112,31 @@ TEST_F(RoutedPrinting, AStoppedQueueIsAPrinterThatIsNotReady) {
     EXPECT_TRUE(cups.WaitForJobs("Paused", 1, std::chrono::milliseconds(0)).empty());
 }
 
+TEST_F(RoutedPrinting, AJobLeftInAQueueStoppedMeanwhileIsSaidToWaitThere) {
+    CupsScheduler cups({{.name = "Raw"}});
+    // PrinterPause set: the run waits for a new sheet before each report and
+    // each copy of the statement.
+    Terminal t(Program("LPT1 = cups Raw\n", "0,1,\"\",1,1,\"\"\n"));
+    StartPrintAll(t);
+    for (int wait = 1; wait <= 4; ++wait) {
+        ASSERT_TRUE(t.WaitFor("Insert New Page in Printer")) << "wait " << wait << t.Screen();
+        t.Settle();
+        t.Type(" ");
+        t.Settle();
+    }
+    cups.StopQueue("Raw");
+    for (int wait = 5; wait <= 6; ++wait) {
+        ASSERT_TRUE(t.WaitFor("Insert New Page in Printer")) << "wait " << wait << t.Screen();
+        t.Settle();
+        t.Type(" ");
+        t.Settle();
+    }
+    ASSERT_TRUE(t.WaitFor("the job waits in its queue:")) << t.Screen();
+    EXPECT_TRUE(t.WaitFor("job 1 on Raw")) << t.Screen();
+    EXPECT_EQ(t.Screen().find("Printed to:"), std::string::npos) << t.Screen();
+    EXPECT_EQ(cups.UnfinishedJobs("Raw"), std::vector<int>{1}) << cups.Log();
+}
+
 TEST_F(RoutedPrinting, TheSchedulerStoppedMidRunIsTheRunTimeErrorAndTheFileIsKept) {
     CupsScheduler cups({{.name = "Raw"}});
     // PrinterPause set: the run waits for a new sheet before each report.

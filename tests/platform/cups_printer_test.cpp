@@ -52,7 +52,7 @@ TEST(CupsPort, OnePrintRunIsOneJobOfExactlyTheBytesWrittenUnderTheRunsName) {
     ASSERT_EQ(jobs.size(), 1U) << cups.Log();
     EXPECT_EQ(jobs[0].bytes, bytes);
     EXPECT_EQ(jobs[0].title, "Larkspan 1990: SMITH all");
-    EXPECT_EQ(channel->Delivered(), "job 1 on Raw");
+    EXPECT_EQ(channel->Delivered(), (larkspan::platform::Delivery{.where = "job 1 on Raw"}));
 }
 
 TEST(CupsPort, ARunThatPrintsNothingOrIsAbandonedByAnErrorSendsNoJob) {

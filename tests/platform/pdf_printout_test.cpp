@@ -240,8 +240,8 @@ TEST(PdfPrintout, APortRoutedToPdfWritesOneFilePerRunAndNoneForAnAbandonedRun) {
     channel->Write("HOME OFFICE\r\n\f\r\n");
     channel->Close();
     const std::regex named(".*/papers/SMITH-1990-worksheet-[0-9]{8}-[0-9]{6}\\.pdf");
-    EXPECT_TRUE(std::regex_match(channel->Delivered(), named)) << channel->Delivered();
-    EXPECT_EQ(ReadBytes(channel->Delivered()).substr(0, 5), "%PDF-");
+    EXPECT_TRUE(std::regex_match(channel->Delivered().where, named)) << channel->Delivered().where;
+    EXPECT_EQ(ReadBytes(channel->Delivered().where).substr(0, 5), "%PDF-");
 
     try {
         auto abandoned = OpenRoutedPrinter(routing, 2);

@@ -255,7 +255,7 @@ TEST_F(PrintReportsTest, EachChoicePrintsItsReportsAsTheGoldenFiles) {
 
 TEST_F(PrintReportsTest, EachRunIsNamedForItsJobAndARoutedRunTellsWhereItWent) {
     const std::string pdf = "/home/me/Taxes/SMITH-1990-all-20261224-153012.pdf";
-    console.SetPrinterDelivered(1, pdf);
+    console.SetPrinterDelivered(1, {.where = pdf});
     console.Press('1').Press(' ');
     // Idle first: the worksheet's cancel points and its message take it.
     Then(platform::keys::Char('5')).Press(' ');
@@ -264,15 +264,36 @@ TEST_F(PrintReportsTest, EachRunIsNamedForItsJobAndARoutedRunTellsWhereItWent) {
               (std::vector<platform::PrintRunName>{{.fileName = "SMITH", .report = "worksheet"},
                                                    {.fileName = "SMITH", .report = "all"}}));
     const platform::ScreenPage& shown = waits.back();
-    EXPECT_EQ(Text(shown, 15, 2, 12), "╒[ Printed ]");
+    EXPECT_EQ(Text(shown, 15, 3, 12), "╒[ Printed ]");
     const AttrLegend legend{{'d', kDialog}, {'h', kDialogHot}};
-    EXPECT_TRUE(ExpectScreen(shown, 16, 2,
-                             {FrameLine("│", " ", "│", 76, "Printed to:", 2),
-                              FrameLine("│", " ", "│", 76, pdf, 2), FrameLine("╘", "═", "╛", 76)},
-                             {"dd" + std::string(11, 'h') + std::string(65, 'd'),
-                              std::string(78, 'd'), std::string(78, 'd')},
+    EXPECT_TRUE(ExpectScreen(shown, 16, 3,
+                             {FrameLine("│", " ", "│", 75, "Printed to:", 2),
+                              FrameLine("│", " ", "│", 75, pdf, 2), FrameLine("╘", "═", "╛", 75)},
+                             {"dd" + std::string(11, 'h') + std::string(64, 'd'),
+                              std::string(77, 'd'), std::string(77, 'd')},
                              legend));
     EXPECT_TRUE(Shows(shown, "Working...")) << "over the Prepare Printer window";
+    // The shadow, two columns left of the frame and one row under it, is
+    // on the screen whole.
+    for (int row = 16; row <= 19; ++row) {
+        for (int column = 1; column <= (row == 19 ? 77 : 2); ++column) {
+            EXPECT_EQ(shown.At(row, column).attr, 0x08) << row << ", " << column;
+        }
+    }
+}
+
+TEST_F(PrintReportsTest, AJobInAStoppedQueueIsSaidToWaitThere) {
+    console.SetPrinterDelivered(1, {.where = "job 7 on Office", .waits = true});
+    console.Press('1').Press(' ');
+    EXPECT_FALSE(Run()); // at the message
+    const platform::ScreenPage& shown = waits.back();
+    EXPECT_EQ(Text(shown, 15, 3, 20), "╒[ Printer Stopped ]");
+    EXPECT_TRUE(ExpectScreen(
+        shown, 16, 3,
+        {FrameLine("│", " ", "│", 75, "The printer is stopped; the job waits in its queue:", 2),
+         FrameLine("│", " ", "│", 75, "job 7 on Office", 2)},
+        {"dd" + std::string(51, 'h') + std::string(24, 'd'), std::string(77, 'd')},
+        {{'d', kDialog}, {'h', kDialogHot}}));
 }
 
 TEST_F(PrintReportsTest, APortThatSaysNothingMoreShowsNoMessage) {

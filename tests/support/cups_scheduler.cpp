@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <cups/cups.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <filesystem>
@@ -206,6 +207,66 @@ void CupsScheduler::Stop() {
         std::this_thread::sleep_for(10ms);
     }
     pid_ = -1;
+}
+
+void CupsScheduler::Pause() {
+    if (pid_ > 0) {
+        ::kill(pid_, SIGSTOP);
+    }
+}
+
+void CupsScheduler::Resume() {
+    if (pid_ > 0) {
+        ::kill(pid_, SIGCONT);
+    }
+}
+
+namespace {
+
+// A connection of the test's own to the scheduler's socket.
+class Connection {
+public:
+    explicit Connection(const std::string& socket)
+        : http_(httpConnect2(socket.c_str(), 0, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1, 10000,
+                             nullptr)) {
+        if (http_ == nullptr) {
+            throw std::runtime_error("cannot reach the test's cupsd at " + socket);
+        }
+    }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    ~Connection() { httpClose(http_); }
+    [[nodiscard]] http_t* Get() const { return http_; }
+
+private:
+    http_t* http_;
+};
+
+} // namespace
+
+void CupsScheduler::StopQueue(const std::string& queue) const {
+    const Connection http(Socket());
+    ipp_t* request = ippNewRequest(IPP_OP_PAUSE_PRINTER);
+    const std::string uri = "ipp://localhost/printers/" + queue;
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, "root");
+    ippDelete(cupsDoRequest(http.Get(), request, "/admin/"));
+    if (cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
+        throw std::runtime_error("cannot stop queue " + queue + ": " + cupsLastErrorString());
+    }
+}
+
+std::vector<int> CupsScheduler::UnfinishedJobs(const std::string& queue) const {
+    const Connection http(Socket());
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(http.Get(), &jobs, queue.c_str(), 0, CUPS_WHICHJOBS_ACTIVE);
+    std::vector<int> ids;
+    ids.reserve(static_cast<std::size_t>(std::max(count, 0)));
+    for (int i = 0; i < count; ++i) {
+        ids.push_back(jobs[i].id);
+    }
+    cupsFreeJobs(count, jobs);
+    return ids;
 }
 
 std::vector<CupsScheduler::Job> CupsScheduler::WaitForJobs(const std::string& queue,

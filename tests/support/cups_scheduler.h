@@ -42,6 +42,16 @@ public:
     [[nodiscard]] std::string Socket() const;
     // Stops the scheduler now (SIGTERM, waited for).
     void Stop();
+    // Holds the scheduler still (SIGSTOP) and lets it go on (SIGCONT): it
+    // still takes connections, but answers nothing meanwhile.
+    void Pause();
+    void Resume();
+    // Stops the queue, as cupsdisable does: it keeps accepting jobs, which
+    // wait in it.
+    void StopQueue(const std::string& queue) const;
+    // The ids of the queue's jobs that are not finished (pending, held or
+    // printing).
+    [[nodiscard]] std::vector<int> UnfinishedJobs(const std::string& queue) const;
     // The jobs the queue has printed, in order, once there are `count` of
     // them; fewer when `limit` passes first.
     [[nodiscard]] std::vector<Job>
