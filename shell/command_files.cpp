@@ -58,7 +58,11 @@ TaxpayerFile ReadTaxpayer(const core::Settings& settings, const std::string& typ
         record::TaxFile::OpenTaxFile(file.path).ReadTaxRecord(file.record);
     } catch (const RunTimeError& error) {
         if (error.Code() == errors::FileNotFound) {
-            throw CommandFailure("no data file " + file.path);
+            // Named with the folder it was looked for in: the program may be
+            // working in its own folder rather than where it was started.
+            const std::filesystem::path looked = std::filesystem::absolute(file.path);
+            throw CommandFailure("no data file " + looked.filename().string() + " in " +
+                                 looked.parent_path().lexically_normal().string());
         }
         if (error.Code() == errors::InputPastEnd) {
             throw CommandFailure("data file " + file.path + " is damaged: shorter than one record");

@@ -3,6 +3,7 @@
 #include "shell/print_command.h"
 
 #include <algorithm>
+#include <utility>
 
 #ifndef LARKSPAN_VERSION
 #define LARKSPAN_VERSION "unknown"
@@ -27,6 +28,12 @@ constexpr Command kCommands[] = {
     {"--version", "", "show the version and end", "", ShowVersion},
 };
 
+// The short spellings most programs accept for these two.
+constexpr std::pair<std::string_view, std::string_view> kShortOptions[] = {
+    {"-h", "--help"},
+    {"-V", "--version"},
+};
+
 // What --help says of the program itself, after the usage.
 constexpr std::string_view kAbout =
     "Without arguments the program runs on this terminal, which must be at least\n"
@@ -42,25 +49,53 @@ constexpr std::string_view kAbout =
     "See larkspan(1) for the keys, the files and the printers.\n";
 
 // Summaries start in this column of the usage lines; a longer synopsis has
-// its summary on a line of its own below it.
-constexpr std::size_t kSummaryColumn = 30;
+// its summary on a line of its own below it. No line is wider than a
+// terminal of 80 columns: a long summary goes on below, in its column.
+constexpr std::size_t kSummaryColumn = 32;
+constexpr std::size_t kHelpWidth = 80;
 
 // "       larkspan --version    show the version and end"
 std::string UsageLine(std::string_view lead, const std::string& synopsis,
                       const std::string& summary) {
-    std::string line = std::string(lead) + synopsis;
-    if (line.size() + 2 > kSummaryColumn) {
-        line += "\n";
-        line.append(kSummaryColumn, ' ');
+    std::string text = std::string(lead) + synopsis;
+    std::size_t column = text.size();
+    const auto newLine = [&] {
+        text += "\n";
+        text.append(kSummaryColumn, ' ');
+        column = kSummaryColumn;
+    };
+    if (column + 2 > kSummaryColumn) {
+        newLine();
     } else {
-        line.append(kSummaryColumn - line.size(), ' ');
+        text.append(kSummaryColumn - column, ' ');
+        column = kSummaryColumn;
     }
-    return line + summary + "\n";
+    std::size_t start = 0;
+    bool first = true;
+    while (start < summary.size()) {
+        const std::size_t end = std::min(summary.find(' ', start), summary.size());
+        const std::size_t width = end - start;
+        if (!first && column + 1 + width > kHelpWidth) {
+            newLine();
+        } else if (!first) {
+            text += ' ';
+            ++column;
+        }
+        text.append(summary, start, width);
+        column += width;
+        first = false;
+        start = end + 1;
+    }
+    return text + "\n";
 }
 
 std::string Synopsis(const Command& command) {
     std::string text(kProgram);
     text += ' ';
+    if (const std::string_view alias = ShortOption(command); !alias.empty()) {
+        text += alias;
+        text += " | ";
+    }
     text += command.option;
     if (!command.operands.empty()) {
         text += ' ';
@@ -101,6 +136,15 @@ std::span<const Command> Commands() {
     return kCommands;
 }
 
+std::string_view ShortOption(const Command& command) {
+    for (const auto& [alias, option] : kShortOptions) {
+        if (option == command.option) {
+            return alias;
+        }
+    }
+    return {};
+}
+
 std::string VersionText() {
     return std::string(kProgram) + " " + LARKSPAN_VERSION;
 }
@@ -125,8 +169,10 @@ Invocation ParseCommandLine(std::span<const std::string_view> arguments) {
         return invocation; // the screens
     }
     const std::string_view first = arguments.front();
-    const auto found = std::find_if(std::begin(kCommands), std::end(kCommands),
-                                    [&](const Command& c) { return c.option == first; });
+    const auto found =
+        std::find_if(std::begin(kCommands), std::end(kCommands), [&](const Command& c) {
+            return c.option == first || ShortOption(c) == first;
+        });
     if (found == std::end(kCommands)) {
         invocation.error = first.starts_with("-") ? "unknown option " + std::string(first)
                                                   : "unexpected argument " + std::string(first);
@@ -135,7 +181,7 @@ Invocation ParseCommandLine(std::span<const std::string_view> arguments) {
     invocation.command = &*found;
     invocation.operands.assign(arguments.begin() + 1, arguments.end());
     if (found->operands.empty() && !invocation.operands.empty()) {
-        invocation.error = std::string(found->option) + " takes no arguments (got " +
+        invocation.error = std::string(first) + " takes no arguments (got " +
                            std::string(invocation.operands.front()) + ")";
     }
     return invocation;

@@ -48,6 +48,9 @@ Invocation ParseCommandLine(std::span<const std::string_view> arguments);
 // The commands the program knows, in the order --help lists them.
 std::span<const Command> Commands();
 
+// The short spelling of a command's option ("-h" for "--help"), or empty.
+std::string_view ShortOption(const Command& command);
+
 // "usage: larkspan ..." with one line per command.
 std::string UsageText();
 

@@ -27,8 +27,10 @@ bool NoColourAsked() {
 
 int RunScreens() {
     // The current directory when it holds the settings file, else the
-    // user's own folder.
-    platform::EnterWorkingFolder(config::kSettingsFileName, stderr);
+    // user's own folder; the notice that it was made just now is read
+    // before the screens cover it.
+    platform::EnterWorkingFolder(config::kSettingsFileName, stderr,
+                                 platform::NoticeReading::kUntilEnter);
 
     // The settings come first: without them the program cannot draw a
     // thing, and a message on the plain terminal is the clearest report.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace larkspan::platform {
 
@@ -132,11 +133,24 @@ WorkingFolder ChooseWorkingFolder(const FolderPlaces& places, std::string_view s
     }
 }
 
-void EnterWorkingFolder(std::string_view settingsFile, std::FILE* err) {
+void EnterWorkingFolder(std::string_view settingsFile, std::FILE* err, NoticeReading reading) {
     const WorkingFolder folder = ChooseWorkingFolder(PlacesOfThisProcess(), settingsFile);
     for (const std::string& line : {folder.problem, folder.notice}) {
         if (!line.empty()) {
             std::fprintf(err, "larkspan: %s\n", line.c_str());
+        }
+    }
+    // The screens would cover the notice at once: on a terminal it stays
+    // until the user has read it.
+    if (!folder.notice.empty() && reading == NoticeReading::kUntilEnter &&
+        isatty(STDIN_FILENO) == 1 && isatty(fileno(err)) == 1) {
+        std::fputs("Press Enter to begin.", err);
+        std::fflush(err);
+        char byte = 0;
+        while (read(STDIN_FILENO, &byte, 1) == 1) {
+            if (byte == '\n') {
+                break;
+            }
         }
     }
     // Where the folder cannot be entered the program stays where it is, and

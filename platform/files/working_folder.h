@@ -45,10 +45,16 @@ struct WorkingFolder {
 // or neither it nor an installed copy holds the settings file.
 WorkingFolder ChooseWorkingFolder(const FolderPlaces& places, std::string_view settingsFile);
 
+// Whether a notice must be read before the program goes on: the screens
+// wait for Enter, where standard input and `err` are a terminal; a command
+// goes on.
+enum class NoticeReading { kGoOn, kUntilEnter };
+
 // Chooses the working folder of this process, makes it the current
 // directory and writes its notice and problem to `err`, each one line
 // after "larkspan: ". For the screens and for every command that reads the
 // program's files.
-void EnterWorkingFolder(std::string_view settingsFile, std::FILE* err);
+void EnterWorkingFolder(std::string_view settingsFile, std::FILE* err,
+                        NoticeReading reading = NoticeReading::kGoOn);
 
 } // namespace larkspan::platform

@@ -111,12 +111,19 @@ TEST_F(Installed, ManualPageRendersWithoutWarnings) {
 TEST_F(Installed, StartsFromAnywhereInItsOwnFolderAndKeepsTheUsersSettings) {
     const fs::path own = home.Path() / ".local" / "share" / "larkspan";
     {
+        // The notice stays on the plain terminal, where it can be read,
+        // until Enter; then the screens.
         Terminal t(InstalledProgram(home.Path()));
+        ASSERT_TRUE(t.WaitFor("Press Enter to begin.")) << t.Screen();
+        t.Settle();
+        EXPECT_FALSE(t.AlternateScreen());
+        EXPECT_NE(t.Screen().find("larkspan: made your folder"), std::string::npos) << t.Screen();
+        EXPECT_NE(t.Output().find("larkspan: made your folder " + own.string()), std::string::npos)
+            << t.Output();
+        t.Press(Key::Enter);
         ASSERT_TRUE(t.WaitFor(kTitle)) << t.Screen();
         t.Signal(SIGTERM);
         t.WaitExit();
-        EXPECT_NE(t.Output().find("larkspan: made your folder " + own.string()), std::string::npos)
-            << t.Output();
     }
     struct stat info {};
     ASSERT_EQ(stat(own.c_str(), &info), 0);

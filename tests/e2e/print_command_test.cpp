@@ -165,7 +165,9 @@ TEST_F(PrintCommand, EveryFailureIsOneLineAndAStatusAndLeavesNoFile) {
          "one output only: --pdf FILE or --output FILE"},
         {{"--print", "all", "SMITH", "--pdf"}, 2, "--pdf needs a FILE"},
         {{"--print", "all", "--colour", "SMITH"}, 2, "unknown option \"--colour\""},
-        {{"--print", "all", "JONES"}, 1, "no data file JONES.QOV"},
+        {{"--print", "all", "JONES"},
+         1,
+         "no data file JONES.QOV in " + fs::canonical(dir_.Path()).string()},
         {{"--print", "all", "../SMITH"},
          1,
          "\"../SMITH\" is not a data file name: 1 to 8 characters, none of them a blank, \".\" "

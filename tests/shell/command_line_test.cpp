@@ -60,6 +60,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Case{"NothingIsTheScreens", {}, nullptr, nullptr},
                       Case{"Help", {"--help"}, "--help", nullptr},
                       Case{"Version", {"--version"}, "--version", nullptr},
+                      Case{"ShortHelp", {"-h"}, "--help", nullptr},
+                      Case{"ShortVersion", {"-V"}, "--version", nullptr},
+                      // Only these two short spellings: -v is not -V.
+                      Case{"ShortVersionInLowerCase", {"-v"}, nullptr, "unknown option -v"},
+                      Case{"OperandToAShortOption",
+                           {"-V", "now"},
+                           "--version",
+                           "-V takes no arguments (got now)"},
                       Case{"UnknownOption", {"--colour"}, nullptr, "unknown option --colour"},
                       Case{"ShortOptionUnknown", {"-x"}, nullptr, "unknown option -x"},
                       Case{"PlainWord", {"SMITH"}, nullptr, "unexpected argument SMITH"},
@@ -91,8 +99,27 @@ TEST(CommandLine, VersionIsTheProgramsNameAndItsVersion) {
     const Captured captured = RunCommandLine({"--version"}, status);
     EXPECT_EQ(status, kExitDone);
     EXPECT_EQ(captured.out, VersionText() + "\n");
+    EXPECT_EQ(RunCommandLine({"-V"}, status).out, captured.out);
     EXPECT_TRUE(VersionText().starts_with("larkspan ")) << VersionText();
     EXPECT_NE(VersionText(), "larkspan unknown");
+}
+
+// The help with each summary on one line: a summary continued below, in
+// its column (far to the right of any paragraph's indent), is joined to
+// where it began.
+std::string Unwrapped(const std::string& text) {
+    constexpr std::size_t kDeepIndent = 16;
+    std::string joined;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::size_t indent = text.find_first_not_of(' ', i + 1) - (i + 1);
+        if (text[i] == '\n' && i + 1 < text.size() && indent >= kDeepIndent) {
+            joined += ' ';
+            i += indent;
+        } else {
+            joined += text[i];
+        }
+    }
+    return joined;
 }
 
 // --help and the usage list every command of the table, each once, so that
@@ -102,20 +129,41 @@ TEST(CommandLine, HelpAndUsageListEveryCommand) {
     const Captured captured = RunCommandLine({"--help"}, status);
     EXPECT_EQ(status, kExitDone);
     EXPECT_EQ(captured.err, "");
+    EXPECT_EQ(RunCommandLine({"-h"}, status).out, captured.out);
+    const std::string help = Unwrapped(captured.out);
     EXPECT_NE(captured.out.find("ESCDELAY"), std::string::npos);
     EXPECT_NE(captured.out.find("NO_COLOR"), std::string::npos);
     ASSERT_FALSE(Commands().empty());
     for (const Command& command : Commands()) {
-        std::string line = "larkspan " + std::string(command.option);
+        std::string line = "larkspan ";
+        if (!ShortOption(command).empty()) {
+            line += std::string(ShortOption(command)) + " | ";
+        }
+        line += command.option;
         if (!command.operands.empty()) {
             line += " " + std::string(command.operands);
         }
         EXPECT_NE(captured.out.find(line), std::string::npos) << line;
-        EXPECT_NE(captured.out.find(command.summary), std::string::npos) << command.summary;
+        EXPECT_NE(help.find(command.summary), std::string::npos) << command.summary;
         EXPECT_NE(UsageText().find(line + "\n"), std::string::npos) << line;
         // A command with a paragraph of its own points to it, once.
         const std::string pointer = "(see " + std::string(command.option) + " below)";
-        EXPECT_EQ(captured.out.find(pointer) != std::string::npos, !command.details.empty());
+        EXPECT_EQ(help.find(pointer) != std::string::npos, !command.details.empty());
+    }
+}
+
+// Every line of --help fits a terminal of 80 columns (the usage on a
+// wrong command line is made of the same synopses).
+TEST(CommandLine, HelpFitsEightyColumns) {
+    std::optional<int> status;
+    const Captured captured = RunCommandLine({"--help"}, status);
+    std::size_t start = 0;
+    while (start < captured.out.size()) {
+        const std::size_t end = captured.out.find('\n', start);
+        const std::string line = captured.out.substr(start, end - start);
+        EXPECT_LE(line.size(), 80U) << line;
+        EXPECT_FALSE(line.ends_with(' ')) << line;
+        start = end == std::string::npos ? captured.out.size() : end + 1;
     }
 }
 
