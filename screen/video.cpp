@@ -1,6 +1,6 @@
 #include "screen/video.h"
 
-#include "screen/font8x8.h"
+#include "screen/internal/font8x8.h"
 
 #include <algorithm>
 #include <chrono>

@@ -58,7 +58,7 @@ void WriteText(ScreenPage& page, std::string_view text, int row, int column,
 // Draws text in big letters: each character an 8 x 8 pattern whose set bits
 // become the fill character (the first of fill, or 219 when fill is empty)
 // in the attribute. Cells of clear bits keep what they held; cells beyond the
-// page's edges are dropped. The patterns are those of screen/font8x8.h.
+// page's edges are dropped. The patterns are those of screen/internal/font8x8.h.
 void BigText(ScreenPage& page, std::string_view text, std::string_view fill, int row, int column,
              std::uint8_t attribute);
 

@@ -1,4 +1,4 @@
-#include "screen/font8x8.h"
+#include "screen/internal/font8x8.h"
 
 namespace larkspan::screen {
 
