@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <variant>
 
 namespace larkspan::record {
@@ -222,11 +223,19 @@ std::string RecordText(const TaxRecord& record) {
 
 } // namespace
 
-void TaxFile::WriteTaxRecord(const TaxRecord& record) const {
+platform::FileLock TaxFile::HoldForEditing() const {
+    return platform::FileLock::Take(path_);
+}
+
+void TaxFile::WriteTaxRecord(const TaxRecord& record, platform::FileLock* held) const {
     std::string content = RecordText(record);
-    if (!platform::NameExists(path_)) {
+    if (held == nullptr && !platform::NameExists(path_)) {
         platform::CreateNewFile(path_, content, 0600);
         return;
+    }
+    std::optional<platform::FileLock> forTheSave;
+    if (held == nullptr) {
+        held = &forTheSave.emplace(HoldForEditing());
     }
     // Anything a longer file holds after record 1 is kept as it was; a file
     // that cannot be read is not saved over, since its tail would be lost.
@@ -234,7 +243,7 @@ void TaxFile::WriteTaxRecord(const TaxRecord& record) const {
     if (old.size() > kRecordLength) {
         content.append(old, kRecordLength, std::string::npos);
     }
-    platform::ReplaceFile(path_, content, 0600);
+    platform::ReplaceFile(path_, content, 0600, held);
 }
 
 void TaxFile::WriteNewTaxRecord(const TaxRecord& record) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/files/file_lock.h"
 #include "record/tax_record.h"
 
 #include <array>
@@ -57,10 +58,19 @@ public:
 
     // Reads record 1 into `record`.
     void ReadTaxRecord(TaxRecord& record) const;
-    // Writes `record` as record 1. The new file replaces the old one in one
-    // step, so a failed save never leaves a damaged or half-written file; a
-    // data file is readable by its owner only (it holds a social security number).
-    void WriteTaxRecord(const TaxRecord& record) const;
+    // Holds the data file for one editor: until the lock goes away, another
+    // program's hold or save of it is "in use" (70). Loading needs no hold.
+    [[nodiscard]] platform::FileLock HoldForEditing() const;
+
+    // Writes `record` as record 1, and changes nothing else about the file
+    // (see platform::ReplaceFile): a failed save or a crash never leaves a
+    // damaged or half-written file, and a file the user may not write is
+    // refused (75). A new data file is readable by its owner only (it holds
+    // a social security number). With `held` the save goes through that
+    // hold (which holds the saved file afterwards); without, it takes one
+    // for the moment of the save, so a file another program holds is "in
+    // use" (70) and is left as it was.
+    void WriteTaxRecord(const TaxRecord& record, platform::FileLock* held = nullptr) const;
 
     // Writes `record` as record 1 of a new file, with the same care; the file
     // is created only where nothing has its name (a name taken even by a link

@@ -43,6 +43,9 @@ int RunTimeCodeFor(int errnoValue, ErrorContext context) {
             break; // the file conditions below apply to a port file too
         }
     }
+    if (context == ErrorContext::Lock && (errnoValue == EAGAIN || errnoValue == EACCES)) {
+        return errors::FileInUse; // another open file holds a lock on it
+    }
     switch (errnoValue) {
     case ENOENT:
         // Opening for reading: the file is missing. Creating: the directory is.

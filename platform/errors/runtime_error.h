@@ -17,6 +17,9 @@ inline constexpr int DiskFull = 61;
 inline constexpr int InputPastEnd = 62;
 inline constexpr int BadFileName = 64;
 inline constexpr int TooManyFiles = 67;
+// A file another program holds (the old runtime's "Permission denied",
+// which DOS gave a file another program had locked).
+inline constexpr int FileInUse = 70;
 inline constexpr int DeviceUnavailable = 68;
 inline constexpr int DiskNotReady = 71;
 inline constexpr int DiskMediaError = 72;
@@ -43,6 +46,8 @@ enum class ErrorContext {
     OpenForReading,
     CreateOrWrite,
     Printer,
+    // Taking the lock of a file that one program at a time may edit.
+    Lock,
     // Starting the command interpreter: whatever the cause, an unplanned
     // error (the "OOPS !" window with its code).
     StartProgram,

@@ -1,8 +1,9 @@
 #include "platform/files/working_folder.h"
 
-#include <cerrno>
+#include "platform/errors/runtime_error.h"
+#include "platform/files/files.h"
+
 #include <cstdlib>
-#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -28,15 +29,16 @@ bool HoldsFile(const fs::path& folder, std::string_view name) {
     return fs::is_regular_file(folder / name, error);
 }
 
-// Copies `from` over `to` through a temporary file beside it, so that the
-// program never reads a half-copied table; the copy keeps the time of the
-// installed file, which tells later starts that it is up to date.
+// The most an installed file may hold: the help file and the rate tables
+// are a few kilobytes.
+constexpr std::size_t kMostInstalledBytes = std::size_t{16} << 20U;
+
+// Copies `from` over `to` whole or not at all, so that the program never
+// reads a half-copied table and a crash leaves no temporary file; the copy
+// keeps the time of the installed file, which tells later starts that it is
+// up to date.
 void CopyWhole(const fs::path& from, const fs::path& to) {
-    fs::path temporary = to;
-    temporary += ".new";
-    fs::copy_file(from, temporary, fs::copy_options::overwrite_existing);
-    fs::last_write_time(temporary, fs::last_write_time(from));
-    fs::rename(temporary, to);
+    CopyFileKeepingTime(from.string(), to.string(), kMostInstalledBytes);
 }
 
 bool UpToDate(const fs::path& installed, const fs::path& own) {
@@ -108,14 +110,9 @@ WorkingFolder ChooseWorkingFolder(const FolderPlaces& places, std::string_view s
     try {
         bool made = false;
         if (!fs::exists(own)) {
-            fs::create_directories(own.parent_path());
-            // Only its owner may read it: the data files hold social
-            // security numbers.
-            if (mkdir(own.c_str(), 0700) != 0) {
-                throw fs::filesystem_error("cannot make the folder", own,
-                                           std::error_code(errno, std::generic_category()));
-            }
-            fs::permissions(own, fs::perms::owner_all, fs::perm_options::replace);
+            // Only its owner may read it, nor any folder made above it: the
+            // data files hold social security numbers.
+            MakeFolders(own.string());
             made = true;
         }
         FillFrom(*installed, own, settingsFile);
@@ -129,6 +126,9 @@ WorkingFolder ChooseWorkingFolder(const FolderPlaces& places, std::string_view s
         return folder;
     } catch (const fs::filesystem_error& error) {
         stay.problem = "cannot prepare " + own.string() + ": " + error.code().message();
+        return stay;
+    } catch (const RunTimeError& error) {
+        stay.problem = "cannot prepare " + own.string() + ": " + error.what();
         return stay;
     }
 }

@@ -1,6 +1,7 @@
 #include "platform/printers/lpt_printer.h"
 
 #include "platform/errors/runtime_error.h"
+#include "platform/files/files.h"
 #include "platform/printers/sigpipe_guard.h"
 
 #include <cerrno>
@@ -17,34 +18,6 @@ namespace {
 
 std::string PortPath(int port, const std::string& directory) {
     return directory + "/" + PrinterPortFile(port);
-}
-
-// Opens the port for writing without blocking. A name that does not exist is
-// created, exclusively, so that a link put there meanwhile is not followed
-// into creating a file elsewhere; an existing name, a link included, must
-// already open as it is.
-int OpenPortFile(const std::string& path) {
-    constexpr int kFlags = O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        struct stat entry {};
-        if (lstat(path.c_str(), &entry) != 0) {
-            if (errno != ENOENT) {
-                return -1;
-            }
-            int fd = open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0600);
-            if (fd >= 0 || errno != EEXIST) {
-                return fd;
-            }
-            continue; // appeared meanwhile: open what is there now
-        }
-        int fd;
-        do {
-            fd = open(path.c_str(), kFlags);
-        } while (fd < 0 && errno == EINTR);
-        return fd;
-    }
-    errno = EEXIST;
-    return -1;
 }
 
 // The folder as the system names it, without links; empty when it has none.
@@ -165,21 +138,7 @@ bool PrinterPortReady(int port, const std::string& directory) {
     if (port < 1 || port > 3) {
         return false;
     }
-    const std::string path = PortPath(port, directory);
-    struct stat entry {};
-    if (lstat(path.c_str(), &entry) != 0) {
-        // Nothing there yet: ready if the file could be made.
-        return errno == ENOENT && access(directory.c_str(), W_OK | X_OK) == 0;
-    }
-    int fd;
-    do {
-        fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        return false;
-    }
-    close(fd);
-    return true;
+    return CanOpenForAppending(PortPath(port, directory));
 }
 
 std::unique_ptr<PrinterChannel> OpenPrinterPort(int port, const std::string& directory,
@@ -187,11 +146,14 @@ std::unique_ptr<PrinterChannel> OpenPrinterPort(int port, const std::string& dir
     if (port < 1 || port > 3) {
         throw RunTimeError(errors::BadFileName);
     }
-    int fd = OpenPortFile(PortPath(port, directory));
-    if (fd < 0) {
-        RaiseErrno(errno, ErrorContext::Printer);
+    // The port's name is reached through trusted links only, as every name
+    // the program writes to.
+    FileDescriptor opened;
+    if (int error = OpenForAppending(PortPath(port, directory), 0600, opened)) {
+        RaiseErrno(error, ErrorContext::Printer);
     }
-    return std::make_unique<PortChannel>(fd, stallLimit, PortFileShown(port, directory));
+    return std::make_unique<PortChannel>(opened.Release(), stallLimit,
+                                         PortFileShown(port, directory));
 }
 
 } // namespace larkspan::platform

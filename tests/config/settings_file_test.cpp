@@ -2,6 +2,8 @@
 #include "platform/errors/runtime_error.h"
 #include "platform/files/files.h"
 #include "tests/support/child_process.h"
+#include "tests/support/kill_trials.h"
+#include "tests/support/other_user.h"
 #include "tests/support/runtime_error_code.h"
 #include "tests/support/temp_dir.h"
 
@@ -193,6 +195,146 @@ TEST(SettingsFile, RewriteGoesThroughALinkAndFailsWhole) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
                             std::filesystem::directory_iterator()),
               2);
+}
+
+// The settings file as a link: followed when the link is the user's own
+// or root's, refused (75) for reading and for writing when another user
+// put it there, and the file it leads to is left as it was.
+TEST(SettingsFile, AnotherUsersLinkIsNeitherReadNorWritten) {
+    using testing::kAlice;
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0777), 0);
+    const std::string target = dir.File("alice.cfg");
+    const std::string path = dir.File(kSettingsFileName);
+    WriteSettingsFile(target, Make(0, 1, "", 0, 1, ""));
+    ASSERT_TRUE(testing::GiveTo(target, kAlice, testing::kAliceGroup));
+    for (const uid_t owner : {kAlice, testing::kBob, uid_t{0}}) {
+        SCOPED_TRACE(owner);
+        std::filesystem::create_symlink(target, path);
+        ASSERT_TRUE(testing::GiveTo(path, owner, testing::kTeam));
+        const std::string before = ReadBytes(target);
+        const auto read = testing::ResultAsUser(kAlice, [&] {
+            try {
+                return ReadSettingsFile(path) == Make(0, 1, "", 0, 1, "") ? 0 : 1;
+            } catch (const SettingsFileError& error) {
+                return std::string(error.what()).find("75") != std::string::npos ? 75 : 2;
+            }
+        });
+        const auto written = testing::ResultAsUser(kAlice, [&] {
+            return testing::RunTimeErrorCode(
+                       [&] { WriteSettingsFile(path, Make(1, 1, "", 0, 2, "")); })
+                .value_or(0);
+        });
+        const int refused = owner == testing::kBob ? platform::errors::PathFileAccess : 0;
+        EXPECT_EQ(read, std::optional(refused));
+        EXPECT_EQ(written, std::optional(refused));
+        if (refused != 0) {
+            EXPECT_EQ(ReadBytes(target), before);
+        } else {
+            EXPECT_EQ(ReadSettingsFile(target), Make(1, 1, "", 0, 2, ""));
+            WriteBytes(target, before);
+        }
+        std::filesystem::remove(path);
+    }
+}
+
+// A rewrite changes the settings and nothing else: the file keeps its mode
+// and owner, whoever rewrites it, and a settings file the user may write is
+// rewritten in a folder the user may not write to; one the user may not
+// write is refused and left as it was.
+TEST(SettingsFile, ARewriteKeepsTheFileAsItWasButForItsLine) {
+    using testing::kAlice;
+    struct Case {
+        const char* what;
+        mode_t mode;
+        mode_t folderMode;
+        uid_t writer;
+        int code;
+    };
+    const Case cases[] = {
+        {"private settings", 0600, 0700, kAlice, 0},
+        {"settings for the group", 0640, 0700, kAlice, 0},
+        {"rewritten by root", 0640, 0700, 0, 0},
+        {"in a folder she may not write", 0644, 0500, kAlice, 0},
+        {"settings she may only read", 0444, 0700, kAlice, platform::errors::PathFileAccess},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+        const std::string folder = dir.File("program");
+        const std::string path = folder + "/" + kSettingsFileName;
+        std::filesystem::create_directory(folder);
+        WriteSettingsFile(path, Make(0, 1, "C:\\LONGER\\DATA\\", 0, 1, ""));
+        ASSERT_TRUE(testing::GiveTo(path, kAlice, testing::kTeam));
+        ASSERT_TRUE(testing::GiveTo(folder, kAlice, testing::kAliceGroup));
+        ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
+        const std::string before = ReadBytes(path);
+
+        const auto code = c.writer == 0
+                              ? std::optional(testing::RunTimeErrorCode([&] {
+                                                  WriteSettingsFile(path, Make(1, 1, "", 0, 2, ""));
+                                              }).value_or(0))
+                              : testing::ResultAsUser(c.writer, [&] {
+                                    return testing::RunTimeErrorCode([&] {
+                                               WriteSettingsFile(path, Make(1, 1, "", 0, 2, ""));
+                                           })
+                                        .value_or(0);
+                                });
+        EXPECT_EQ(code, std::optional(c.code));
+        struct stat status {};
+        ASSERT_EQ(::stat(path.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, c.mode);
+        EXPECT_EQ(status.st_uid, kAlice);
+        EXPECT_EQ(status.st_gid, testing::kTeam);
+        if (c.code == 0) {
+            EXPECT_EQ(ReadSettingsFile(path), Make(1, 1, "", 0, 2, ""));
+        } else {
+            EXPECT_EQ(ReadBytes(path), before);
+        }
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                                std::filesystem::directory_iterator()),
+                  1);
+        ASSERT_EQ(::chmod(folder.c_str(), 0700), 0);
+    }
+}
+
+// Rewrites killed at any moment leave settings that read as the old ones or
+// the new ones, and no other file.
+TEST(SettingsFile, AKilledRewriteLeavesTheOldOrTheNewSettingsAndNothingElse) {
+    TempDir dir;
+    const std::string path = dir.File(kSettingsFileName);
+    const Settings settings[] = {Make(0, 1, "C:\\TAXES\\1990\\", 0, 1, ""),
+                                 Make(1, 1, "", 1, 2, "")};
+    WriteSettingsFile(path, settings[0]);
+    int damaged = 0;
+    testing::KillTrials(
+        200, std::chrono::microseconds(3000),
+        [&](int round) {
+            (void)testing::RunTimeErrorCode(
+                [&] { WriteSettingsFile(path, settings[(round + 1) % 2]); });
+        },
+        [&](int trial) {
+            Settings now;
+            try {
+                now = ReadSettingsFile(path);
+            } catch (const SettingsFileError& error) {
+                ADD_FAILURE() << "trial " << trial << ": " << error.what();
+            }
+            std::size_t files = 0;
+            for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+                ++files;
+                if (entry.path() != path) {
+                    std::filesystem::remove(entry.path());
+                }
+            }
+            if (files != 1 || (now != settings[0] && now != settings[1])) {
+                ADD_FAILURE() << "trial " << trial << " left " << files << " files";
+                ++damaged;
+            }
+        });
+    EXPECT_EQ(damaged, 0);
 }
 
 TEST(SettingsFile, TextThatCannotBeReadBackIsNotWritten) {

@@ -3,7 +3,8 @@
 // keys, answers, names, editing keys and keys no dialog expects. When the
 // program ends through the exit confirmation it is started again, until the
 // keys are used up. Afterwards every file is as it was, or a well-formed data
-// file of mode 0600 in the data path; nothing else is made or removed,
+// file in the data path (a new one of mode 0600, a saved one of the mode it
+// had); nothing else is made or removed,
 // inside the program's folder or beside it.
 //
 //   MONKEY_KEYS  how many keys (200000 unless set; `make monkey` sets more)
@@ -227,9 +228,10 @@ Tree Look(const fs::path& root) {
 }
 
 // A data file as the program writes one: the record, which reads back as
-// the same bytes, then whatever the file held after the record before.
-bool WellFormedDataFile(const Entry& now, const std::string& tailBefore) {
-    if (now.folder || now.mode != 0600 ||
+// the same bytes, then whatever the file held after the record before; a
+// new file has mode 0600, a saved one keeps its mode.
+bool WellFormedDataFile(const Entry& now, const std::string& tailBefore, unsigned mode) {
+    if (now.folder || now.mode != mode ||
         now.bytes.size() != record::kRecordLength + tailBefore.size() ||
         now.bytes.compare(record::kRecordLength, std::string::npos, tailBefore) != 0) {
         return false;
@@ -267,7 +269,8 @@ bool WellFormedSettings(const Entry& now) {
 std::string MayHaveWritten(const fs::path& path, const Entry& now, const Tree& before,
                            const fs::path& dataFolder) {
     const auto old = before.find(path);
-    if (path == config::kSettingsFileName && old != before.end() && WellFormedSettings(now)) {
+    if (path == config::kSettingsFileName && old != before.end() && WellFormedSettings(now) &&
+        now.mode == old->second.mode) {
         return "the settings, rewritten by Configure System";
     }
     if (path.parent_path() == dataFolder && (old == before.end() || !old->second.folder)) {
@@ -276,7 +279,8 @@ std::string MayHaveWritten(const fs::path& path, const Entry& now, const Tree& b
             old == before.end() || old->second.bytes.size() < record::kRecordLength
                 ? std::string()
                 : old->second.bytes.substr(record::kRecordLength);
-        if (named && WellFormedDataFile(now, tail)) {
+        const unsigned mode = old == before.end() ? 0600 : old->second.mode;
+        if (named && WellFormedDataFile(now, tail, mode)) {
             return "a data file, created or saved";
         }
     }
@@ -363,6 +367,7 @@ TEST(MonkeyDamage, OnlyWellFormedDataFilesInTheDataFolderMayBeMadeOrChanged) {
         {"DATA", Entry{true, "", 0755}},
         {"DATA/SMITH.QOV", Entry{false, record, 0600}},
         {"DATA/TAIL.QOV", Entry{false, record + "tail", 0600}},
+        {"DATA/SHARED.QOV", Entry{false, record, 0640}},
         {"DATA/NOTES.TXT", Entry{false, "notes", 0644}},
     };
     std::string saved = record;
@@ -378,6 +383,8 @@ TEST(MonkeyDamage, OnlyWellFormedDataFilesInTheDataFolderMayBeMadeOrChanged) {
         {"a data file saved", "DATA/SMITH.QOV", Entry{false, saved, 0600}, true},
         {"saved, its tail kept", "DATA/TAIL.QOV", Entry{false, saved + "tail", 0600}, true},
         {"saved, its tail lost", "DATA/TAIL.QOV", Entry{false, saved, 0600}, false},
+        {"saved, its mode kept", "DATA/SHARED.QOV", Entry{false, saved, 0640}, true},
+        {"saved, its mode changed", "DATA/SHARED.QOV", Entry{false, saved, 0600}, false},
         {"readable by others", "DATA/NEW.QOV", Entry{false, record, 0644}, false},
         {"one byte short", "DATA/NEW.QOV", Entry{false, record.substr(1), 0600}, false},
         {"a lower-case name", "DATA/new.QOV", Entry{false, record, 0600}, false},
@@ -386,6 +393,8 @@ TEST(MonkeyDamage, OnlyWellFormedDataFilesInTheDataFolderMayBeMadeOrChanged) {
         {"another file changed", "DATA/NOTES.TXT", Entry{false, "note", 0644}, false},
         {"the settings rewritten", "QOV90.CFG", Entry{false, "1,1,\"DATA\\\",1,2,\"\"\r\n", 0644},
          true},
+        {"the settings' mode changed", "QOV90.CFG",
+         Entry{false, "1,1,\"DATA\\\",1,2,\"\"\r\n", 0600}, false},
         {"another data path", "QOV90.CFG", Entry{false, "1,1,\"\",0,1,\"\"\r\n", 0644}, false},
         {"settings that do not read", "QOV90.CFG", Entry{false, "1,1,\"DATA\\\",x\r\n", 0644},
          false},

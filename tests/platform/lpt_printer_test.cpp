@@ -1,6 +1,7 @@
 #include "platform/errors/runtime_error.h"
 #include "platform/printers/lpt_printer.h"
 #include "tests/support/child_process.h"
+#include "tests/support/other_user.h"
 
 #include <array>
 #include <csignal>
@@ -158,6 +159,37 @@ TEST_F(PrinterPorts, ASpoolFileOnAFullDiskIsDiskFull) {
         return CodeOf([&] { channel->Write(std::string(200, 'x')); });
     });
     EXPECT_EQ(code, errors::DiskFull);
+}
+
+// A port's name is followed as a link only when the link is the user's own
+// or root's: through a link another user put in the folder, nothing is
+// printed into the file it leads to, and the port is not ready.
+TEST_F(PrinterPorts, AnotherUsersLinkIsNeverPrintedThrough) {
+    using larkspan::testing::kAlice;
+    using larkspan::testing::kBob;
+    ASSERT_EQ(chmod(dir_.c_str(), 0777), 0);
+    const fs::path target = dir_ / "alice.txt";
+    { std::ofstream(target) << "Alice's own file\n"; }
+    ASSERT_TRUE(larkspan::testing::GiveTo(target, kAlice, larkspan::testing::kAliceGroup));
+    for (const uid_t owner : {kAlice, kBob, uid_t{0}}) {
+        SCOPED_TRACE(owner);
+        fs::create_symlink(target, Port(1));
+        ASSERT_TRUE(larkspan::testing::GiveTo(Port(1), owner, larkspan::testing::kTeam));
+        const auto printed = larkspan::testing::ResultAsUser(kAlice, [&] {
+            const bool ready = PrinterPortReady(1, Dir());
+            const int code = CodeOf([&] {
+                auto channel = OpenPrinterPort(1, Dir());
+                channel->Write("printed\r\n");
+                channel->Close();
+            });
+            return ready == (code == 0) ? code : 1;
+        });
+        EXPECT_EQ(printed, std::optional(owner == kBob ? errors::PathFileAccess : 0));
+        EXPECT_EQ(Contents(target),
+                  owner == kBob ? "Alice's own file\n" : "Alice's own file\nprinted\r\n");
+        { std::ofstream(target) << "Alice's own file\n"; }
+        fs::remove(Port(1));
+    }
 }
 
 TEST_F(PrinterPorts, ADanglingLinkIsAnAbsentPrinterAndCreatesNothing) {

@@ -36,6 +36,9 @@ TEST(RunTimeCodes, OperatingSystemErrorsMapOntoTheProgramsCodes) {
         {ENODEV, ErrorContext::Printer, 68},
         {EACCES, ErrorContext::Printer, 75}, // a port file that may not be written
         {EMFILE, ErrorContext::OpenForReading, 67},
+        {EAGAIN, ErrorContext::Lock, 70}, // another program holds the file
+        {EACCES, ErrorContext::Lock, 70},
+        {EIO, ErrorContext::Lock, 72},              // the file conditions apply to a lock too
         {EPROTO, ErrorContext::OpenForReading, 51}, // anything else: the unplanned window
         // A command interpreter that cannot start is always an unplanned error.
         {ENOENT, ErrorContext::StartProgram, 53},

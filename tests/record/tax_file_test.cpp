@@ -470,9 +470,11 @@ TEST(TaxFile, SaveThroughSymbolicLinksGoesIntoTheirTarget) {
     EXPECT_EQ(std::filesystem::read_symlink(dir.File("data/VIA.QOV")), "../store/REAL.QOV");
     EXPECT_EQ(Load(target).Rent, 55.0F);
     EXPECT_EQ(ReadBytes(target).substr(kRecordLength), "TRAILER");
+    ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+    Save(path, r);
     struct stat status {};
     ASSERT_EQ(::stat(target.c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 0777, 0600U);
+    EXPECT_EQ(status.st_mode & 0777, 0640U); // the target's mode is kept
     // Nothing else appeared beside the links or the target.
     auto count = [](const std::string& folder) {
         return std::distance(std::filesystem::directory_iterator(folder),

@@ -1,0 +1,556 @@
+#include "platform/errors/runtime_error.h"
+#include "platform/files/file_lock.h"
+#include "platform/files/files.h"
+#include "platform/files/internal/reach.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <optional>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace larkspan::platform {
+
+using internal::LastPart;
+using internal::Reach;
+using internal::Reached;
+
+namespace {
+
+// One disk sector: a write of no more than this at the start of a file is
+// never split by a crash.
+constexpr std::size_t kOneSector = 512;
+
+// Tries at a fresh temporary name before giving up (each one random).
+constexpr int kNameTries = 100;
+
+void CheckNameToWrite(const std::string& path) {
+    if (path.empty() || path.back() == '/' || path.find('\0') != std::string::npos) {
+        throw RunTimeError(errors::BadFileName);
+    }
+}
+
+// Eight letters and digits nobody can guess, for a temporary name.
+std::string RandomPart() {
+    constexpr std::string_view kSigns =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char noise[8] = {};
+    if (::getrandom(noise, sizeof noise, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof noise)) {
+        // No entropy to be had this early: the clock and the process, which
+        // a taken name then only sends round again.
+        auto seed = static_cast<unsigned long long>(
+                        std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                    (static_cast<unsigned long long>(::getpid()) << 32U);
+        for (unsigned char& byte : noise) {
+            byte = static_cast<unsigned char>(seed);
+            seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        }
+    }
+    std::string part;
+    for (unsigned char byte : noise) {
+        part.push_back(kSigns[byte % kSigns.size()]);
+    }
+    return part;
+}
+
+// A new file in a folder, written before it has a name: unnamed
+// (O_TMPFILE), or where the file system cannot do that, under a random
+// name that is removed again unless the file is put in place.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(int folder) : folder_(folder) {}
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    ~TemporaryFile() {
+        if (!name_.empty()) {
+            ::unlinkat(folder_, name_.c_str(), 0);
+        }
+    }
+
+    // 0, or the errno value of why no file could be made there. The file
+    // is its owner's alone (0600) until it is finished.
+    int Make(const std::string& near) {
+        file_ = FileDescriptor(::openat(folder_, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+        if (file_.Get() >= 0) {
+            return 0;
+        }
+        if (errno != EOPNOTSUPP && errno != EISDIR) {
+            return errno;
+        }
+        for (int attempt = 0; attempt < kNameTries; ++attempt) {
+            std::string name = "." + near + "." + RandomPart();
+            file_ = FileDescriptor(::openat(folder_, name.c_str(),
+                                            O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC,
+                                            0600));
+            if (file_.Get() >= 0) {
+                name_ = std::move(name);
+                return 0;
+            }
+            if (errno != EEXIST) {
+                return errno;
+            }
+        }
+        return EEXIST;
+    }
+
+    [[nodiscard]] int Fd() const { return file_.Get(); }
+    [[nodiscard]] FileDescriptor TakeFile() { return std::move(file_); }
+
+    // Gives the finished file `name` only if nothing has it: 0, or the
+    // errno value (EEXIST: the name is taken).
+    int PlaceNew(const std::string& name) {
+        if (name_.empty()) {
+            return LinkUnnamed(name);
+        }
+        if (::renameat2(folder_, name_.c_str(), folder_, name.c_str(), RENAME_NOREPLACE) == 0) {
+            name_.clear();
+            return 0;
+        }
+        if (errno != EINVAL && errno != ENOSYS) {
+            return errno;
+        }
+        // A second link refuses a taken name just the same; the temporary
+        // name goes with this object.
+        return ::linkat(folder_, name_.c_str(), folder_, name.c_str(), 0) == 0 ? 0 : errno;
+    }
+
+    // Puts the finished file in place of `name`, which it replaces in one
+    // step. An unnamed file needs a name to be renamed from: it has one
+    // only between the two calls, when it is whole and on the disk.
+    int PlaceOver(const std::string& name) {
+        if (name_.empty()) {
+            int error = EEXIST;
+            for (int attempt = 0; attempt < kNameTries && error == EEXIST; ++attempt) {
+                std::string temporary = "." + name + "." + RandomPart();
+                error = LinkUnnamed(temporary);
+                if (error == 0) {
+                    name_ = std::move(temporary);
+                }
+            }
+            if (error != 0) {
+                return error;
+            }
+        }
+        if (::renameat(folder_, name_.c_str(), folder_, name.c_str()) != 0) {
+            return errno;
+        }
+        name_.clear();
+        return 0;
+    }
+
+private:
+    int LinkUnnamed(const std::string& name) const {
+        const std::string self = "/proc/self/fd/" + std::to_string(file_.Get());
+        if (::linkat(AT_FDCWD, self.c_str(), folder_, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            return 0;
+        }
+        if (errno != ENOENT) {
+            return errno;
+        }
+        // No /proc: the call that needs more rights on older kernels.
+        return ::linkat(file_.Get(), "", folder_, name.c_str(), AT_EMPTY_PATH) == 0 ? 0 : errno;
+    }
+
+    int folder_;
+    FileDescriptor file_;
+    std::string name_; // empty while unnamed, and once in place
+};
+
+void WriteAll(int fd, std::string_view bytes, const std::string& path) {
+    if (int injected = InjectedFileFault::For(FileOperation::Write, path)) {
+        RaiseErrno(injected, ErrorContext::CreateOrWrite);
+    }
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (put < 0 && errno == EINTR) {
+            continue;
+        }
+        if (put <= 0) {
+            RaiseErrno(put < 0 ? errno : EIO, ErrorContext::CreateOrWrite);
+        }
+        done += static_cast<std::size_t>(put);
+    }
+}
+
+// The finished file's mode and time, and its bytes on the disk.
+void Finish(int fd, mode_t mode, const timespec* modified) {
+    if (::fchmod(fd, mode) != 0) {
+        RaiseErrno(errno, ErrorContext::CreateOrWrite);
+    }
+    if (modified != nullptr) {
+        const timespec times[2] = {{0, UTIME_OMIT}, *modified};
+        if (::futimens(fd, times) != 0) {
+            RaiseErrno(errno, ErrorContext::CreateOrWrite);
+        }
+    }
+    if (::fsync(fd) != 0) {
+        RaiseErrno(errno, ErrorContext::CreateOrWrite);
+    }
+}
+
+// Makes a name given or changed in the folder durable; the file is in
+// place either way.
+void SyncFolder(int folder) {
+    FileDescriptor opened(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (opened.Get() >= 0) {
+        ::fsync(opened.Get());
+    }
+}
+
+FileIdentity IdentityOfOpen(int fd) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        RaiseErrno(errno, ErrorContext::CreateOrWrite);
+    }
+    return {status.st_dev, status.st_ino};
+}
+
+// Writes a new file into the reached folder under the reached name, which
+// nothing may have (75 otherwise).
+void CreateIn(const Reached& reached, std::string_view bytes, mode_t mode,
+              const std::string& path, const timespec* modified, FileLock* held) {
+    TemporaryFile temporary(reached.folder.Get());
+    if (int error = temporary.Make(reached.name)) {
+        RaiseErrno(error, ErrorContext::CreateOrWrite);
+    }
+    WriteAll(temporary.Fd(), bytes, path);
+    Finish(temporary.Fd(), mode, modified);
+    if (held != nullptr) {
+        if (int error = FileLock::LockForWriting(temporary.Fd())) {
+            RaiseErrno(error, ErrorContext::Lock);
+        }
+    }
+    if (int error = temporary.PlaceNew(reached.name)) {
+        RaiseErrno(error, ErrorContext::CreateOrWrite); // taken (EEXIST): 75
+    }
+    SyncFolder(reached.folder.Get());
+    if (held != nullptr) {
+        const FileIdentity identity = IdentityOfOpen(temporary.Fd());
+        held->MovedTo(temporary.TakeFile(), identity);
+    }
+}
+
+// Gives the new file the old one's owner and group: false when this user
+// may not (another user's file, a group the user is not in).
+bool GiveOwner(int fd, const struct stat& old) {
+    struct stat now {};
+    if (::fstat(fd, &now) != 0) {
+        RaiseErrno(errno, ErrorContext::CreateOrWrite);
+    }
+    if (now.st_uid == old.st_uid && now.st_gid == old.st_gid) {
+        return true;
+    }
+    return ::fchown(fd, old.st_uid, old.st_gid) == 0;
+}
+
+// The file's bytes from `offset` to its end (`size`), or nothing when they
+// cannot be read (a file this user may write but not read, say).
+std::optional<std::string> ReadAt(int file, std::size_t offset, std::size_t size) {
+    std::string content(size - std::min(size, offset), '\0');
+    std::size_t done = 0;
+    while (done < content.size()) {
+        const ssize_t got = ::pread(file, content.data() + done, content.size() - done,
+                                    static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return std::nullopt;
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    return content;
+}
+
+// When every byte that changes lies in the file's first sector, so that one
+// write in place changes the file from the old bytes to the new: the old
+// file's bytes of that sector, to be put back should the write come back
+// short. Nothing otherwise.
+std::optional<std::string> InPlaceHead(int file, const struct stat& old,
+                                       std::string_view bytes) {
+    const auto oldSize = static_cast<std::size_t>(old.st_size);
+    if (std::max(oldSize, bytes.size()) > kOneSector) {
+        if (oldSize != bytes.size()) {
+            return std::nullopt;
+        }
+        const std::optional<std::string> rest = ReadAt(file, kOneSector, oldSize);
+        if (!rest || bytes.substr(kOneSector) != *rest) {
+            return std::nullopt;
+        }
+    }
+    return ReadAt(file, 0, std::min(oldSize, kOneSector));
+}
+
+void WriteInPlace(int file, const struct stat& old, const std::string& oldHead,
+                  std::string_view bytes, const std::string& path, const timespec* modified) {
+    if (int injected = InjectedFileFault::For(FileOperation::Write, path)) {
+        RaiseErrno(injected, ErrorContext::CreateOrWrite);
+    }
+    const std::size_t count = std::min(bytes.size(), kOneSector);
+    ssize_t put;
+    do {
+        put = ::pwrite(file, bytes.data(), count, 0);
+    } while (put < 0 && errno == EINTR);
+    if (put < 0 || static_cast<std::size_t>(put) != count) {
+        // Cut short (a file size limit, a disk that filled up while the file
+        // grew): what was written is put back as it was.
+        const int error = put < 0 ? errno : ENOSPC;
+        if (put > 0) {
+            const auto written = static_cast<std::size_t>(put);
+            (void)::pwrite(file, oldHead.data(), std::min(written, oldHead.size()), 0);
+            if (written > oldHead.size()) {
+                (void)::ftruncate(file, old.st_size);
+            }
+        }
+        RaiseErrno(error, ErrorContext::CreateOrWrite);
+    }
+    if (bytes.size() < static_cast<std::size_t>(old.st_size) &&
+        ::ftruncate(file, static_cast<off_t>(bytes.size())) != 0) {
+        RaiseErrno(errno, ErrorContext::CreateOrWrite);
+    }
+    if (modified != nullptr) {
+        const timespec times[2] = {{0, UTIME_OMIT}, *modified};
+        ::futimens(file, times);
+    }
+    if (::fsync(file) != 0) {
+        RaiseErrno(errno, ErrorContext::CreateOrWrite);
+    }
+}
+
+// The existing file opened to be written: the test of whether this user
+// may write it at all. Read too where allowed, for the look at what changes.
+FileDescriptor OpenToWrite(const Reached& reached) {
+    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    FileDescriptor file(::openat(reached.folder.Get(), reached.name.c_str(), O_RDWR | kFlags));
+    if (file.Get() < 0 && errno == EACCES) {
+        file = FileDescriptor(::openat(reached.folder.Get(), reached.name.c_str(),
+                                       O_WRONLY | kFlags));
+    }
+    if (file.Get() < 0) {
+        // A link put in the file's place meanwhile is refused as an untrusted one.
+        RaiseErrno(errno == ELOOP ? EACCES : errno, ErrorContext::CreateOrWrite);
+    }
+    struct stat status {};
+    if (::fstat(file.Get(), &status) != 0) {
+        RaiseErrno(errno, ErrorContext::CreateOrWrite);
+    }
+    if (status.st_dev != reached.status.st_dev || status.st_ino != reached.status.st_ino) {
+        RaiseErrno(EACCES, ErrorContext::CreateOrWrite); // replaced since: not what was checked
+    }
+    return file;
+}
+
+void Replace(const std::string& path, std::string_view bytes, mode_t modeIfNew, FileLock* held,
+             const timespec* modified) {
+    CheckNameToWrite(path);
+    const Reached reached = Reach(path, LastPart::Follow, ErrorContext::CreateOrWrite);
+    if (!reached.exists) {
+        if (reached.throughLink) {
+            RaiseErrno(ENOENT, ErrorContext::CreateOrWrite); // a link's target is never created
+        }
+        CreateIn(reached, bytes, modeIfNew, path, modified, held);
+        return;
+    }
+    if (!S_ISREG(reached.status.st_mode)) {
+        throw RunTimeError(errors::BadFileName);
+    }
+    const struct stat& old = reached.status;
+    if (held != nullptr && held->Identity() != FileIdentity{old.st_dev, old.st_ino}) {
+        throw RunTimeError(errors::FileInUse); // replaced by another program since it was held
+    }
+    const FileDescriptor file = OpenToWrite(reached);
+    // Where one write changes the file from the old bytes to the new, it is
+    // written in place: nothing is made beside it, so a crash leaves nothing
+    // behind, and the file stays all it was (owner, group, mode, its place
+    // in the folder). A file with other names is replaced instead, so that
+    // a backup made of links keeps the old bytes.
+    const std::optional<std::string> head = InPlaceHead(file.Get(), old, bytes);
+    if (old.st_nlink == 1 && head) {
+        WriteInPlace(file.Get(), old, *head, bytes, path, modified);
+        return;
+    }
+
+    TemporaryFile temporary(reached.folder.Get());
+    const int made = temporary.Make(reached.name);
+    const bool folderRefuses = made == EACCES || made == EPERM || made == EROFS;
+    if (made != 0 && !folderRefuses) {
+        RaiseErrno(made, ErrorContext::CreateOrWrite);
+    }
+    if (folderRefuses || !GiveOwner(temporary.Fd(), old)) {
+        if (head) {
+            WriteInPlace(file.Get(), old, *head, bytes, path, modified);
+            return;
+        }
+        if (folderRefuses) {
+            RaiseErrno(made, ErrorContext::CreateOrWrite);
+        }
+        // Too much changes for one write in place: the file is replaced all
+        // the same and becomes this user's, its group kept where it can be.
+        (void)::fchown(temporary.Fd(), static_cast<uid_t>(-1), old.st_gid);
+    }
+    WriteAll(temporary.Fd(), bytes, path);
+    Finish(temporary.Fd(), old.st_mode & 07777, modified);
+    if (held != nullptr) {
+        if (int error = FileLock::LockForWriting(temporary.Fd())) {
+            RaiseErrno(error, ErrorContext::Lock);
+        }
+    }
+    if (int error = temporary.PlaceOver(reached.name)) {
+        // A sticky folder lets nobody rename over another user's file,
+        // though the file itself may be written.
+        if ((error == EPERM || error == EACCES) && head) {
+            WriteInPlace(file.Get(), old, *head, bytes, path, modified);
+            return;
+        }
+        RaiseErrno(error, ErrorContext::CreateOrWrite);
+    }
+    SyncFolder(reached.folder.Get());
+    if (held != nullptr) {
+        const FileIdentity identity = IdentityOfOpen(temporary.Fd());
+        held->MovedTo(temporary.TakeFile(), identity);
+    }
+}
+
+} // namespace
+
+void ReplaceFile(const std::string& path, std::string_view bytes, mode_t modeIfNew,
+                 FileLock* held) {
+    Replace(path, bytes, modeIfNew, held, nullptr);
+}
+
+void CreateNewFile(const std::string& path, std::string_view bytes, mode_t mode) {
+    CheckNameToWrite(path);
+    const Reached reached = Reach(path, LastPart::Keep, ErrorContext::CreateOrWrite);
+    if (reached.exists) {
+        throw RunTimeError(errors::PathFileAccess);
+    }
+    CreateIn(reached, bytes, mode, path, nullptr, nullptr);
+}
+
+std::string CreateNewFileUnderFreeName(const std::string& folder,
+                                       const std::function<std::string(int)>& nameFor, int tries,
+                                       std::string_view bytes, mode_t mode) {
+    const std::string where = folder.empty() ? std::string(".") : folder;
+    const Reached reached = Reach(where, LastPart::Follow, ErrorContext::CreateOrWrite);
+    if (!reached.exists || !S_ISDIR(reached.status.st_mode)) {
+        throw RunTimeError(errors::PathNotFound);
+    }
+    FileDescriptor inside(::openat(reached.folder.Get(), reached.name.c_str(),
+                                   O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (inside.Get() < 0) {
+        RaiseErrno(errno == ELOOP ? EACCES : errno, ErrorContext::CreateOrWrite);
+    }
+    TemporaryFile temporary(inside.Get());
+    if (int error = temporary.Make("larkspan")) {
+        RaiseErrno(error, ErrorContext::CreateOrWrite);
+    }
+    WriteAll(temporary.Fd(), bytes, where);
+    Finish(temporary.Fd(), mode, nullptr);
+    for (int attempt = 1; attempt <= tries; ++attempt) {
+        const std::string name = nameFor(attempt);
+        if (name.empty() || name.find('/') != std::string::npos) {
+            throw RunTimeError(errors::BadFileName);
+        }
+        const int error = temporary.PlaceNew(name);
+        if (error == 0) {
+            SyncFolder(inside.Get());
+            return folder.empty() ? name : folder + (folder.back() == '/' ? "" : "/") + name;
+        }
+        if (error != EEXIST) {
+            RaiseErrno(error, ErrorContext::CreateOrWrite);
+        }
+    }
+    throw RunTimeError(errors::PathFileAccess);
+}
+
+void CopyFileKeepingTime(const std::string& from, const std::string& to, std::size_t limit) {
+    const std::string content = ReadRegularFile(from, limit);
+    const Reached original = Reach(from, LastPart::Follow, ErrorContext::OpenForReading);
+    if (!original.exists) {
+        throw RunTimeError(errors::FileNotFound);
+    }
+    Replace(to, content, original.status.st_mode & 0777, nullptr, &original.status.st_mtim);
+}
+
+void MakeFolders(const std::string& path) {
+    if (path.empty() || path.find('\0') != std::string::npos) {
+        throw RunTimeError(errors::BadFileName);
+    }
+    for (std::size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+        const std::string folder = path.substr(0, end);
+        Reached reached = Reach(folder, LastPart::Follow, ErrorContext::CreateOrWrite);
+        if (!reached.exists) {
+            if (reached.throughLink) {
+                RaiseErrno(ENOENT, ErrorContext::CreateOrWrite);
+            }
+            if (::mkdirat(reached.folder.Get(), reached.name.c_str(), 0700) == 0) {
+                // The umask may have taken from it.
+                ::fchmodat(reached.folder.Get(), reached.name.c_str(), 0700, 0);
+            } else if (errno != EEXIST) {
+                RaiseErrno(errno, ErrorContext::CreateOrWrite);
+            }
+            reached = Reach(folder, LastPart::Follow, ErrorContext::CreateOrWrite);
+        }
+        if (!reached.exists || !S_ISDIR(reached.status.st_mode)) {
+            throw RunTimeError(errors::PathNotFound);
+        }
+        if (end == std::string::npos) {
+            return;
+        }
+    }
+}
+
+int OpenForAppending(const std::string& path, mode_t modeIfNew, FileDescriptor& opened) {
+    constexpr int kFlags = O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        Reached reached;
+        if (int error = internal::TryReach(path, LastPart::Follow, reached)) {
+            return error;
+        }
+        if (!reached.exists && reached.throughLink) {
+            return ENOENT;
+        }
+        const int flags = reached.exists ? kFlags : kFlags | O_CREAT | O_EXCL;
+        int fd;
+        do {
+            fd = ::openat(reached.folder.Get(), reached.name.c_str(), flags, modeIfNew);
+        } while (fd < 0 && errno == EINTR);
+        if (fd >= 0) {
+            opened = FileDescriptor(fd);
+            return 0;
+        }
+        if (errno == ELOOP) {
+            return EACCES; // a link put there since it was looked at
+        }
+        if (errno != EEXIST && !(errno == ENOENT && reached.exists)) {
+            return errno;
+        }
+        // Appeared or went meanwhile: look again at what is there now.
+    }
+    return EEXIST;
+}
+
+bool CanOpenForAppending(const std::string& path) {
+    Reached reached;
+    if (internal::TryReach(path, LastPart::Follow, reached) != 0) {
+        return false;
+    }
+    if (!reached.exists) {
+        return !reached.throughLink &&
+               ::faccessat(reached.folder.Get(), ".", W_OK | X_OK, AT_EACCESS) == 0;
+    }
+    int fd;
+    do {
+        fd = ::openat(reached.folder.Get(), reached.name.c_str(),
+                      O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
+    } while (fd < 0 && errno == EINTR);
+    const FileDescriptor probe(fd);
+    return fd >= 0;
+}
+
+} // namespace larkspan::platform

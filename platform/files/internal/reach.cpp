@@ -1,0 +1,158 @@
+#include "platform/files/internal/reach.h"
+
+#include <cerrno>
+#include <deque>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
+
+namespace larkspan::platform::internal {
+
+namespace {
+
+// As many links as the kernel follows in one path before it says ELOOP.
+constexpr int kMostLinks = 40;
+
+// The parts of a path, in order, without the empty ones ("a//b/" is a, b),
+// put before the parts still to walk.
+void PushParts(std::deque<std::string>& parts, const std::string& path) {
+    std::vector<std::string> found;
+    std::size_t start = 0;
+    while (start < path.size()) {
+        std::size_t slash = path.find('/', start);
+        if (slash == std::string::npos) {
+            slash = path.size();
+        }
+        if (slash > start) {
+            found.push_back(path.substr(start, slash - start));
+        }
+        start = slash + 1;
+    }
+    parts.insert(parts.begin(), found.begin(), found.end());
+}
+
+int OpenFolder(int at, const char* name, FileDescriptor& folder) {
+    FileDescriptor opened(::openat(at, name, O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (opened.Get() < 0) {
+        return errno;
+    }
+    folder = std::move(opened);
+    return 0;
+}
+
+int LinkText(int link, std::string& text) {
+    text.assign(256, '\0');
+    for (;;) {
+        const ssize_t got = ::readlinkat(link, "", text.data(), text.size());
+        if (got < 0) {
+            return errno;
+        }
+        if (static_cast<std::size_t>(got) < text.size()) {
+            text.resize(static_cast<std::size_t>(got));
+            return text.empty() ? ENOENT : 0;
+        }
+        text.resize(text.size() * 2);
+    }
+}
+
+bool TrustedLinkOwner(uid_t owner) {
+    return owner == 0 || owner == ::geteuid();
+}
+
+} // namespace
+
+int TryReach(const std::string& path, LastPart last, Reached& reached) {
+    reached = Reached{};
+    if (path.empty() || path.find('\0') != std::string::npos) {
+        return EINVAL;
+    }
+    if (int injected = InjectedFileFault::For(FileOperation::Examine, path)) {
+        return injected;
+    }
+    if (int error = OpenFolder(AT_FDCWD, path.front() == '/' ? "/" : ".", reached.folder)) {
+        return error;
+    }
+    const bool mustBeFolder = path.back() == '/';
+    std::deque<std::string> parts;
+    PushParts(parts, path);
+    int links = 0;
+    while (!parts.empty()) {
+        std::string name = std::move(parts.front());
+        parts.pop_front();
+        const bool isLast = parts.empty();
+        if (name == ".") {
+            continue;
+        }
+        if (name == "..") {
+            if (int error = OpenFolder(reached.folder.Get(), "..", reached.folder)) {
+                return error;
+            }
+            continue;
+        }
+        FileDescriptor part(::openat(reached.folder.Get(), name.c_str(),
+                                     O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        if (part.Get() < 0) {
+            if (errno == ENOENT && isLast) {
+                reached.name = std::move(name);
+                return 0;
+            }
+            return errno;
+        }
+        // What was opened is looked at, not the name again: a link put in
+        // its place meanwhile changes nothing.
+        struct stat status {};
+        if (::fstat(part.Get(), &status) != 0) {
+            return errno;
+        }
+        if (S_ISLNK(status.st_mode) && !(isLast && last == LastPart::Keep)) {
+            if (!TrustedLinkOwner(status.st_uid)) {
+                return EACCES;
+            }
+            if (++links > kMostLinks) {
+                return ELOOP;
+            }
+            std::string target;
+            if (int error = LinkText(part.Get(), target)) {
+                return error;
+            }
+            if (target.front() == '/') {
+                if (int error = OpenFolder(AT_FDCWD, "/", reached.folder)) {
+                    return error;
+                }
+            }
+            PushParts(parts, target);
+            reached.throughLink = reached.throughLink || isLast;
+            continue;
+        }
+        if (isLast) {
+            if (mustBeFolder && !S_ISDIR(status.st_mode)) {
+                return ENOTDIR;
+            }
+            reached.name = std::move(name);
+            reached.exists = true;
+            reached.status = status;
+            return 0;
+        }
+        if (!S_ISDIR(status.st_mode)) {
+            return ENOTDIR;
+        }
+        reached.folder = std::move(part);
+    }
+    // The path ended in "." or ".." (or a link to such): the folder itself.
+    reached.name = ".";
+    reached.exists = true;
+    return ::fstat(reached.folder.Get(), &reached.status) == 0 ? 0 : errno;
+}
+
+Reached Reach(const std::string& path, LastPart last, ErrorContext context) {
+    Reached reached;
+    if (int error = TryReach(path, last, reached)) {
+        if (error == ENOENT || error == ENOTDIR) {
+            throw RunTimeError(errors::PathNotFound);
+        }
+        RaiseErrno(error, context);
+    }
+    return reached;
+}
+
+} // namespace larkspan::platform::internal

@@ -1,0 +1,52 @@
+#pragma once
+
+// Crash trials: work that writes files is killed (SIGKILL, which nothing
+// can catch or clean up after) at random moments, and what it leaves is
+// checked after each kill.
+
+#include <chrono>
+#include <functional>
+#include <random>
+#include <signal.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace larkspan::testing {
+
+// Runs `work(0)`, `work(1)`, ... without end in a child, kills the child
+// between 0 and `latest` after it began, and calls `check` once the child is
+// gone; `trials` times. The moments come from `seed`, so a failing trial
+// can be made again.
+inline void KillTrials(int trials, std::chrono::microseconds latest,
+                       const std::function<void(int round)>& work,
+                       const std::function<void(int trial)>& check, unsigned seed = 1990) {
+    std::mt19937 moments(seed);
+    std::uniform_int_distribution<long> after(0, static_cast<long>(latest.count()));
+    for (int trial = 0; trial < trials; ++trial) {
+        int ready[2];
+        if (::pipe(ready) != 0) {
+            return;
+        }
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(ready[0]);
+            const char begun = 'b';
+            (void)::write(ready[1], &begun, 1);
+            for (int round = 0;; ++round) {
+                work(round);
+            }
+        }
+        ::close(ready[1]);
+        char begun = 0;
+        (void)::read(ready[0], &begun, 1);
+        ::close(ready[0]);
+        std::this_thread::sleep_for(std::chrono::microseconds(after(moments)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        check(trial);
+    }
+}
+
+} // namespace larkspan::testing
