@@ -48,8 +48,8 @@ FileLock FileLock::Take(const std::string& path) {
     FileDescriptor file(::openat(reached.folder.Get(), reached.name.c_str(), O_RDWR | kFlags));
     if (file.Get() < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
         writable = false;
-        file = FileDescriptor(
-            ::openat(reached.folder.Get(), reached.name.c_str(), O_RDONLY | kFlags));
+        file =
+            FileDescriptor(::openat(reached.folder.Get(), reached.name.c_str(), O_RDONLY | kFlags));
     }
     if (file.Get() < 0) {
         RaiseErrno(errno, ErrorContext::OpenForReading);

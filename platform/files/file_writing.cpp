@@ -83,9 +83,8 @@ public:
         }
         for (int attempt = 0; attempt < kNameTries; ++attempt) {
             std::string name = "." + near + "." + RandomPart();
-            file_ = FileDescriptor(::openat(folder_, name.c_str(),
-                                            O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC,
-                                            0600));
+            file_ = FileDescriptor(::openat(
+                folder_, name.c_str(), O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0600));
             if (file_.Get() >= 0) {
                 name_ = std::move(name);
                 return 0;
@@ -212,8 +211,8 @@ FileIdentity IdentityOfOpen(int fd) {
 
 // Writes a new file into the reached folder under the reached name, which
 // nothing may have (75 otherwise).
-void CreateIn(const Reached& reached, std::string_view bytes, mode_t mode,
-              const std::string& path, const timespec* modified, FileLock* held) {
+void CreateIn(const Reached& reached, std::string_view bytes, mode_t mode, const std::string& path,
+              const timespec* modified, FileLock* held) {
     TemporaryFile temporary(reached.folder.Get());
     if (int error = temporary.Make(reached.name)) {
         RaiseErrno(error, ErrorContext::CreateOrWrite);
@@ -271,8 +270,7 @@ std::optional<std::string> ReadAt(int file, std::size_t offset, std::size_t size
 // write in place changes the file from the old bytes to the new: the old
 // file's bytes of that sector, to be put back should the write come back
 // short. Nothing otherwise.
-std::optional<std::string> InPlaceHead(int file, const struct stat& old,
-                                       std::string_view bytes) {
+std::optional<std::string> InPlaceHead(int file, const struct stat& old, std::string_view bytes) {
     const auto oldSize = static_cast<std::size_t>(old.st_size);
     if (std::max(oldSize, bytes.size()) > kOneSector) {
         if (oldSize != bytes.size()) {
@@ -328,8 +326,8 @@ FileDescriptor OpenToWrite(const Reached& reached) {
     constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     FileDescriptor file(::openat(reached.folder.Get(), reached.name.c_str(), O_RDWR | kFlags));
     if (file.Get() < 0 && errno == EACCES) {
-        file = FileDescriptor(::openat(reached.folder.Get(), reached.name.c_str(),
-                                       O_WRONLY | kFlags));
+        file =
+            FileDescriptor(::openat(reached.folder.Get(), reached.name.c_str(), O_WRONLY | kFlags));
     }
     if (file.Get() < 0) {
         // A link put in the file's place meanwhile is refused as an untrusted one.

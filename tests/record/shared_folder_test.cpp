@@ -49,16 +49,19 @@ int CodeOf(const std::function<void()>& action) {
 }
 
 int LoadAs(uid_t user, const std::string& path) {
-    return ResultAsUser(user, [&] {
-               TaxRecord r;
-               return CodeOf([&] { TaxFile::OpenTaxFile(path).ReadTaxRecord(r); });
-           }).value_or(-1);
+    return ResultAsUser(user,
+                        [&] {
+                            TaxRecord r;
+                            return CodeOf([&] { TaxFile::OpenTaxFile(path).ReadTaxRecord(r); });
+                        })
+        .value_or(-1);
 }
 
 int SaveAs(uid_t user, const std::string& path, const TaxRecord& record) {
-    return ResultAsUser(user, [&] {
-               return CodeOf([&] { TaxFile::OpenTaxFile(path).WriteTaxRecord(record); });
-           }).value_or(-1);
+    return ResultAsUser(
+               user,
+               [&] { return CodeOf([&] { TaxFile::OpenTaxFile(path).WriteTaxRecord(record); }); })
+        .value_or(-1);
 }
 
 struct Look {
@@ -68,12 +71,10 @@ struct Look {
     gid_t group = 0;
     friend bool operator==(const Look&, const Look&) = default;
     friend void PrintTo(const Look& look, std::ostream* out) {
-        *out << look.bytes.size() << " bytes (rent " << (look.bytes.size() >= kRecordLength
-                                                              ? std::to_string(static_cast<int>(
-                                                                    TaxRecordFromFileBytes(
-                                                                        look.bytes)
-                                                                        .Rent))
-                                                              : std::string("-"))
+        *out << look.bytes.size() << " bytes (rent "
+             << (look.bytes.size() >= kRecordLength
+                     ? std::to_string(static_cast<int>(TaxRecordFromFileBytes(look.bytes).Rent))
+                     : std::string("-"))
              << "), mode " << std::oct << look.mode << std::dec << ", owner " << look.owner
              << ", group " << look.group;
     }
@@ -195,17 +196,16 @@ TEST_F(SharedFolder, ASaveChangesNothingButTheRecord) {
     Folder("mine", kAlice, testing::kAliceGroup, 0700);
     Folder("sticky", kBob, testing::kBobGroup, 01777);
     const Case cases[] = {
-        {"Alice's own file she made read-only", "mine", kAlice, testing::kAliceGroup, 0400,
-         kAlice, errors::PathFileAccess},
+        {"Alice's own file she made read-only", "mine", kAlice, testing::kAliceGroup, 0400, kAlice,
+         errors::PathFileAccess},
         {"Alice's file for the team, saved by root", "shared", kAlice, kTeam, 0640, 0, 0},
         {"Alice's file for the team, saved by her", "shared", kAlice, kTeam, 0640, kAlice, 0},
         {"Bob's file for the team, saved by Alice", "shared", kBob, kTeam, 0660, kAlice, 0},
         {"Bob's file for the team she may only read", "shared", kBob, kTeam, 0640, kAlice,
          errors::PathFileAccess},
-        {"Bob's file in a sticky folder, saved by Alice", "sticky", kBob, kTeam, 0666, kAlice,
-         0},
-        {"Alice's file in a folder she may not write", "mine", kAlice, testing::kAliceGroup,
-         0600, kAlice, 0},
+        {"Bob's file in a sticky folder, saved by Alice", "sticky", kBob, kTeam, 0666, kAlice, 0},
+        {"Alice's file in a folder she may not write", "mine", kAlice, testing::kAliceGroup, 0600,
+         kAlice, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -244,8 +244,8 @@ TEST_F(SharedFolder, ACrashLeavesTheOldOrTheNewFileAndNothingElse) {
         [&](int round) {
             (void)RunTimeErrorCode([&] {
                 if (round % 2 == 0) {
-                    TaxFile::OpenTaxFile(smith).WriteTaxRecord(WithRent(
-                        static_cast<float>(1 + (round / 2) % 2)));
+                    TaxFile::OpenTaxFile(smith).WriteTaxRecord(
+                        WithRent(static_cast<float>(1 + (round / 2) % 2)));
                 } else {
                     TaxFile::OpenTaxFile(folder + "/N" + std::to_string(round) + ".QOV")
                         .WriteNewTaxRecord(WithRent(1));
@@ -255,13 +255,12 @@ TEST_F(SharedFolder, ACrashLeavesTheOldOrTheNewFileAndNothingElse) {
         [&](int trial) {
             for (const std::string& name : Names(folder)) {
                 const std::string bytes = ReadBytes(folder + "/" + name);
-                const bool dataFile = name.size() > 4 && name.ends_with(".QOV") &&
-                                      name.front() != '.' &&
-                                      std::find(records.begin(), records.end(), bytes) !=
-                                          records.end();
+                const bool dataFile =
+                    name.size() > 4 && name.ends_with(".QOV") && name.front() != '.' &&
+                    std::find(records.begin(), records.end(), bytes) != records.end();
                 if (!dataFile) {
-                    ADD_FAILURE() << "trial " << trial << " left " << name << " ("
-                                  << bytes.size() << " bytes)";
+                    ADD_FAILURE() << "trial " << trial << " left " << name << " (" << bytes.size()
+                                  << " bytes)";
                     ++left;
                 }
                 if (name != "SMITH.QOV") {

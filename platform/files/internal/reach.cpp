@@ -89,8 +89,8 @@ int TryReach(const std::string& path, LastPart last, Reached& reached) {
             }
             continue;
         }
-        FileDescriptor part(::openat(reached.folder.Get(), name.c_str(),
-                                     O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        FileDescriptor part(
+            ::openat(reached.folder.Get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
         if (part.Get() < 0) {
             if (errno == ENOENT && isLast) {
                 reached.name = std::move(name);
