@@ -484,6 +484,8 @@ void DrawDataEntryForm(ProgramState& state) {
 }
 
 void DataEntry(ProgramState& state) {
+    // One editor per taxpayer: the file is held before the form loads it.
+    const state::EditingTaxpayer editing(state);
     DrawDataEntryForm(state);
     Form form{state};
     RunFields(form);

@@ -17,6 +17,7 @@ namespace roles = state::roles;
 struct Message {
     int column;
     const char* text;
+    const char* secondLine = nullptr; // at row 13, column 16
 };
 
 // The message of a planned error, or nothing for an unplanned one.
@@ -27,7 +28,10 @@ const Message* PlannedMessage(int code) {
     static constexpr Message kBadFileName{24, "Bad File Name"};
     static constexpr Message kNotReady{20, "Disk Drive Not Ready"};
     static constexpr Message kBadDisk{21, "Disk Error/Bad Disk"};
-    static constexpr Message kPathAccess{16, "Path/File Access Error,"};
+    static constexpr Message kPathAccess{16, "Path/File Access Error,", "   or Path Not Found."};
+    // A data file another program has open in Data Entry: it is nobody's
+    // fault, and it passes.
+    static constexpr Message kInUse{16, "File in Use by Another User", "   or Program."};
     switch (code) {
     case errors::DeviceTimeout:
     case errors::DeviceFault:
@@ -47,6 +51,8 @@ const Message* PlannedMessage(int code) {
     case errors::PathFileAccess:
     case errors::PathNotFound:
         return &kPathAccess;
+    case errors::FileInUse:
+        return &kInUse;
     default:
         return nullptr;
     }
@@ -75,8 +81,8 @@ void ShowErrorWindow(ProgramState& state, int code) {
     if (const Message* message = PlannedMessage(code)) {
         DrawErrorWindow(state, 13, 44);
         WriteInSlots(state, message->text, At{12, message->column}, roles::kErrorBox);
-        if (code == errors::PathFileAccess || code == errors::PathNotFound) {
-            WriteInSlots(state, "   or Path Not Found.", At{13, 16}, roles::kErrorBox);
+        if (message->secondLine != nullptr) {
+            WriteInSlots(state, message->secondLine, At{13, 16}, roles::kErrorBox);
         }
         WriteInSlots(state, " Press ENTER for Main Menu ", At{14, 17}, roles::kErrorBox);
     } else {

@@ -4,6 +4,7 @@
 #include "core/settings.h"
 #include "platform/console/console.h"
 #include "platform/console/screen_page.h"
+#include "platform/files/file_lock.h"
 #include "record/tax_record.h"
 #include "screen/window.h"
 #include "state/colours.h"
@@ -12,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,6 +49,8 @@ struct ProgramState {
     int EditExitKey = kNeutralExitKey;
     std::string VersionLabel;
     record::TaxRecord record;
+    // While Data Entry is open: its hold on the chosen taxpayer's data file.
+    std::optional<platform::FileLock> taxpayerHold;
     core::DepreciationTable rateTable;
     // The shell's one window description, filled before each window it draws.
     screen::WindowSpec window;

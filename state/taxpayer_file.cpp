@@ -13,7 +13,17 @@ void LoadTaxpayer(ProgramState& state) {
 }
 
 void SaveTaxpayer(ProgramState& state) {
-    record::TaxFile::OpenTaxFile(TaxpayerFileName(state)).WriteTaxRecord(state.record);
+    record::TaxFile::OpenTaxFile(TaxpayerFileName(state))
+        .WriteTaxRecord(state.record, state.taxpayerHold ? &*state.taxpayerHold : nullptr);
+}
+
+EditingTaxpayer::EditingTaxpayer(ProgramState& state) : state_(state) {
+    state_.taxpayerHold.emplace(
+        record::TaxFile::OpenTaxFile(TaxpayerFileName(state_)).HoldForEditing());
+}
+
+EditingTaxpayer::~EditingTaxpayer() {
+    state_.taxpayerHold.reset();
 }
 
 void CreateTaxpayer(ProgramState& state) {

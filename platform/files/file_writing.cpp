@@ -457,7 +457,12 @@ std::string CreateNewFileUnderFreeName(const std::string& folder,
         const int error = temporary.PlaceNew(name);
         if (error == 0) {
             SyncFolder(inside.Get());
-            return folder.empty() ? name : folder + (folder.back() == '/' ? "" : "/") + name;
+            std::string placed = folder;
+            if (!placed.empty() && placed.back() != '/') {
+                placed += '/';
+            }
+            placed += name;
+            return placed;
         }
         if (error != EEXIST) {
             RaiseErrno(error, ErrorContext::CreateOrWrite);

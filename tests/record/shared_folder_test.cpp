@@ -4,6 +4,7 @@
 
 #include "platform/errors/runtime_error.h"
 #include "record/tax_file.h"
+#include "tests/support/held_file.h"
 #include "tests/support/kill_trials.h"
 #include "tests/support/other_user.h"
 #include "tests/support/runtime_error_code.h"
@@ -254,7 +255,8 @@ TEST_F(SharedFolder, ACrashLeavesTheOldOrTheNewFileAndNothingElse) {
         },
         [&](int trial) {
             for (const std::string& name : Names(folder)) {
-                const std::string bytes = ReadBytes(folder + "/" + name);
+                const std::string file = (fs::path(folder) / name).string();
+                const std::string bytes = ReadBytes(file);
                 const bool dataFile =
                     name.size() > 4 && name.ends_with(".QOV") && name.front() != '.' &&
                     std::find(records.begin(), records.end(), bytes) != records.end();
@@ -264,11 +266,51 @@ TEST_F(SharedFolder, ACrashLeavesTheOldOrTheNewFileAndNothingElse) {
                     ++left;
                 }
                 if (name != "SMITH.QOV") {
-                    fs::remove(folder + "/" + name);
+                    fs::remove(file);
                 }
             }
         });
     EXPECT_EQ(left, 0);
+}
+
+// One editor per taxpayer: while another program holds a data file, this
+// one can neither hold it nor save it ("in use", and the file is as it
+// was), but may load it (printing needs no hold); once the other lets go,
+// both work. Two holds in one program exclude each other as well.
+TEST_F(SharedFolder, AFileAnotherProgramHoldsIsInUseForHoldingAndSavingNotForLoading) {
+    const std::string path = dir_.File("alice/REAL.QOV");
+    const std::string before = ReadBytes(path);
+    {
+        const testing::HeldByAnotherProgram other(path);
+        ASSERT_TRUE(other.Holding());
+        EXPECT_EQ(CodeOf([&] { (void)TaxFile::OpenTaxFile(path).HoldForEditing(); }),
+                  errors::FileInUse);
+        EXPECT_EQ(CodeOf([&] { TaxFile::OpenTaxFile(path).WriteTaxRecord(WithRent(2)); }),
+                  errors::FileInUse);
+        EXPECT_EQ(ReadBytes(path), before);
+        TaxRecord loaded;
+        EXPECT_EQ(CodeOf([&] { TaxFile::OpenTaxFile(path).ReadTaxRecord(loaded); }), 0);
+        EXPECT_EQ(loaded, WithRent(1));
+    }
+    platform::FileLock held = TaxFile::OpenTaxFile(path).HoldForEditing();
+    EXPECT_EQ(CodeOf([&] { (void)TaxFile::OpenTaxFile(path).HoldForEditing(); }),
+              errors::FileInUse);
+    EXPECT_EQ(CodeOf([&] { TaxFile::OpenTaxFile(path).WriteTaxRecord(WithRent(2), &held); }), 0);
+    EXPECT_EQ(ReadBytes(path), Bytes(WithRent(2)));
+}
+
+// A save that replaces the file (one with a second name, which keeps the
+// old record) moves the hold to the new file before the new file has its
+// name: no other program can take it in between, or after.
+TEST_F(SharedFolder, TheHoldMovesWithTheFileASaveReplaces) {
+    const std::string path = dir_.File("alice/REAL.QOV");
+    fs::create_hard_link(path, dir_.File("alice/BACKUP.QOV"));
+    platform::FileLock held = TaxFile::OpenTaxFile(path).HoldForEditing();
+    TaxFile::OpenTaxFile(path).WriteTaxRecord(WithRent(2), &held);
+    EXPECT_EQ(ReadBytes(dir_.File("alice/BACKUP.QOV")), Bytes(WithRent(1)));
+    EXPECT_EQ(held.Identity(), platform::IdentityOf(path));
+    const testing::HeldByAnotherProgram other(path);
+    EXPECT_FALSE(other.Holding());
 }
 
 } // namespace

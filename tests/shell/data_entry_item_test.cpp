@@ -4,6 +4,7 @@
 #include "record/tax_file.h"
 #include "shell/main_menu.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/held_file.h"
 #include "tests/support/keys.h"
 #include "tests/support/temp_dir.h"
 
@@ -57,6 +58,33 @@ TEST_F(DataEntryItem, MissingHelpFileShowsError53AndTheFormGoesOn) {
     EXPECT_TRUE(testing::ExpectCursor(waits[6], {3, 13, true})) << "back in the first name";
     EXPECT_EQ(state.CurrentFileName, "SMITH");
     EXPECT_TRUE(testing::ExpectSamePage(Page(), waits[0], testing::PageCursor::Ignored));
+    record::TaxRecord saved;
+    record::TaxFile::OpenTaxFile(dir.File("SMITH.QOV")).ReadTaxRecord(saved);
+    EXPECT_EQ(saved.FirstName, "Ann" + std::string(12, ' '));
+}
+
+// One editor per taxpayer: while another program has the file open in Data
+// Entry, item 2 shows the error window saying the file is in use, and the
+// main menu comes back with the file still chosen and the file as it was;
+// once the other program has let go, the form opens.
+TEST_F(DataEntryItem, AFileOpenInAnotherProgramsDataEntryIsInUseAndNothingIsLost) {
+    const std::string before = testing::ReadBytes(dir.File("SMITH.QOV"));
+    {
+        const testing::HeldByAnotherProgram other(dir.File("SMITH.QOV"));
+        ASSERT_TRUE(other.Holding());
+        console.Press('2').Press(kEnter);
+        EXPECT_FALSE(Run());
+        ASSERT_EQ(waits.size(), 3U); // the menu, the error window, the menu
+        EXPECT_TRUE(ExpectScreen(waits[1], 12, 16,
+                                 {"File in Use by Another User", "   or Program.             "}));
+        EXPECT_TRUE(testing::ExpectSamePage(waits[2], waits[0], testing::PageCursor::Ignored));
+        EXPECT_EQ(state.CurrentFileName, "SMITH");
+        EXPECT_EQ(testing::ReadBytes(dir.File("SMITH.QOV")), before);
+    }
+    waits.clear();
+    console.Press('2').Type("ann").Press(kEsc).Press('Y');
+    EXPECT_FALSE(Run());
+    EXPECT_TRUE(ExpectScreen(waits[1], 1, 35, {"Data Entry"}));
     record::TaxRecord saved;
     record::TaxFile::OpenTaxFile(dir.File("SMITH.QOV")).ReadTaxRecord(saved);
     EXPECT_EQ(saved.FirstName, "Ann" + std::string(12, ' '));

@@ -27,21 +27,24 @@ TEST_F(ErrorHandlerTest, EveryPlannedMessageInItsPlace) {
         int code;
         int column;
         std::string message;
-        bool pathLine;
+        std::string secondLine;
         bool dropsTheFile;
     };
     const Case cases[] = {
-        {24, 16, "Printer/Device Not Available", false, false},
-        {25, 16, "Printer/Device Not Available", false, false},
-        {27, 16, "   Printer Out of Paper", false, false},
-        {57, 16, "Printer/Device Not Available", false, false},
-        {61, 26, "Disk Full", false, false},
-        {64, 24, "Bad File Name", false, true},
-        {68, 16, "Printer/Device Not Available", false, false},
-        {71, 20, "Disk Drive Not Ready", false, false},
-        {72, 21, "Disk Error/Bad Disk", false, false},
-        {75, 16, "Path/File Access Error,", true, false},
-        {76, 16, "Path/File Access Error,", true, false},
+        {24, 16, "Printer/Device Not Available", "", false},
+        {25, 16, "Printer/Device Not Available", "", false},
+        {27, 16, "   Printer Out of Paper", "", false},
+        {57, 16, "Printer/Device Not Available", "", false},
+        {61, 26, "Disk Full", "", false},
+        {64, 24, "Bad File Name", "", true},
+        {68, 16, "Printer/Device Not Available", "", false},
+        {71, 20, "Disk Drive Not Ready", "", false},
+        {72, 21, "Disk Error/Bad Disk", "", false},
+        {75, 16, "Path/File Access Error,", "   or Path Not Found.", false},
+        {76, 16, "Path/File Access Error,", "   or Path Not Found.", false},
+        // The data file another program has open in Data Entry: the file
+        // stays chosen, to be tried again.
+        {70, 16, "File in Use by Another User", "   or Program.", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
@@ -54,7 +57,7 @@ TEST_F(ErrorHandlerTest, EveryPlannedMessageInItsPlace) {
             FrameLine("│", " ", "│", 30),
             FrameLine("│", " ", "│", 30),
             FrameLine("│", " ", "│", 30, c.message, c.column - 14),
-            FrameLine("│", " ", "│", 30, c.pathLine ? "   or Path Not Found." : "", 2),
+            FrameLine("│", " ", "│", 30, c.secondLine, 2),
             FrameLine("└", "─", "┘", 30, " Press ENTER for Main Menu ", 3),
         };
         EXPECT_TRUE(ExpectScreen(shown, 9, 14, rows,
