@@ -17,7 +17,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The console on a real terminal (ncursesw), the one the program runs on.
+// The console on a real terminal, the one the program runs on: the
+// terminal's modes, signals, suspend and resize, the hand-over to the
+// shell and the notice of a terminal too small. The terminal is described
+// by terminfo (terminal_capabilities.h); its bytes come from the frame
+// writer (frame_writer.h), its keys through terminal_input.h.
 //
 // The 80 x 25 page is shown at the terminal's top-left whenever the program
 // waits, polls, sleeps or calls Present(); only the cells that changed since

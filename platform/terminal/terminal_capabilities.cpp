@@ -1,0 +1,126 @@
+#include "platform/terminal/terminal_capabilities.h"
+
+#include <cstdint>
+#include <cstring>
+#include <stdexcept>
+
+// Last: term.h defines a macro for every capability's name.
+#include <term.h>
+
+namespace larkspan::platform {
+
+namespace {
+
+// A terminfo string, or empty where the terminal has none. Padding marks
+// ("$<5>") are dropped: the strings are written as they are, not through
+// tputs.
+std::string Capability(const char* name) {
+    const char* value = tigetstr(name);
+    // (char*)-1 stands for a name that is not a string capability.
+    if (value == nullptr || reinterpret_cast<std::intptr_t>(value) == -1) {
+        return {};
+    }
+    std::string out;
+    for (const char* p = value; *p != '\0'; ++p) {
+        if (p[0] == '$' && p[1] == '<') {
+            if (const char* end = std::strchr(p, '>'); end != nullptr) {
+                p = end;
+                continue;
+            }
+        }
+        out += *p;
+    }
+    return out;
+}
+
+bool Flag(const char* name) {
+    return tigetflag(name) > 0;
+}
+
+} // namespace
+
+Palette PaletteFor(const ColourFacts& facts) {
+    if (facts.colours >= 16) {
+        return Palette::Ansi16;
+    }
+    if (facts.colours >= 8) {
+        return Palette::Ansi8;
+    }
+    return Palette::None;
+}
+
+std::string Expand(const std::string& capability, int first, int second) {
+    if (capability.empty()) {
+        return {};
+    }
+    const char* text = tiparm(capability.c_str(), first, second);
+    return text == nullptr ? std::string() : std::string(text);
+}
+
+TerminalCapabilities ReadCapabilities(const std::string& term, int fd, bool utf8) {
+    int failure = 0;
+    if (term.empty() || setupterm(term.c_str(), fd, &failure) != 0) { // ERR
+        throw std::runtime_error("unknown terminal type \"" + term + "\"");
+    }
+    TerminalCapabilities caps;
+    caps.cup = Capability("cup");
+    caps.hpa = Capability("hpa");
+    caps.cuf = Capability("cuf");
+    caps.cub = Capability("cub");
+    caps.cuf1 = Capability("cuf1");
+    caps.cub1 = Capability("cub1");
+    caps.cr = Capability("cr");
+    caps.cud1 = Capability("cud1");
+    caps.home = Capability("home");
+    caps.clear = Capability("clear");
+    caps.ed = Capability("ed");
+    caps.el = Capability("el");
+    caps.rep = Capability("rep");
+    caps.sgr0 = Capability("sgr0");
+    caps.bold = Capability("bold");
+    caps.blink = Capability("blink");
+    caps.rev = Capability("rev");
+    caps.setaf = Capability("setaf");
+    caps.setab = Capability("setab");
+    caps.op = Capability("op");
+    caps.smacs = Capability("smacs");
+    caps.rmacs = Capability("rmacs");
+    const std::string acsc = Capability("acsc");
+    for (std::size_t i = 0; i + 1 < acsc.size(); i += 2) {
+        const auto vt100 = static_cast<unsigned char>(acsc[i]);
+        if (vt100 < caps.lineSet.size()) {
+            caps.lineSet[vt100] = acsc[i + 1];
+        }
+    }
+    caps.rmam = Capability("rmam");
+    caps.smam = Capability("smam");
+    caps.smir = Capability("smir");
+    caps.rmir = Capability("rmir");
+    caps.ich1 = Capability("ich1");
+    caps.smcup = Capability("smcup");
+    caps.rmcup = Capability("rmcup");
+    caps.civis = Capability("civis");
+    caps.cnorm = Capability("cnorm");
+    caps.cvvis = Capability("cvvis");
+    caps.bel = Capability("bel");
+    caps.cursorShape = Capability("Ss");
+    caps.cursorShapeReset = Capability("Se");
+    if (caps.cursorShape.empty() && term.rfind("xterm", 0) == 0) {
+        // xterm and the terminals that answer to its name know DECSCUSR
+        // even where the terminfo entry does not say so.
+        caps.cursorShape = "\x1b[%p1%d q";
+        caps.cursorShapeReset = "\x1b[0 q";
+    }
+    caps.lastCellScrolls = Flag("am") && !Flag("xenl");
+    caps.clearsInColour = Flag("bce");
+    const bool colours = !caps.setaf.empty() && !caps.setab.empty();
+    caps.palette = PaletteFor(ColourFacts{.colours = colours ? tigetnum("colors") : 0});
+    caps.utf8 = utf8;
+    del_curterm(cur_term);
+    if (caps.cup.empty()) {
+        throw std::runtime_error("the terminal type \"" + term + "\" cannot place the cursor");
+    }
+    return caps;
+}
+
+} // namespace larkspan::platform

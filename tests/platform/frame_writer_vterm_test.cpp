@@ -1,0 +1,205 @@
+// The frame writer against a real terminal emulator (libvterm): pages that
+// change at random, written frame after frame for terminals described by
+// their own terminfo entries, leave the emulator showing each page exactly
+// as the writer means it to show (ShownCellOf), cell by cell.
+
+#include "platform/terminal/frame_writer.h"
+
+#include <gtest/gtest.h>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vterm.h>
+
+namespace {
+
+using namespace larkspan::platform;
+
+class Emulator {
+public:
+    Emulator(int rows, int columns) : rows_(rows), columns_(columns) {
+        vt_ = vterm_new(rows, columns);
+        vterm_set_utf8(vt_, 1);
+        screen_ = vterm_obtain_screen(vt_);
+        vterm_screen_enable_altscreen(screen_, 1);
+        vterm_screen_reset(screen_, 1);
+    }
+    Emulator(const Emulator&) = delete;
+    Emulator& operator=(const Emulator&) = delete;
+    ~Emulator() { vterm_free(vt_); }
+
+    void Feed(const std::string& bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
+
+    // The cell at the 0-based place, in the writer's terms.
+    [[nodiscard]] ShownCell At(int row, int column) const {
+        VTermScreenCell cell{};
+        vterm_screen_get_cell(screen_, VTermPos{row, column}, &cell);
+        auto colour = [](const VTermColor& c) {
+            if (VTERM_COLOR_IS_DEFAULT_FG(&c) || VTERM_COLOR_IS_DEFAULT_BG(&c) ||
+                !VTERM_COLOR_IS_INDEXED(&c)) {
+                return -1;
+            }
+            return static_cast<int>(c.indexed.idx);
+        };
+        ShownCell shown;
+        shown.glyph = cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
+        shown.look.foreground = colour(cell.fg);
+        shown.look.background = colour(cell.bg);
+        shown.look.bold = cell.attrs.bold != 0;
+        shown.look.blink = cell.attrs.blink != 0;
+        shown.look.reverse = cell.attrs.reverse != 0;
+        if (shown.glyph == U' ') {
+            const CellLook look = shown.look;
+            shown.look = CellLook{};
+            shown.look.foreground = look.background;
+            shown.look.background = look.background;
+            shown.look.reverse = look.reverse;
+        }
+        return shown;
+    }
+
+    [[nodiscard]] int Rows() const { return rows_; }
+    [[nodiscard]] int Columns() const { return columns_; }
+
+private:
+    VTerm* vt_ = nullptr;
+    VTermScreen* screen_ = nullptr;
+    int rows_;
+    int columns_;
+};
+
+std::string Describe(const ShownCell& cell) {
+    std::ostringstream out;
+    out << "U+" << std::hex << static_cast<unsigned>(cell.glyph) << std::dec << " fg "
+        << cell.look.foreground << " bg " << cell.look.background << (cell.look.bold ? " bold" : "")
+        << (cell.look.blink ? " blink" : "") << (cell.look.reverse ? " reverse" : "");
+    return out.str();
+}
+
+// The first cell where the emulator does not show what the page means, as
+// a message; empty when every cell shows it.
+std::string Difference(const Emulator& emulator, const ScreenPage& page,
+                       const TerminalCapabilities& caps, int top, int left) {
+    for (int row = 1; row <= kScreenRows; ++row) {
+        for (int column = 1; column <= kScreenColumns; ++column) {
+            const ShownCell want = ShownCellOf(page.At(row, column), page.blinking, caps);
+            const ShownCell got = emulator.At(top + row - 1, left + column - 1);
+            if (!(want == got)) {
+                return "row " + std::to_string(row) + " column " + std::to_string(column) +
+                       ": want " + Describe(want) + ", got " + Describe(got);
+            }
+        }
+    }
+    return {};
+}
+
+// Random changes of the kinds the program makes: windows filled with one
+// attribute, text runs, the display mode, the cursor.
+class PageChanges {
+public:
+    explicit PageChanges(unsigned seed) : random_(seed) {}
+
+    void Change(ScreenPage& page) {
+        static constexpr std::uint8_t kGlyphs[] = {' ',  'A',  'z',  '-',  '=',  0xC9, 0xCD,
+                                                   0xBB, 0xBA, 0xDB, 0xB0, 0xB1, 0x00, 0xFF,
+                                                   0x82, 0x01, 0x10, 0xFE, '#',  '0'};
+        auto pick = [this](int from, int to) {
+            return std::uniform_int_distribution<int>(from, to)(random_);
+        };
+        const auto attr = static_cast<std::uint8_t>(pick(0, 255));
+        switch (pick(0, 9)) {
+        case 0:
+        case 1:
+        case 2: { // a window
+            const int top = pick(1, kScreenRows);
+            const int left = pick(1, kScreenColumns);
+            const int bottom = pick(top, kScreenRows);
+            const int right = pick(left, kScreenColumns);
+            const std::uint8_t glyph = pick(0, 3) == 0 ? kGlyphs[pick(0, 19)] : ' ';
+            for (int row = top; row <= bottom; ++row) {
+                for (int column = left; column <= right; ++column) {
+                    page.At(row, column) = Cell{glyph, attr};
+                }
+            }
+            break;
+        }
+        case 3:
+            page.blinking = !page.blinking;
+            break;
+        case 4:
+            page.cursorVisible = pick(0, 3) != 0;
+            page.cursorRow = pick(1, kScreenRows);
+            page.cursorColumn = pick(1, kScreenColumns);
+            page.cursorShape = pick(0, 1) == 0 ? CursorShape::Line : CursorShape::Block;
+            break;
+        default: { // text
+            const int row = pick(1, kScreenRows);
+            int column = pick(1, kScreenColumns);
+            for (int n = pick(1, 30); n > 0 && column <= kScreenColumns; --n) {
+                page.At(row, column++) = Cell{kGlyphs[pick(0, 19)], attr};
+            }
+            break;
+        }
+        }
+    }
+
+    bool OneIn(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_) == 0; }
+
+private:
+    std::mt19937 random_;
+};
+
+struct Kind {
+    const char* term;
+    bool clearsInColour; // as terminfo says, or a terminal like it that lacks bce
+    int rows;
+    int columns;
+};
+
+class FrameWriterOnATerminal : public ::testing::TestWithParam<Kind> {};
+
+TEST_P(FrameWriterOnATerminal, EveryFrameShowsThePageCellByCell) {
+    const Kind& kind = GetParam();
+    TerminalCapabilities caps = ReadCapabilities(kind.term, -1, true);
+    caps.clearsInColour = caps.clearsInColour && kind.clearsInColour;
+    Emulator emulator(kind.rows, kind.columns);
+    TerminalView view;
+    view.rows = kind.rows;
+    view.columns = kind.columns;
+    ScreenPage page;
+    PageChanges changes(20240601U);
+    for (int step = 0; step < 400; ++step) {
+        for (int n = changes.OneIn(4) ? 5 : 1; n > 0; --n) {
+            changes.Change(page);
+        }
+        if (changes.OneIn(40)) {
+            view.cellsKnown = false; // a resize, a shell, a stop: all anew
+        }
+        const std::string bytes = WriteFrame(view, page, caps);
+        emulator.Feed(bytes);
+        const std::string difference = Difference(emulator, page, caps, 0, 0);
+        ASSERT_EQ(difference, "") << kind.term << ", step " << step << "\n"
+                                  << ::testing::PrintToString(bytes);
+    }
+    // And the picture for the shell, over whatever the terminal showed.
+    emulator.Feed(WritePicture(page, caps, kind.rows, kind.columns, PictureCursor::AtPageCursor));
+    EXPECT_EQ(Difference(emulator, page, caps, 0, 0), "") << kind.term << ", the picture";
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, FrameWriterOnATerminal,
+                         ::testing::Values(Kind{"xterm-256color", true, 25, 80},
+                                           Kind{"xterm-256color", false, 25, 80},
+                                           Kind{"xterm-256color", true, 30, 100},
+                                           Kind{"xterm", true, 25, 80}, Kind{"linux", true, 25, 80},
+                                           Kind{"vt100", true, 25, 80}),
+                         [](const ::testing::TestParamInfo<Kind>& p) {
+                             std::string name = p.param.term;
+                             for (char& c : name) {
+                                 c = std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
+                             }
+                             return name + (p.param.clearsInColour ? "" : "_NoBce") + "_" +
+                                    std::to_string(p.param.columns) + "x" +
+                                    std::to_string(p.param.rows);
+                         });
+
+} // namespace
