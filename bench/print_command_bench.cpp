@@ -118,7 +118,8 @@ void RenderPrintAllAsPdf(benchmark::State& state) {
     std::size_t size = 0;
     for (auto _ : state) {
         const std::string pdf = larkspan::platform::RenderPdf(
-            larkspan::platform::LayOutSheets(printout), "Larkspan 1990: SMITH all");
+            larkspan::platform::LayOutSheets(printout), "Larkspan 1990: SMITH all",
+            larkspan::platform::Paper::Letter);
         size = pdf.size();
         benchmark::DoNotOptimize(pdf.data());
     }

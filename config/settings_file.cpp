@@ -1,6 +1,7 @@
 #include "config/settings_file.h"
 
 #include "platform/errors/runtime_error.h"
+#include "platform/errors/shown_bytes.h"
 #include "platform/files/files.h"
 
 #include <charconv>
@@ -87,7 +88,7 @@ const char* const kItemNames[] = {"Monochrome",   "NoSnowSuppression", "DataPath
 std::int16_t IntegerItem(const std::string& item, int number) {
     auto refuse = [&](const char* why) -> std::int16_t {
         throw SettingsFileError("item " + std::to_string(number) + " (" + kItemNames[number - 1] +
-                                ") " + why + ": \"" + item + "\"");
+                                ") " + why + ": \"" + platform::ShownBytes(item) + "\"");
     };
     if (item.empty()) {
         return refuse("is empty where a number belongs");
@@ -130,8 +131,8 @@ void CheckWritable(const std::string& text) {
 std::string TextItem(const std::string& item, int number) {
     if (!Writable(item)) {
         throw SettingsFileError("item " + std::to_string(number) + " (" + kItemNames[number - 1] +
-                                ") holds a double quote, which the file cannot keep: \"" + item +
-                                "\"");
+                                ") holds a double quote, which the file cannot keep: \"" +
+                                platform::ShownBytes(item) + "\"");
     }
     return item;
 }

@@ -20,12 +20,13 @@ seeds() {
     rate_table) echo "$root"/data/*.TBL ;;
     key_decoder) echo "$root"/fuzz/seeds/key_decoder/* ;;
     help_file) echo "$root"/data/QOVE90.HLP ;;
+    printer_routing) echo "$root"/fuzz/seeds/printer_routing/* ;;
   esac
 }
 
 failed=0
 mkdir -p "$build/artifacts"
-for target in tax_file settings_file rate_table help_file key_decoder; do
+for target in tax_file settings_file rate_table help_file key_decoder printer_routing; do
   corpus="$build/corpus/$target"
   mkdir -p "$corpus"
   for seed in $(seeds "$target"); do

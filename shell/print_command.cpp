@@ -82,7 +82,7 @@ std::string PdfOf(const PrintRequest& request, const std::string& bytes) {
         "Larkspan 1990: " +
         (request.name.empty() ? request.report : request.name + " " + request.report);
     try {
-        return platform::RenderPdf(platform::LayOutSheets(bytes), title);
+        return platform::RenderPdf(platform::LayOutSheets(bytes), title, platform::SystemPaper());
     } catch (const RunTimeError& error) {
         throw CommandFailure("cannot write " + request.path + ": " +
                              platform::ErrorInWords(error.Code()));

@@ -37,6 +37,8 @@ group_test() {
   # PDFs back.
   [ -x /usr/sbin/cupsd ] || need+=(cups-daemon)
   have_cmd pdftotext || need+=(poppler-utils)
+  # The paper of a locale: locales to compile (localedef) for the test.
+  [ -e /usr/share/i18n/locales/en_US ] || need+=(locales)
   # The install test renders the manual page with man's warnings on.
   have_cmd man || need+=(man-db)
   have_cmd groff || need+=(groff-base)

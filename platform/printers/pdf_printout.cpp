@@ -2,29 +2,24 @@
 
 #include "platform/console/cp437.h"
 #include "platform/errors/runtime_error.h"
+#include "platform/files/files.h"
 #include "platform/printers/shared_library.h"
 
-#include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <exception>
-#include <fcntl.h>
 #include <hpdf.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace larkspan::platform {
 
 namespace {
 
-// The sheet in points: US Letter, 12-point lines (6 per inch), 12-point
-// Courier (10 characters per inch), column 1 three columns (0.3 inch) in
-// from the left edge; the 80 columns end 0.2 inch from the right one.
-constexpr double kSheetWidth = 612;
-constexpr double kSheetHeight = 792;
+// The page in points: 12-point lines (6 per inch), 12-point Courier (10
+// characters per inch, each 7.2 points wide), 80 columns by 66 lines.
 constexpr double kLineHeight = 12;
 constexpr double kFontSize = 12;
-constexpr double kLeftEdge = 21.6;
+constexpr double kColumnWidth = 7.2;
+constexpr double kPageWidth = kColumnWidth * kSheetColumns;
+constexpr double kPageHeight = kLineHeight * kSheetLines;
 // Courier's letters stand 3 points above the bottom of their line.
 constexpr double kBaselineAboveLineBottom = 3;
 
@@ -206,13 +201,17 @@ private:
     HPDF_STATUS error_ = HPDF_OK;
 };
 
-void DrawSheet(const Haru& haru, HPDF_Doc pdf, HPDF_Font courier, const PrintedSheet& sheet) {
+void DrawSheet(const Haru& haru, HPDF_Doc pdf, HPDF_Font courier, const PrintedSheet& sheet,
+               PaperSize paper) {
     HPDF_Page page = haru.addPage(pdf);
     if (page == nullptr) {
         return; // the document holds the error
     }
-    haru.pageSetWidth(page, kSheetWidth);
-    haru.pageSetHeight(page, kSheetHeight);
+    haru.pageSetWidth(page, static_cast<HPDF_REAL>(paper.width));
+    haru.pageSetHeight(page, static_cast<HPDF_REAL>(paper.height));
+    // The page in the middle of the sheet.
+    const double left = (paper.width - kPageWidth) / 2;
+    const double top = paper.height - (paper.height - kPageHeight) / 2;
     haru.pageBeginText(page);
     haru.pageSetFontAndSize(page, courier, kFontSize);
     for (std::size_t line = 0; line < sheet.size(); ++line) {
@@ -225,8 +224,9 @@ void DrawSheet(const Haru& haru, HPDF_Doc pdf, HPDF_Font courier, const PrintedS
             text.push_back(WinAnsi(static_cast<unsigned char>(c)));
         }
         const double baseline =
-            kSheetHeight - kLineHeight * static_cast<double>(line + 1) + kBaselineAboveLineBottom;
-        haru.pageTextOut(page, kLeftEdge, baseline, text.c_str());
+            top - kLineHeight * static_cast<double>(line + 1) + kBaselineAboveLineBottom;
+        haru.pageTextOut(page, static_cast<HPDF_REAL>(left), static_cast<HPDF_REAL>(baseline),
+                         text.c_str());
     }
     haru.pageEndText(page);
 }
@@ -247,36 +247,12 @@ std::string SafeNamePart(std::string_view text) {
     return safe;
 }
 
-void SyncDirectory(const std::string& folder) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-// Gives the finished temporary file its name unless that name is taken:
-// renameat2 refuses to replace, and where the file system cannot do that, a
-// hard link (which refuses too) and the removal of the temporary name.
-int PlaceWithoutReplacing(const std::string& temporary, const std::string& path) {
-    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) {
-        return 0;
-    }
-    if (errno != EINVAL && errno != ENOSYS) {
-        return errno;
-    }
-    if (::link(temporary.c_str(), path.c_str()) != 0) {
-        return errno;
-    }
-    ::unlink(temporary.c_str());
-    return 0;
-}
-
 // Collects a print run and makes it a PDF file when the run ends.
 class PdfChannel final : public PrinterChannel {
 public:
-    explicit PdfChannel(std::string folder)
-        : folder_(std::move(folder)), exceptionsAtOpen_(std::uncaught_exceptions()) {}
+    PdfChannel(std::string folder, Paper paper)
+        : folder_(std::move(folder)), paper_(paper), exceptionsAtOpen_(std::uncaught_exceptions()) {
+    }
     PdfChannel(const PdfChannel&) = delete;
     PdfChannel& operator=(const PdfChannel&) = delete;
     ~PdfChannel() override {
@@ -315,7 +291,7 @@ public:
         const std::string title = run_.fileName.empty()
                                       ? "Larkspan 1990: " + run_.report
                                       : "Larkspan 1990: " + run_.fileName + " " + run_.report;
-        const std::string pdf = RenderPdf(LayOutSheets(bytes_), title);
+        const std::string pdf = RenderPdf(LayOutSheets(bytes_), title, paper_);
         delivered_ = WriteNewFile(folder_, PdfFileName(run_, local), pdf);
     }
 
@@ -323,6 +299,7 @@ public:
 
 private:
     std::string folder_;
+    Paper paper_;
     int exceptionsAtOpen_;
     PrintRunName run_;
     std::string bytes_;
@@ -346,7 +323,8 @@ std::vector<PrintedSheet> LayOutSheets(std::string_view printerBytes) {
     return sheets;
 }
 
-std::string RenderPdf(const std::vector<PrintedSheet>& sheets, const std::string& title) {
+std::string RenderPdf(const std::vector<PrintedSheet>& sheets, const std::string& title,
+                      Paper paper) {
     const Haru* library = HaruLibrary();
     if (library == nullptr) {
         throw RunTimeError(errors::DeviceUnavailable);
@@ -360,7 +338,7 @@ std::string RenderPdf(const std::vector<PrintedSheet>& sheets, const std::string
     HPDF_Font courier = haru.getFont(pdf, "Courier", "WinAnsiEncoding");
     document.Check();
     for (const PrintedSheet& sheet : sheets) {
-        DrawSheet(haru, pdf, courier, sheet);
+        DrawSheet(haru, pdf, courier, sheet, SizeOf(paper));
         document.Check();
     }
     haru.saveToStream(pdf);
@@ -393,65 +371,31 @@ std::string PdfFileName(const PrintRunName& run, const std::tm& localTime) {
 std::string WriteNewFile(const std::string& folder, const std::string& name,
                          std::string_view bytes) {
     const std::string prefix = folder.empty() ? std::string() : folder + "/";
-    std::string pattern = prefix + ".larkspan-XXXXXX";
-    // mkostemp makes the file with mode 0600 from the start.
-    int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0) {
-        RaiseErrno(errno, ErrorContext::CreateOrWrite);
-    }
-    const std::string& temporary = pattern;
-    auto fail = [&](int error) {
-        if (fd >= 0) {
-            ::close(fd);
-        }
-        ::unlink(temporary.c_str());
-        RaiseErrno(error, ErrorContext::CreateOrWrite);
-    };
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (put < 0 && errno == EINTR) {
-            continue;
-        }
-        if (put <= 0) {
-            fail(put < 0 ? errno : EIO);
-        }
-        done += static_cast<std::size_t>(put);
-    }
-    if (::fsync(fd) != 0) {
-        fail(errno);
-    }
-    const int closed = ::close(fd);
-    fd = -1;
-    if (closed != 0) {
-        fail(errno);
-    }
     const std::string stem =
         name.size() > 4 && name.ends_with(".pdf") ? name.substr(0, name.size() - 4) : name;
     const std::string extension = name.substr(stem.size());
     constexpr int kMostTries = 1000;
-    for (int attempt = 1; attempt <= kMostTries; ++attempt) {
-        std::string path = prefix;
-        path += stem;
+    for (int attempt = 1;; ++attempt) {
+        std::string path = prefix + stem;
         if (attempt > 1) {
             path += "-" + std::to_string(attempt);
         }
         path += extension;
-        const int error = PlaceWithoutReplacing(temporary, path);
-        if (error == 0) {
-            SyncDirectory(folder.empty() ? "." : folder);
+        try {
+            CreateNewFile(path, bytes, 0600);
             return path;
-        }
-        if (error != EEXIST) {
-            fail(error);
+        } catch (const RunTimeError& error) {
+            // A name taken is refused as a path error: the next name, then.
+            if (error.Code() != errors::PathFileAccess || attempt == kMostTries ||
+                !NameExists(path)) {
+                throw;
+            }
         }
     }
-    fail(EEXIST);
-    return {}; // not reached: fail raises
 }
 
-std::unique_ptr<PrinterChannel> OpenPdfPrinter(const std::string& folder) {
-    return std::make_unique<PdfChannel>(folder);
+std::unique_ptr<PrinterChannel> OpenPdfPrinter(const std::string& folder, Paper paper) {
+    return std::make_unique<PdfChannel>(folder, paper);
 }
 
 } // namespace larkspan::platform

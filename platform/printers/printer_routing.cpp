@@ -1,13 +1,13 @@
 #include "platform/printers/printer_routing.h"
 
 #include "platform/errors/runtime_error.h"
+#include "platform/errors/shown_bytes.h"
+#include "platform/files/files.h"
 #include "platform/printers/cups_printer.h"
+#include "platform/printers/internal/words.h"
 #include "platform/printers/lpt_printer.h"
 #include "platform/printers/pdf_printout.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,26 +19,23 @@ namespace {
 // A routing file is a few short lines; anything much longer is no routing.
 constexpr std::size_t kLongestRoutingFile = std::size_t{16} * 1024;
 
-std::string_view Trim(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const auto last = text.find_last_not_of(" \t\r");
-    return text.substr(first, last - first + 1);
-}
+using words::SameLetters;
+using words::Trim;
 
-bool SameLetters(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) {
-            return false;
+// A line without its comment: from a "#" that starts the line or follows a
+// blank. A "#" inside a word (a folder "tax#1") is the word's.
+std::string_view WithoutComment(std::string_view line) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '#' && (i == 0 || Trim(line.substr(i - 1, 1)).empty())) {
+            return line.substr(0, i);
         }
     }
-    return true;
+    return line;
+}
+
+// Text from the file as a message quotes it.
+std::string Quoted(std::string_view text) {
+    return "\"" + ShownBytes(text) + "\"";
 }
 
 // "LPT1" to "LPT3", in any case.
@@ -85,59 +82,27 @@ PortRoute ParseRoute(std::string_view target, const LineError& error) {
         if (!rest.empty()) {
             error.Raise("\"file\" takes nothing after it (the port's file is LPTn.PRN)");
         }
-        return {PortTarget::SpoolFile, ""};
+        return {.target = PortTarget::SpoolFile};
     }
     if (SameLetters(word, "cups")) {
         if (!rest.empty() && !PlausibleDestinationName(rest)) {
-            error.Raise("\"" + std::string(rest) + "\" is not a print system destination name");
+            error.Raise(Quoted(rest) + " is not a print system destination name");
         }
-        return {PortTarget::Cups, std::string(rest)};
+        return {.target = PortTarget::Cups, .where = std::string(rest)};
     }
     if (SameLetters(word, "pdf")) {
-        return {PortTarget::Pdf, std::string(rest)};
+        // The last word may name the paper.
+        const auto lastBlank = rest.find_last_of(" \t");
+        const bool oneWord = lastBlank == std::string_view::npos;
+        if (const std::optional<Paper> paper =
+                PaperNamed(oneWord ? rest : rest.substr(lastBlank + 1))) {
+            const std::string_view folder = oneWord ? "" : Trim(rest.substr(0, lastBlank));
+            return {.target = PortTarget::Pdf, .where = std::string(folder), .paper = paper};
+        }
+        return {.target = PortTarget::Pdf, .where = std::string(rest)};
     }
-    error.Raise("\"" + std::string(word) +
-                "\" is no destination; a port goes to file, cups [NAME] or pdf [FOLDER]");
-}
-
-std::string ReadSmallRegularFile(const std::string& path, bool& missing) {
-    missing = false;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) {
-            missing = true;
-            return {};
-        }
-        throw PrinterRoutingError(path + ": " + std::strerror(errno));
-    }
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        throw PrinterRoutingError(path + ": not a regular file");
-    }
-    std::string text;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            const int error = errno;
-            ::close(fd);
-            throw PrinterRoutingError(path + ": " + std::strerror(error));
-        }
-        if (got == 0) {
-            break;
-        }
-        text.append(buffer, static_cast<std::size_t>(got));
-        if (text.size() > kLongestRoutingFile) {
-            ::close(fd);
-            throw PrinterRoutingError(path + ": too long for a printer routing");
-        }
-    }
-    ::close(fd);
-    return text;
+    error.Raise(Quoted(word) + " is no destination; a port goes to file, cups [NAME] or pdf "
+                               "[FOLDER] [PAPER]");
 }
 
 std::string PdfFolder(const PortRoute& route, const std::string& directory) {
@@ -169,8 +134,8 @@ PrinterRouting ParsePrinterRouting(std::string_view text, std::string_view fileN
         const std::string_view rawLine = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
         ++lineNumber;
-        const std::string_view line = Trim(rawLine);
-        if (line.empty() || line.front() == '#') {
+        const std::string_view line = Trim(WithoutComment(rawLine));
+        if (line.empty()) {
             continue;
         }
         const LineError error(fileName, lineNumber);
@@ -181,8 +146,7 @@ PrinterRouting ParsePrinterRouting(std::string_view text, std::string_view fileN
         const std::string_view portName = Trim(line.substr(0, equals));
         const std::optional<int> port = PortNumber(portName);
         if (!port) {
-            error.Raise("\"" + std::string(portName) +
-                        "\" is no printer port (LPT1, LPT2 or LPT3)");
+            error.Raise(Quoted(portName) + " is no printer port (LPT1, LPT2 or LPT3)");
         }
         const auto index = static_cast<std::size_t>(*port - 1);
         if (seen[index]) {
@@ -195,10 +159,20 @@ PrinterRouting ParsePrinterRouting(std::string_view text, std::string_view fileN
 }
 
 PrinterRouting ReadPrinterRouting(const std::string& path) {
-    bool missing = false;
-    const std::string text = ReadSmallRegularFile(path, missing);
-    if (missing) {
-        return {};
+    std::string text;
+    try {
+        text = ReadRegularFile(path, kLongestRoutingFile);
+    } catch (const RunTimeError& error) {
+        switch (error.Code()) {
+        case errors::FileNotFound:
+            return {};
+        case errors::BadFileName:
+            throw PrinterRoutingError(path + ": not a plain routing file (a file of at most " +
+                                      std::to_string(kLongestRoutingFile) + " bytes)");
+        default:
+            throw PrinterRoutingError(path + ": cannot be read (error " +
+                                      std::to_string(error.Code()) + ")");
+        }
     }
     return ParsePrinterRouting(text, path);
 }
@@ -214,7 +188,7 @@ void CheckRoutedDestinations(const PrinterRouting& routing, std::string_view fil
         throw PrinterRoutingError(
             std::string(fileName) + ": " + lpt + ": " +
             (route.where.empty() ? "the print system has no default destination"
-                                 : "the print system has no destination \"" + route.where + "\""));
+                                 : "the print system has no destination " + Quoted(route.where)));
     }
 }
 
@@ -253,7 +227,7 @@ std::unique_ptr<PrinterChannel> OpenRoutedPrinter(const PrinterRouting& routing,
     case PortTarget::Cups:
         return OpenCupsPrinter(route.where);
     case PortTarget::Pdf:
-        return OpenPdfPrinter(PdfFolder(route, directory));
+        return OpenPdfPrinter(PdfFolder(route, directory), route.paper.value_or(SystemPaper()));
     }
     return OpenPrinterPort(port, directory);
 }

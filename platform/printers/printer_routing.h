@@ -1,9 +1,11 @@
 #pragma once
 
 #include "platform/console/console.h"
+#include "platform/printers/paper.h"
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -18,10 +20,13 @@ namespace larkspan::platform {
 //     LPT2 = cups Office_Laser    that destination of the print system
 //     LPT3 = pdf                  a PDF file per print run, in this folder
 //     LPT3 = pdf /home/me/Taxes   ... or in that folder
+//     LPT3 = pdf /home/me/Taxes a4   ... on A4 sheets (letter, legal, a4)
 //     LPT1 = file                 the file LPT1.PRN, as without a routing
 //
-// Blank lines and lines starting with "#" are ignored. Port names and the
-// words file, cups and pdf may be written in any case.
+// A "#" at the start of a line or after a blank begins a comment, which
+// runs to the line's end; blank lines are ignored. Port names, the words
+// file, cups and pdf and the papers may be written in any case. A PDF
+// folder whose name is a paper's is written with its path ("./a4").
 inline constexpr const char* kPrinterRoutingFileName = "PRINTERS.CFG";
 
 enum class PortTarget {
@@ -34,7 +39,9 @@ struct PortRoute {
     PortTarget target = PortTarget::SpoolFile;
     // Cups: the destination's name; empty means the system's default one.
     // Pdf: the folder the files go to; empty means the current directory.
-    std::string where;
+    std::string where{};
+    // Pdf: the sheets; none named means the system's paper (SystemPaper).
+    std::optional<Paper> paper{};
 
     bool operator==(const PortRoute&) const = default;
 };

@@ -115,6 +115,32 @@ TEST(SettingsFile, UnreadableFilesNameWhatIsWrong) {
     }
 }
 
+// A message quotes the file's bytes so that they can neither drive the
+// terminal nor cut the message short.
+TEST(SettingsFile, AMessageShowsTheFilesOddBytesEscaped) {
+    struct Case {
+        std::string content;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"0,1,\"\",\x1b]2;owned\x07,1,\"\"\r\n",
+         "item 4 (PrinterPause) is not a number: \"\\x1b]2;owned\\x07\""},
+        {std::string("0,1,\"\",7\0x,1,\"\"\r\n", 17),
+         "item 4 (PrinterPause) is not a number: \"7\\x00x\""},
+        {"0,1,\"\",0,1,\xe9\"\x7f\r\n",
+         "item 6 (VersionSuffix) holds a double quote, which the file cannot keep: "
+         "\"\\xe9\"\\x7f\""},
+    };
+    for (const Case& c : cases) {
+        try {
+            ParseSettings(c.content);
+            ADD_FAILURE() << "read without complaint: " << c.content;
+        } catch (const SettingsFileError& error) {
+            EXPECT_EQ(std::string(error.what()), c.message);
+        }
+    }
+}
+
 TEST(SettingsFile, MissingFileIsReportedAsMissing) {
     TempDir dir;
     try {

@@ -75,6 +75,10 @@ TEST_F(RoutedPrinting, ARoutingThatCannotBeFollowedStopsTheStartWithItsLine) {
          "destination"},
         {"LPT3 = cups Gone\n", "larkspan: cannot start: printer routing PRINTERS.CFG: LPT3: the "
                                "print system has no destination \"Gone\""},
+        // The file's bytes shown, never sent to the terminal as they are.
+        {"LPT1 = \x1b[2J\x1b]2;owned\x07\n",
+         "larkspan: cannot start: printer routing PRINTERS.CFG line 1: "
+         "\"\\x1b[2J\\x1b]2;owned\\x07\" is no destination"},
     };
     for (const Case& c : cases) {
         Terminal t(Program(c.routing));

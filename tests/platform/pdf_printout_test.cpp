@@ -4,6 +4,7 @@
 #include "platform/errors/runtime_error.h"
 #include "platform/printers/pdf_printout.h"
 #include "platform/printers/printer_routing.h"
+#include "tests/support/pdf_text.h"
 #include "tests/support/runtime_error_code.h"
 #include "tests/support/temp_dir.h"
 
@@ -20,14 +21,19 @@ namespace {
 namespace fs = std::filesystem;
 using larkspan::platform::LayOutSheets;
 using larkspan::platform::OpenRoutedPrinter;
+using larkspan::platform::Paper;
 using larkspan::platform::ParsePrinterRouting;
 using larkspan::platform::PdfFileName;
 using larkspan::platform::PrintedSheet;
 using larkspan::platform::RenderPdf;
 using larkspan::platform::RunTimeError;
 using larkspan::platform::WriteNewFile;
+using larkspan::testing::PdfInfo;
+using larkspan::testing::PdfPageTexts;
 using larkspan::testing::ReadBytes;
 using larkspan::testing::RunTimeErrorCode;
+using larkspan::testing::SamePages;
+using larkspan::testing::SheetTexts;
 using larkspan::testing::TempDir;
 using larkspan::testing::WriteBytes;
 namespace errors = larkspan::platform::errors;
@@ -79,13 +85,10 @@ TEST(PrintedSheets, LaidOutAsThePrinterFedThePaper) {
 }
 
 // Runs a poppler tool on the PDF: `command` with the PDF's path and the
-// output file's path after it, or, for a tool that writes to standard
-// output only, with the output redirected there.
-std::string Poppler(const TempDir& dir, const std::string& pdf, const std::string& command,
-                    bool toStandardOutput = false) {
+// output file's path after it.
+std::string Poppler(const TempDir& dir, const std::string& pdf, const std::string& command) {
     WriteBytes(dir.File("in.pdf"), pdf);
-    const std::string line = command + " '" + dir.File("in.pdf") + "' " +
-                             (toStandardOutput ? "> " : "") + "'" + dir.File("out") + "'";
+    const std::string line = command + " '" + dir.File("in.pdf") + "' '" + dir.File("out") + "'";
     if (std::system(line.c_str()) != 0) {
         ADD_FAILURE() << "failed: " << line;
         return {};
@@ -93,44 +96,7 @@ std::string Poppler(const TempDir& dir, const std::string& pdf, const std::strin
     return ReadBytes(dir.File("out"));
 }
 
-// pdftotext's pages at the fixed pitch of 10 characters per inch: each
-// page's lines, without the three columns of left margin, blank lines at
-// its top and bottom left off (pdftotext keeps no vertical space there).
-std::vector<std::vector<std::string>> TextPages(const std::string& text) {
-    std::vector<std::vector<std::string>> pages(1);
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        while (!line.empty() && line.front() == '\f') {
-            pages.emplace_back();
-            line.erase(0, 1);
-        }
-        pages.back().push_back(line.substr(std::min<std::size_t>(3, line.size())));
-    }
-    for (auto& page : pages) {
-        while (!page.empty() && page.back().empty()) {
-            page.pop_back();
-        }
-    }
-    if (pages.back().empty()) {
-        pages.pop_back(); // after the last page's form feed
-    }
-    return pages;
-}
-
-std::vector<std::vector<std::string>> Trimmed(const std::vector<PrintedSheet>& sheets) {
-    std::vector<std::vector<std::string>> pages;
-    for (PrintedSheet sheet : sheets) {
-        while (!sheet.empty() && sheet.front().empty()) {
-            sheet.erase(sheet.begin());
-        }
-        pages.push_back(sheet);
-    }
-    return pages;
-}
-
 TEST(PdfPrintout, ReadsBackAsTheSameTextPageForPageInItsColumns) {
-    TempDir dir;
     const std::string bytes =
         "HOME OFFICE DEDUCTION WORKSHEET 1990" + std::string(20, ' ') +
         "Page 1\r\n\r\n"
@@ -145,53 +111,69 @@ TEST(PdfPrintout, ReadsBackAsTheSameTextPageForPageInItsColumns) {
         std::string(79, '=') + "|\r\n\f\r\n";
     const auto sheets = LayOutSheets(bytes);
     ASSERT_EQ(sheets.size(), 3U);
-    const std::string pdf = RenderPdf(sheets, "Larkspan 1990: SMITH all");
+    const std::string pdf = RenderPdf(sheets, "Larkspan 1990: SMITH all", Paper::Letter);
 
-    EXPECT_EQ(TextPages(Poppler(dir, pdf, "pdftotext -q -fixed 7.2")), Trimmed(sheets));
-    const std::string info = Poppler(dir, pdf, "pdfinfo", true);
+    EXPECT_TRUE(SamePages(PdfPageTexts(pdf, Paper::Letter), SheetTexts(sheets)));
+    const std::string info = PdfInfo(pdf);
     EXPECT_NE(info.find("Pages:           3"), std::string::npos) << info;
     EXPECT_NE(info.find("612 x 792 pts (letter)"), std::string::npos) << info;
     EXPECT_NE(info.find("Title:           Larkspan 1990: SMITH all"), std::string::npos) << info;
 }
 
 TEST(PdfPrintout, TheGoldenPrintAllReadsBackPageForPageOnePagePerFormFeed) {
-    TempDir dir;
     const std::string golden =
         ReadBytes(LARKSPAN_SOURCE_DIR "/tests/reports/golden/worked_example/5_all.prn");
     const auto formFeeds = std::count(golden.begin(), golden.end(), '\f');
     const auto sheets = LayOutSheets(golden);
     ASSERT_EQ(static_cast<long>(sheets.size()), formFeeds);
-    const std::string pdf = RenderPdf(sheets, "Larkspan 1990: SMITH all");
-    // -fixed is -layout at a given pitch: 7.2 points, 10 characters per inch.
-    EXPECT_EQ(TextPages(Poppler(dir, pdf, "pdftotext -q -fixed 7.2")), Trimmed(sheets));
-    EXPECT_NE(Poppler(dir, pdf, "pdfinfo", true)
-                  .find("Pages:           " + std::to_string(formFeeds) + "\n"),
+    const std::string pdf = RenderPdf(sheets, "Larkspan 1990: SMITH all", Paper::A4);
+    EXPECT_TRUE(SamePages(PdfPageTexts(pdf, Paper::A4), SheetTexts(sheets)));
+    EXPECT_NE(PdfInfo(pdf).find("Pages:           " + std::to_string(formFeeds) + "\n"),
               std::string::npos);
 }
 
-TEST(PdfPrintout, EveryLineAndColumnSitsOnTheTenPitchSixLinesPerInchGrid) {
+// The 80 x 66 page in the middle of every paper: 18 points in from each side
+// of Letter and Legal and 9.64 of A4, 0, 108 and 24.94 points down.
+TEST(PdfPrintout, EveryLineAndColumnSitsOnTheTenPitchSixLinesPerInchGridInTheSheetsMiddle) {
     TempDir dir;
-    // A word in column 1 of line 1, column 71 of line 33 and column 41 of line 66.
+    // A word in column 1 of line 1, column 71 of line 33 and columns 41 and
+    // 80 of line 66.
     const std::string bytes = "A1\r\n" + std::string(31, '\n') + std::string(70, ' ') + "B33\r\n" +
-                              std::string(32, '\n') + std::string(40, ' ') + "C66";
-    const std::string boxes =
-        Poppler(dir, RenderPdf(LayOutSheets(bytes), "grid"), "pdftotext -q -bbox");
+                              std::string(32, '\n') + std::string(40, ' ') + "C66" +
+                              std::string(36, ' ') + "Z";
+    struct Case {
+        Paper paper;
+        const char* size; // as pdfinfo tells it
+        double left;      // where column 1 starts
+        double top;       // where line 1 starts
+    };
+    const Case cases[] = {
+        {Paper::Letter, "612 x 792 pts (letter)", 18, 0},
+        {Paper::Legal, "612 x 1008 pts\n", 18, 108},
+        {Paper::A4, "595.276 x 841.89 pts (A4)", 9.638, 24.945},
+    };
     struct Word {
         const char* text;
         int column;
         int line;
     };
-    for (const Word& word : {Word{"A1", 1, 1}, Word{"B33", 71, 33}, Word{"C66", 41, 66}}) {
-        const std::regex pattern(
-            R"re(xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="[0-9.]+" yMax="([0-9.]+)">)re" +
-            std::string(word.text) + "<");
-        std::smatch found;
-        ASSERT_TRUE(std::regex_search(boxes, found, pattern)) << word.text << "\n" << boxes;
-        const double left = 21.6 + 7.2 * (word.column - 1);
-        const double lineTop = 12.0 * (word.line - 1);
-        EXPECT_NEAR(std::stod(found[1]), left, 0.1) << word.text;
-        EXPECT_GE(std::stod(found[2]), lineTop) << word.text << " above its line";
-        EXPECT_LE(std::stod(found[3]), lineTop + 12.0) << word.text << " below its line";
+    for (const Case& c : cases) {
+        const std::string pdf = RenderPdf(LayOutSheets(bytes), "grid", c.paper);
+        EXPECT_NE(PdfInfo(pdf).find(c.size), std::string::npos) << c.size << PdfInfo(pdf);
+        const std::string boxes = Poppler(dir, pdf, "pdftotext -q -bbox");
+        for (const Word& word :
+             {Word{"A1", 1, 1}, Word{"B33", 71, 33}, Word{"C66", 41, 66}, Word{"Z", 80, 66}}) {
+            const std::regex pattern(
+                R"re(xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">)re" +
+                std::string(word.text) + "<");
+            std::smatch found;
+            ASSERT_TRUE(std::regex_search(boxes, found, pattern)) << word.text << "\n" << boxes;
+            const double left = c.left + 7.2 * (word.column - 1);
+            const double lineTop = c.top + 12.0 * (word.line - 1);
+            EXPECT_NEAR(std::stod(found[1]), left, 0.1) << c.size << " " << word.text;
+            EXPECT_GE(std::stod(found[2]), lineTop) << c.size << " " << word.text;
+            EXPECT_LE(std::stod(found[4]), lineTop + 12.0) << c.size << " " << word.text;
+        }
     }
 }
 
@@ -234,7 +216,7 @@ TEST(PdfPrintout, APortRoutedToPdfWritesOneFilePerRunAndNoneForAnAbandonedRun) {
     TempDir dir;
     fs::create_directory(dir.Path() / "papers");
     const auto routing =
-        ParsePrinterRouting("LPT2 = pdf " + dir.File("papers") + "\n", "PRINTERS.CFG");
+        ParsePrinterRouting("LPT2 = pdf " + dir.File("papers") + " legal\n", "PRINTERS.CFG");
     auto channel = OpenRoutedPrinter(routing, 2);
     channel->Name({.fileName = "SMITH", .report = "worksheet"});
     channel->Write("HOME OFFICE\r\n\f\r\n");
@@ -242,6 +224,9 @@ TEST(PdfPrintout, APortRoutedToPdfWritesOneFilePerRunAndNoneForAnAbandonedRun) {
     const std::regex named(".*/papers/SMITH-1990-worksheet-[0-9]{8}-[0-9]{6}\\.pdf");
     EXPECT_TRUE(std::regex_match(channel->Delivered().where, named)) << channel->Delivered().where;
     EXPECT_EQ(ReadBytes(channel->Delivered().where).substr(0, 5), "%PDF-");
+    EXPECT_NE(PdfInfo(ReadBytes(channel->Delivered().where)).find("612 x 1008 pts\n"),
+              std::string::npos)
+        << "on the paper of its line";
 
     try {
         auto abandoned = OpenRoutedPrinter(routing, 2);

@@ -11,6 +11,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using larkspan::platform::OpenRoutedPrinter;
+using larkspan::platform::Paper;
 using larkspan::platform::ParsePrinterRouting;
 using larkspan::platform::PortRoute;
 using larkspan::platform::PortTarget;
@@ -34,12 +35,31 @@ TEST(PrinterRouting, EachPortGoesWhereItsLineSays) {
     const Case cases[] = {
         {"", PrinterRouting{}},
         {"# only a comment\n\n   \n", PrinterRouting{}},
-        {"LPT1 = cups\n", With({PortTarget::Cups, ""})},
-        {"lpt2=CUPS Office_Laser\r\n", With({}, {PortTarget::Cups, "Office_Laser"})},
+        {"LPT1 = cups\n", With({.target = PortTarget::Cups, .where = ""})},
+        {"lpt2=CUPS Office_Laser\r\n",
+         With({}, {.target = PortTarget::Cups, .where = "Office_Laser"})},
         {"  LPT3 = pdf /home/me/Tax Papers  \n",
-         With({}, {}, {PortTarget::Pdf, "/home/me/Tax Papers"})},
+         With({}, {}, {.target = PortTarget::Pdf, .where = "/home/me/Tax Papers"})},
         {"LPT1 = pdf\nLPT2 = file\nLPT3 = cups q@host",
-         With({PortTarget::Pdf, ""}, {}, {PortTarget::Cups, "q@host"})},
+         With({.target = PortTarget::Pdf, .where = ""}, {},
+              {.target = PortTarget::Cups, .where = "q@host"})},
+        // "#" after a blank starts a comment; inside a word it is the word's.
+        {"   # an indented comment\nLPT1 = cups\t# the default one\n",
+         With({.target = PortTarget::Cups, .where = ""})},
+        {"LPT2 = file # as without a routing\n", PrinterRouting{}},
+        {"LPT3 = pdf /home/me/Taxes    # a file per run\n",
+         With({}, {}, {.target = PortTarget::Pdf, .where = "/home/me/Taxes"})},
+        {"LPT3 = pdf /home/me/tax#1\n",
+         With({}, {}, {.target = PortTarget::Pdf, .where = "/home/me/tax#1"})},
+        {"LPT3 = pdf Taxes\r# a carriage return is a blank too\r\n",
+         With({}, {}, {.target = PortTarget::Pdf, .where = "Taxes"})},
+        // The last word of a PDF line may name the paper.
+        {"LPT1 = pdf /home/me/Taxes a4\nLPT2 = pdf LEGAL\nLPT3 = pdf Tax Papers Letter  # ok\n",
+         With({.target = PortTarget::Pdf, .where = "/home/me/Taxes", .paper = Paper::A4},
+              {.target = PortTarget::Pdf, .where = "", .paper = Paper::Legal},
+              {.target = PortTarget::Pdf, .where = "Tax Papers", .paper = Paper::Letter})},
+        {"LPT1 = pdf ./a4\nLPT2 = pdf a4x\n", With({.target = PortTarget::Pdf, .where = "./a4"},
+                                                   {.target = PortTarget::Pdf, .where = "a4x"})},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ParsePrinterRouting(c.text, "PRINTERS.CFG"), c.routing) << c.text;
@@ -48,13 +68,13 @@ TEST(PrinterRouting, EachPortGoesWhereItsLineSays) {
 
 TEST(PrinterRouting, ALineItCannotFollowIsToldWithItsLineNeverDefaulted) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* message;
     };
     const Case cases[] = {
         {"LPT1 = printer\n",
          "PRINTERS.CFG line 1: \"printer\" is no destination; a port goes to file, cups [NAME] or "
-         "pdf [FOLDER]"},
+         "pdf [FOLDER] [PAPER]"},
         {"# ports\nLPT4 = cups\n",
          "PRINTERS.CFG line 2: \"LPT4\" is no printer port (LPT1, LPT2 or LPT3)"},
         {"LPT1 cups\n", "PRINTERS.CFG line 1: expected PORT = DESTINATION, e.g. LPT1 = cups"},
@@ -65,7 +85,26 @@ TEST(PrinterRouting, ALineItCannotFollowIsToldWithItsLineNeverDefaulted) {
          "PRINTERS.CFG line 1: \"file\" takes nothing after it (the port's file is LPTn.PRN)"},
         {"LPT1 =\n",
          "PRINTERS.CFG line 1: \"\" is no destination; a port goes to file, cups [NAME] or pdf "
-         "[FOLDER]"},
+         "[FOLDER] [PAPER]"},
+        {"LPT1 = # nothing but a comment\n",
+         "PRINTERS.CFG line 1: \"\" is no destination; a port goes to file, cups [NAME] or pdf "
+         "[FOLDER] [PAPER]"},
+        {"LPT1 = cups#2\n",
+         "PRINTERS.CFG line 1: \"cups#2\" is no destination; a port goes to file, cups [NAME] or "
+         "pdf [FOLDER] [PAPER]"},
+        // The file's bytes quoted so that they can neither drive the terminal
+        // nor cut the message short.
+        {"LPT1 = \x1b]2;owned\x07\n",
+         "PRINTERS.CFG line 1: \"\\x1b]2;owned\\x07\" is no destination; a port goes to file, "
+         "cups [NAME] or pdf [FOLDER] [PAPER]"},
+        {std::string("LPT\0 = cups\n", 12),
+         "PRINTERS.CFG line 1: \"LPT\\x00\" is no printer port (LPT1, LPT2 or LPT3)"},
+        {"LPT\xc3\xa9\x9b = cups\n",
+         "PRINTERS.CFG line 1: \"LPT\\xc3\\xa9\\x9b\" is no printer port (LPT1, LPT2 or LPT3)"},
+        {"LPT2 = cups Off\x1b[7mice\n",
+         "PRINTERS.CFG line 1: \"Off\\x1b[7mice\" is not a print system destination name"},
+        {"LPT2 = cups Back\\slash\x7f\n",
+         "PRINTERS.CFG line 1: \"Back\\slash\\x7f\" is not a print system destination name"},
     };
     for (const Case& c : cases) {
         try {
@@ -77,11 +116,30 @@ TEST(PrinterRouting, ALineItCannotFollowIsToldWithItsLineNeverDefaulted) {
     }
 }
 
+// The example of the README, taken from the README itself.
+TEST(PrinterRouting, TheReadmesExampleIsReadAsItStands) {
+    const std::string readme = ReadBytes(std::string(LARKSPAN_SOURCE_DIR) + "/README.md");
+    const auto start = readme.find("    # PRINTERS.CFG");
+    ASSERT_NE(start, std::string::npos) << "the README shows no PRINTERS.CFG";
+    std::string example;
+    for (auto line = start; readme.compare(line, 4, "    ") == 0;) {
+        const auto end = readme.find('\n', line);
+        example += readme.substr(line + 4, end + 1 - (line + 4));
+        line = end + 1;
+    }
+    EXPECT_EQ(ParsePrinterRouting(example, "PRINTERS.CFG"),
+              With({.target = PortTarget::Cups, .where = ""},
+                   {.target = PortTarget::Cups, .where = "Office_Laser"},
+                   {.target = PortTarget::Pdf, .where = "/home/me/Taxes"}))
+        << example;
+}
+
 TEST(PrinterRouting, TheFileIsOptionalButMustBeASmallRegularFile) {
     TempDir dir;
     EXPECT_EQ(ReadPrinterRouting(dir.File("PRINTERS.CFG")), PrinterRouting{});
     WriteBytes(dir.File("PRINTERS.CFG"), "LPT2 = pdf\n");
-    EXPECT_EQ(ReadPrinterRouting(dir.File("PRINTERS.CFG")), With({}, {PortTarget::Pdf, ""}));
+    EXPECT_EQ(ReadPrinterRouting(dir.File("PRINTERS.CFG")),
+              With({}, {.target = PortTarget::Pdf, .where = ""}));
 
     fs::create_directory(dir.Path() / "ADIR.CFG");
     EXPECT_THROW(ReadPrinterRouting(dir.File("ADIR.CFG")), PrinterRoutingError);
@@ -100,10 +158,11 @@ TEST(PrinterRouting, AnUnroutedPortIsItsSpoolFileAndAPdfPortNeedsAWritableFolder
     EXPECT_EQ(ReadBytes(dir.File("LPT1.PRN")), "to the spool file\r\n");
     EXPECT_FALSE(RoutedPrinterReady(none, 4, here)) << "no port 4, whatever the routing";
 
-    EXPECT_TRUE(RoutedPrinterReady(With({PortTarget::Pdf, ""}), 1, here));
-    EXPECT_FALSE(RoutedPrinterReady(With({PortTarget::Pdf, "no such folder"}), 1, here));
+    EXPECT_TRUE(RoutedPrinterReady(With({.target = PortTarget::Pdf, .where = ""}), 1, here));
+    EXPECT_FALSE(
+        RoutedPrinterReady(With({.target = PortTarget::Pdf, .where = "no such folder"}), 1, here));
     WriteBytes(dir.File("a file"), "");
-    EXPECT_FALSE(RoutedPrinterReady(With({PortTarget::Pdf, "a file"}), 1, here));
+    EXPECT_FALSE(RoutedPrinterReady(With({.target = PortTarget::Pdf, .where = "a file"}), 1, here));
 }
 
 } // namespace
