@@ -1,16 +1,21 @@
 #include "shell/command_files.h"
 
 #include "config/settings_file.h"
+#include "platform/console/cp437.h"
 #include "platform/errors/runtime_error.h"
+#include "platform/files/directory.h"
 #include "platform/files/files.h"
+#include "platform/files/output_stream.h"
 #include "record/tax_file.h"
 #include "shell/file_selection.h"
 
-#include <cerrno>
-#include <csignal>
+#include <cctype>
+#include <climits>
+#include <clocale>
 #include <cstring>
+#include <cwchar>
 #include <filesystem>
-#include <sys/stat.h>
+#include <optional>
 
 namespace larkspan::shell {
 
@@ -75,19 +80,109 @@ TaxpayerFile ReadTaxpayer(const core::Settings& settings, const std::string& typ
 
 void WriteToStandardOutput(std::FILE* out, const std::string& bytes, const std::string& what) {
     // A reader that goes away is a failure to report, not the end of us.
-    std::signal(SIGPIPE, SIG_IGN);
-    errno = 0;
-    const bool written =
-        std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() && std::fflush(out) == 0;
-    if (!written) {
-        throw CommandFailure("cannot write " + what + " to standard output: " +
-                             (errno != 0 ? std::strerror(errno) : "write error"));
+    if (const int error = platform::WriteToStream(out, bytes)) {
+        throw CommandFailure("cannot write " + what +
+                             " to standard output: " + std::strerror(error));
+    }
+}
+
+namespace {
+
+// The locale's characters for one of the code page's, "?" where it has none.
+class LocaleCharacters {
+public:
+    LocaleCharacters() : previous_(std::setlocale(LC_CTYPE, nullptr)) {
+        std::setlocale(LC_CTYPE, "");
+    }
+    LocaleCharacters(const LocaleCharacters&) = delete;
+    LocaleCharacters& operator=(const LocaleCharacters&) = delete;
+    ~LocaleCharacters() { std::setlocale(LC_CTYPE, previous_.c_str()); }
+
+    [[nodiscard]] std::string For(char32_t c) const {
+        std::mbstate_t state{};
+        std::string encoded(MB_LEN_MAX, '\0');
+        const std::size_t length = std::wcrtomb(encoded.data(), static_cast<wchar_t>(c), &state);
+        if (length == static_cast<std::size_t>(-1)) {
+            return "?";
+        }
+        encoded.resize(length);
+        return encoded;
+    }
+
+private:
+    std::string previous_;
+};
+
+bool IsDataFileName(const std::string& name) {
+    return name.size() > 4 && name[name.size() - 4] == '.' &&
+           std::toupper(static_cast<unsigned char>(name[name.size() - 3])) == 'Q' &&
+           std::toupper(static_cast<unsigned char>(name[name.size() - 2])) == 'O' &&
+           std::toupper(static_cast<unsigned char>(name[name.size() - 1])) == 'V';
+}
+
+// True when the file is one of the data files of the folder.
+bool IsADataFileIn(const std::string& folder, const platform::FileIdentity& file) {
+    platform::DirectoryReader reader;
+    if (reader.Open(folder) != platform::DirectoryStatus::Ok) {
+        return false;
+    }
+    platform::DirectoryEntry entry;
+    while (reader.Next(entry) == platform::DirectoryStatus::Ok) {
+        if (IsDataFileName(entry.name) &&
+            platform::IdentityOf(folder + "/" + entry.name) == std::optional(file)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+std::string TerminalText(std::string_view printerBytes) {
+    const LocaleCharacters characters;
+    std::string text;
+    for (const char c : printerBytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool control =
+            (byte < 0x20 && byte != '\r' && byte != '\n' && byte != '\f') || byte == 0x7F;
+        if (control) {
+            text += '^';
+            text += static_cast<char>(byte ^ 0x40U); // ESC is ^[, DEL is ^?
+        } else if (byte >= 0x80) {
+            text += characters.For(platform::Cp437ToUnicode(byte));
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
+void WritePrintout(std::FILE* out, const std::string& bytes, const std::string& what) {
+    WriteToStandardOutput(out, platform::StreamIsTerminal(out) ? TerminalText(bytes) : bytes, what);
+}
+
+void RefuseDataFileAsOutput(const std::string& shown, const std::string& path,
+                            const std::string& dataPath, const std::string& printed) {
+    const std::optional<platform::FileIdentity> output = platform::IdentityOf(path);
+    if (output && !printed.empty() && platform::IdentityOf(printed) == output) {
+        throw CommandFailure("cannot write " + shown + ": it is the data file being printed");
+    }
+    // The folder the data files are in: what DataPath puts in front of a name.
+    const std::string probe = platform::HostPath(dataPath) + "X";
+    const auto slash = probe.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : probe.substr(0, slash + 1);
+    const std::filesystem::path outputPath(path);
+    const bool inDataFolder =
+        platform::IdentityOf(outputPath.parent_path().string()) == platform::IdentityOf(folder) &&
+        platform::IdentityOf(folder).has_value();
+    if ((inDataFolder && IsDataFileName(outputPath.filename().string())) ||
+        (output && IsADataFileIn(folder, *output))) {
+        throw CommandFailure("cannot write " + shown + ": it is a taxpayer's data file");
     }
 }
 
 void WritePrivateFile(const std::string& shown, const std::string& path, const std::string& bytes) {
-    struct stat existing {};
-    if (::stat(path.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) {
+    if (platform::IsFolder(path)) {
         throw CommandFailure("cannot write " + shown + ": it is a folder");
     }
     try {

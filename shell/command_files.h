@@ -11,6 +11,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace larkspan::shell {
 
@@ -47,10 +48,31 @@ TaxpayerFile ReadTaxpayer(const core::Settings& settings, const std::string& typ
 // disk, is a CommandFailure: "cannot write <what> to standard output: ...".
 void WriteToStandardOutput(std::FILE* out, const std::string& bytes, const std::string& what);
 
+// Printer bytes as a terminal may be given them: the code page's characters
+// as the terminal's own (by the locale; "?" for one it has none for), CR,
+// LF and FF as they are, and every other control byte made visible in caret
+// notation (ESC as "^["), so that no record can move, colour, clear or
+// retitle the terminal.
+std::string TerminalText(std::string_view printerBytes);
+
+// Writes a printout to `out`: as TerminalText when `out` is a terminal,
+// else the printer's bytes unchanged (a pipe, a file). Failures as
+// WriteToStandardOutput's.
+void WritePrintout(std::FILE* out, const std::string& bytes, const std::string& what);
+
 // Writes `bytes` into the file at `path` (absolute), mode 0600, replacing it
 // whole or not at all; `shown` names it in the failure. A folder there is
 // refused.
 void WritePrivateFile(const std::string& shown, const std::string& path, const std::string& bytes);
+
+// Refuses an output FILE (`path`, absolute; `shown` as the user typed it)
+// that is a taxpayer's data file, so that no output ever takes a data
+// file's place: `printed` (the data file the output is made from, empty
+// for none) however it is reached (a link, a second name), any data file
+// in the folder of `dataPath`, and a new .QOV name there, which the program
+// would then take for a data file.
+void RefuseDataFileAsOutput(const std::string& shown, const std::string& path,
+                            const std::string& dataPath, const std::string& printed);
 
 // The output FILE of a command made absolute from where the command was
 // given, before the program enters its working folder; empty stays empty.

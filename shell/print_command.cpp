@@ -53,11 +53,28 @@ private:
     std::string bytes_;
 };
 
-std::string PrintedBytes(const ReportWord& report, const PrintRequest& request) {
+// A print run's bytes, and the files they were made from.
+struct Printout {
+    std::string bytes;
+    std::string dataPath; // the settings' DataPath, where the data files are
+    std::string dataFile; // the data file printed; empty for the blank form
+};
+
+// The data path of the settings, for the blank form, which needs none: the
+// working folder where there are no settings to say.
+std::string DataPathIfAny() {
+    try {
+        return ReadProgramSettings().DataPath;
+    } catch (const CommandFailure&) {
+        return {};
+    }
+}
+
+Printout PrintedBytes(const ReportWord& report, const PrintRequest& request) {
     Paper paper;
     if (!report.report) {
         reports::PrintInputFormTo(paper); // the same for every taxpayer and setting
-        return paper.Bytes();
+        return {paper.Bytes(), DataPathIfAny(), {}};
     }
     const core::Settings settings = ReadProgramSettings();
     const TaxpayerFile taxpayer = ReadTaxpayer(settings, request.name);
@@ -71,7 +88,7 @@ std::string PrintedBytes(const ReportWord& report, const PrintRequest& request) 
                              "this folder): " +
                              platform::ErrorInWords(error.Code()));
     }
-    return paper.Bytes();
+    return {paper.Bytes(), settings.DataPath, taxpayer.path};
 }
 
 std::string PdfOf(const PrintRequest& request, const std::string& bytes) {
@@ -90,18 +107,21 @@ std::string PdfOf(const PrintRequest& request, const std::string& bytes) {
 }
 
 // Writes the printout where the request says; `path` is its FILE as the
-// caller named it, made absolute.
-void Deliver(const PrintRequest& request, const std::string& path, const std::string& bytes,
+// caller named it, made absolute. A FILE is never a data file.
+void Deliver(const PrintRequest& request, const std::string& path, const Printout& printout,
              std::FILE* out) {
+    if (request.output != PrintRequest::Output::StandardOutput) {
+        RefuseDataFileAsOutput(request.path, path, printout.dataPath, printout.dataFile);
+    }
     switch (request.output) {
     case PrintRequest::Output::StandardOutput:
-        WriteToStandardOutput(out, bytes, "the printout");
+        WritePrintout(out, printout.bytes, "the printout");
         return;
     case PrintRequest::Output::File:
-        WritePrivateFile(request.path, path, bytes);
+        WritePrivateFile(request.path, path, printout.bytes);
         return;
     case PrintRequest::Output::Pdf:
-        WritePrivateFile(request.path, path, PdfOf(request, bytes));
+        WritePrivateFile(request.path, path, PdfOf(request, printout.bytes));
         return;
     }
 }
@@ -164,8 +184,7 @@ int RunPrint(std::span<const std::string_view> operands, const CommandStreams& s
             // files are read in its working folder.
             const std::string path = AbsolutePath(request.path);
             platform::EnterWorkingFolder(config::kSettingsFileName, streams.err);
-            const std::string bytes = PrintedBytes(*FindReport(request.report), request);
-            Deliver(request, path, bytes, streams.out);
+            Deliver(request, path, PrintedBytes(*FindReport(request.report), request), streams.out);
         },
         streams.err);
 }

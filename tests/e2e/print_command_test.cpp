@@ -2,17 +2,21 @@
 // its own, each report against its golden printout, the PDF, and each
 // failure's one line and exit status.
 
+#include "platform/console/cp437.h"
 #include "record/tax_file.h"
 #include "tests/e2e/terminal_harness.h"
 #include "tests/reports/report_cases.h"
+#include "tests/support/other_user.h"
 #include "tests/support/temp_dir.h"
 
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 #include <vector>
 
@@ -31,6 +35,39 @@ struct Outcome {
     std::string err;
 };
 
+// Where the program's standard output goes.
+enum class Out {
+    File,     // a file in the folder
+    FullDisk, // /dev/full
+    Pipe,     // a pipe the test reads
+    Terminal, // a pseudo-terminal the test reads, in raw mode so that the
+              // bytes arrive as the program wrote them
+};
+
+// How the program is run besides its arguments.
+struct Way {
+    Out out = Out::File;
+    uid_t user = 0;               // 0: as root, as the tests run
+    const char* locale = nullptr; // LC_ALL, when set
+};
+
+// Reads a descriptor to its end (a terminal ends with EIO once the last
+// writer has gone).
+std::string ReadToEnd(int fd) {
+    std::string bytes;
+    char piece[4096];
+    for (;;) {
+        const ssize_t got = ::read(fd, piece, sizeof piece);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return bytes;
+        }
+        bytes.append(piece, static_cast<std::size_t>(got));
+    }
+}
+
 // The program's folder: the shipped settings and rate tables, and SMITH.QOV
 // holding the worked example.
 class PrintCommand : public ::testing::Test {
@@ -45,21 +82,48 @@ protected:
 
     // Runs larkspan with `arguments` in the folder, standard input from
     // /dev/null and no terminal anywhere.
-    Outcome Run(const std::vector<std::string>& arguments, bool outputToFullDisk = false) const {
-        const std::string out = outputToFullDisk ? "/dev/full" : dir_.File(".stdout");
+    Outcome Run(const std::vector<std::string>& arguments, Way way = {}) const {
+        const bool toFile = way.out == Out::File;
+        const std::string out = way.out == Out::FullDisk ? "/dev/full" : dir_.File(".stdout");
         const std::string err = dir_.File(".stderr");
         const std::string program = Terminal::LarkspanBinary().string();
+        int reader = -1;
+        int writer = -1;
+        if (way.out == Out::Pipe) {
+            int ends[2];
+            EXPECT_EQ(::pipe(ends), 0);
+            reader = ends[0];
+            writer = ends[1];
+        } else if (way.out == Out::Terminal) {
+            termios raw{};
+            ::cfmakeraw(&raw);
+            EXPECT_EQ(::openpty(&reader, &writer, nullptr, &raw, nullptr), 0);
+        }
         const pid_t pid = ::fork();
         if (pid == 0) {
             ::setsid(); // no controlling terminal
             // Its own folder, where it goes without QOV90.CFG here, is the test's too.
             ::setenv("XDG_DATA_HOME", dir_.File("xdg").c_str(), 1);
+            if (way.locale != nullptr) {
+                ::setenv("LC_ALL", way.locale, 1);
+            }
             if (::chdir(dir_.Path().c_str()) != 0) {
                 ::_exit(126);
             }
             ::dup2(::open("/dev/null", O_RDONLY), STDIN_FILENO);
-            ::dup2(::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDOUT_FILENO);
-            ::dup2(::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDERR_FILENO);
+            ::dup2(writer >= 0 ? writer : ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600),
+                   STDOUT_FILENO);
+            ::dup2(::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666), STDERR_FILENO);
+            if (reader >= 0) {
+                ::close(reader);
+            }
+            if (way.user != 0) {
+                const gid_t own = testing::OwnGroupOf(way.user);
+                if (::setgroups(0, nullptr) != 0 || ::setresgid(own, own, own) != 0 ||
+                    ::setresuid(way.user, way.user, way.user) != 0) {
+                    ::_exit(125);
+                }
+            }
             std::vector<char*> argv{const_cast<char*>(program.c_str())};
             for (const std::string& argument : arguments) {
                 argv.push_back(const_cast<char*>(argument.c_str()));
@@ -68,11 +132,17 @@ protected:
             ::execv(program.c_str(), argv.data());
             ::_exit(127);
         }
+        std::string read;
+        if (reader >= 0) {
+            ::close(writer);
+            read = ReadToEnd(reader);
+            ::close(reader);
+        }
         int status = 0;
         ::waitpid(pid, &status, 0);
         Outcome outcome{WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status),
-                        outputToFullDisk ? "" : ReadBytes(out), ReadBytes(err)};
-        if (!outputToFullDisk) {
+                        toFile ? ReadBytes(out) : read, ReadBytes(err)};
+        if (toFile) {
             fs::remove(out);
         }
         fs::remove(err);
@@ -195,7 +265,7 @@ TEST_F(PrintCommand, EveryFailureIsOneLineAndAStatusAndLeavesNoFile) {
     EXPECT_EQ(Files(), before) << "a failure leaves nothing behind";
     EXPECT_TRUE(fs::is_empty(dir_.Path() / "papers"));
 
-    const Outcome full = Run({"--print", "all", "SMITH"}, true);
+    const Outcome full = Run({"--print", "all", "SMITH"}, {.out = Out::FullDisk});
     EXPECT_EQ(full.status, 1);
     EXPECT_EQ(full.err, "larkspan: cannot write the printout to standard output: No space left "
                         "on device\n");
@@ -217,6 +287,111 @@ TEST_F(PrintCommand, EveryFailureIsOneLineAndAStatusAndLeavesNoFile) {
     EXPECT_EQ(elsewhere.status, 1);
     EXPECT_NE(elsewhere.err.find("larkspan: "), std::string::npos) << elsewhere.err;
     EXPECT_EQ(elsewhere.out, "");
+}
+
+// An output FILE that is a taxpayer's data file is refused, and the data
+// file is left as it was: the data file being printed (by its name, or
+// through a link or a second name), any other data file of the data
+// folder, and a new .QOV name there, which would read as a data file.
+TEST_F(PrintCommand, AnOutputThatIsADataFileIsRefusedAndTheDataFileKept) {
+    record::TaxFile::OpenTaxFile(dir_.File("JONES.QOV"))
+        .WriteTaxRecord(reports::cases::WorkedExample());
+    fs::create_symlink("SMITH.QOV", dir_.File("smith.link"));
+    fs::create_hard_link(dir_.File("JONES.QOV"), dir_.File("jones.prn"));
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const std::string printed = "it is the data file being printed";
+    const std::string other = "it is a taxpayer's data file";
+    const std::vector<Case> cases = {
+        {{"--print", "all", "--output", "SMITH.QOV", "SMITH"}, "SMITH.QOV: " + printed},
+        {{"--print", "listing", "--output", "smith.link", "SMITH"}, "smith.link: " + printed},
+        {{"--print", "all", "--pdf", "SMITH.QOV", "SMITH"}, "SMITH.QOV: " + printed},
+        {{"--print", "all", "--output", "JONES.QOV", "SMITH"}, "JONES.QOV: " + other},
+        {{"--print", "all", "--output", "jones.prn", "SMITH"}, "jones.prn: " + other},
+        {{"--print", "form", "--output", "JONES.QOV"}, "JONES.QOV: " + other},
+        {{"--print", "all", "--output", "new.qov", "SMITH"}, "new.qov: " + other},
+    };
+    const std::vector<std::string> before = Files();
+    const std::string smith = ReadBytes(dir_.File("SMITH.QOV"));
+    const std::string jones = ReadBytes(dir_.File("JONES.QOV"));
+    for (const Case& c : cases) {
+        const Outcome outcome = Run(c.arguments);
+        EXPECT_EQ(outcome.status, 1) << c.message;
+        EXPECT_EQ(outcome.err, "larkspan: cannot write " + c.message + "\n");
+    }
+    EXPECT_EQ(Files(), before);
+    EXPECT_EQ(ReadBytes(dir_.File("SMITH.QOV")), smith);
+    EXPECT_EQ(ReadBytes(dir_.File("JONES.QOV")), jones);
+    // Any other file is replaced as before.
+    EXPECT_EQ(Run({"--print", "form", "--output", "smith.qov.txt"}).status, 0);
+}
+
+// An output FILE the user may not write is refused and stays as it was, as
+// the shell's own ">" refuses it.
+TEST_F(PrintCommand, AnOutputTheUserMayNotWriteIsRefusedAndKept) {
+    ASSERT_EQ(::chmod(dir_.Path().c_str(), 0777), 0);
+    WriteBytes(dir_.File("kept.prn"), "an earlier printout\n");
+    ASSERT_TRUE(testing::GiveTo(dir_.File("kept.prn"), testing::kAlice, testing::kAliceGroup));
+    ASSERT_EQ(::chmod(dir_.File("kept.prn").c_str(), 0444), 0);
+    const Outcome outcome =
+        Run({"--print", "form", "--output", "kept.prn"}, {.user = testing::kAlice});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, "larkspan: cannot write kept.prn: access denied\n");
+    EXPECT_EQ(ReadBytes(dir_.File("kept.prn")), "an earlier printout\n");
+    struct stat status {};
+    ASSERT_EQ(::stat(dir_.File("kept.prn").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0444U);
+}
+
+// What the terminal is to show of printer bytes: the code page's characters
+// in the terminal's own (UTF-8 here; "?" where the locale has none), CR, LF
+// and FF as they are, every other control byte in caret notation.
+std::string AsTerminalText(const std::string& printed, bool utf8) {
+    std::string text;
+    for (const char c : printed) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && std::string_view("\r\n\f").find(c) == std::string_view::npos) ||
+            byte == 0x7F) {
+            text += '^';
+            text += static_cast<char>(byte ^ 0x40);
+        } else if (byte >= 0x80) {
+            text += utf8 ? platform::Utf8(platform::Cp437ToUnicode(byte)) : "?";
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
+// A printout sent to a terminal is shown as text that cannot move, colour
+// or retitle the terminal, whatever the record holds; a pipe gets the
+// printer's bytes unchanged.
+TEST_F(PrintCommand, ToATerminalThePrintoutIsSafeTextToAPipeThePrintersBytes) {
+    record::TaxRecord hostile = reports::cases::WorkedExample();
+    hostile.LastName = std::string("\x1b]2;owned\x07\x1b[2J\x80\xC4") + "     ";
+    record::TaxFile::OpenTaxFile(dir_.File("ODD.QOV")).WriteTaxRecord(hostile);
+    const Outcome piped = Run({"--print", "listing", "ODD"}, {.out = Out::Pipe});
+    ASSERT_EQ(piped.status, 0) << piped.err;
+    EXPECT_NE(piped.out.find("\x1b]2;owned\x07"), std::string::npos) << "the printer's bytes";
+
+    const Outcome shown =
+        Run({"--print", "listing", "ODD"}, {.out = Out::Terminal, .locale = "C.UTF-8"});
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    EXPECT_EQ(shown.out, AsTerminalText(piped.out, true));
+    EXPECT_EQ(shown.out.find_first_of("\x1b\x07"), std::string::npos);
+    EXPECT_NE(shown.out.find("^[]2;owned^G^[[2J\u00c7\u2500"), std::string::npos);
+
+    const Outcome plain = Run({"--print", "listing", "ODD"}, {.out = Out::Terminal, .locale = "C"});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(plain.out, AsTerminalText(piped.out, false));
+
+    // The worked example's whole printout, every report, the same way.
+    const std::string golden = ReadBytes((kGolden / "worked_example/5_all.prn").string());
+    EXPECT_EQ(Run({"--print", "all", "SMITH"}, {.out = Out::Pipe}).out, golden);
+    EXPECT_EQ(Run({"--print", "all", "SMITH"}, {.out = Out::Terminal, .locale = "C.UTF-8"}).out,
+              AsTerminalText(golden, true));
 }
 
 } // namespace

@@ -61,6 +61,22 @@ TEST_F(WorkingFolderTest, FirstStartMakesTheOwnFolderPrivateAndFillsIt) {
     EXPECT_EQ(std::distance(fs::directory_iterator(own()), fs::directory_iterator()), 3);
 }
 
+// Every folder the first start makes on the way to the own folder is the
+// user's alone, whatever the umask: home/.local/share are made 0700 too.
+TEST_F(WorkingFolderTest, FoldersMadeAboveTheOwnFolderArePrivateUnderAnyUmask) {
+    fs::create_directory(dir.Path() / "home");
+    const mode_t umaskBefore = ::umask(0);
+    const WorkingFolder folder = ChooseWorkingFolder(places, kSettings);
+    ::umask(umaskBefore);
+    ASSERT_EQ(folder.path, own()) << folder.problem;
+    for (const fs::path& made :
+         {dir.Path() / "home" / ".local", dir.Path() / "home" / ".local" / "share", own()}) {
+        struct stat info {};
+        ASSERT_EQ(stat(made.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0700U) << made;
+    }
+}
+
 TEST_F(WorkingFolderTest, LaterStartsKeepTheSettingsAndRefreshTheTables) {
     ChooseWorkingFolder(places, kSettings);
     WriteBytes((own() / kSettings).string(), "1,0,\"DATA\\\",1,2,\"\"\r\n");
