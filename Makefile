@@ -55,7 +55,11 @@ run: build
 	done
 	@cd $(RUNTIME) && ../$(BUILD)/larkspan
 
-test: test-fast test-asan test-fuzz
+# Every package the three parts need is asked for at once, before the
+# first build.
+test:
+	@tools/ensure-deps.sh test fuzz
+	@$(MAKE) test-fast test-asan test-fuzz
 
 test-fast:
 	@tools/ensure-deps.sh test
