@@ -2,7 +2,7 @@
 # make test       - build and run every test, then again under the sanitizers
 # make bench      - build and run the benchmarks
 # make install    - install under PREFIX (default /usr/local), staged in DESTDIR
-# make uninstall  - remove what the last `make install` put there
+# make uninstall  - remove what `make install` put there (a changed file stays)
 # make pictures   - draw the README's screen pictures anew
 # make fuzz       - run every fuzz target FUZZ_SECONDS (60) seconds
 # make monkey     - MONKEY_KEYS (1000000) random keys through the whole program
@@ -79,18 +79,14 @@ bench:
 	@cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@bench/run.sh $(BENCH_BUILD)
 
-# The files CMake installed are listed in $(BUILD)/install_manifest.txt
-# (without DESTDIR), which `make uninstall` reads: give it the same DESTDIR.
+# tools/install.sh keeps a record of what the installs put where
+# ($(BUILD)/install_record.txt), which `make uninstall` reads: it removes
+# only those files, where they are unchanged, and the folders they made.
 install: build
-	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --strip >/dev/null
-	@echo "Installed under $(DESTDIR)$(PREFIX) (the list: $(BUILD)/install_manifest.txt)"
+	@DESTDIR="$(DESTDIR)" tools/install.sh install $(BUILD) "$(PREFIX)"
 
 uninstall:
-	@[ -f $(BUILD)/install_manifest.txt ] || { echo "nothing installed from $(BUILD)/" >&2; exit 1; }
-	@while IFS= read -r file || [ -n "$$file" ]; do rm -f -- "$(DESTDIR)$$file"; done < $(BUILD)/install_manifest.txt
-	@rmdir -- "$(DESTDIR)$(PREFIX)/share/larkspan" 2>/dev/null || true
-	@rm -f $(BUILD)/install_manifest.txt
-	@echo "Removed what $(BUILD)/install_manifest.txt listed"
+	@tools/install.sh uninstall $(BUILD)
 
 pictures:
 	@tools/ensure-deps.sh pictures

@@ -160,5 +160,67 @@ TEST_F(Installed, WithoutAFolderOfItsOwnItStopsAsBefore) {
     EXPECT_FALSE(t.AlternateScreen());
 }
 
+// `make install` and `make uninstall` (tools/install.sh) of this build, with
+// a home of their own and the record kept beside it.
+class MakeInstall : public ::testing::Test {
+protected:
+    bool Run(const std::string& action, const fs::path& prefix = {}) const {
+        return Shell("env -u XDG_DATA_HOME HOME='" + home().string() + "' LARKSPAN_RECORD_DIR='" +
+                     (root.Path() / "record").string() + "' '" + LARKSPAN_SOURCE_DIR +
+                     "/tools/install.sh' " + action + " '" + LARKSPAN_BINARY_DIR + "' '" +
+                     prefix.string() + "' >/dev/null 2>&1");
+    }
+    [[nodiscard]] fs::path home() const { return root.Path() / "home"; }
+
+    TempDir root;
+};
+
+// Installed into ~/.local, the shared files go into the very folder the
+// program works in: the install keeps what the user changed there, the
+// uninstall takes only what the install put there, the folder stays 0700.
+TEST_F(MakeInstall, IntoTheHomeTwiceAndOutAgainKeepsTheUsersSettingsAndData) {
+    fs::create_directories(home());
+    const fs::path prefix = home() / ".local";
+    const fs::path own = prefix / "share" / "larkspan";
+    const auto mode = [](const fs::path& folder) {
+        struct stat info {};
+        return stat(folder.c_str(), &info) == 0 ? info.st_mode & 0777 : 0U;
+    };
+    ASSERT_TRUE(Run("install", prefix));
+    EXPECT_EQ(mode(own), 0700U) << "the user's folder, made by the install";
+    const std::string shipped = ReadBytes(std::string(LARKSPAN_SOURCE_DIR) + "/data/QOV90.CFG");
+    EXPECT_EQ(ReadBytes((own / "QOV90.CFG").string()), shipped);
+
+    const std::string mine = "1,1,\"\",0,1,\"\"\r\n";
+    WriteBytes((own / "QOV90.CFG").string(), mine);
+    WriteBytes((own / "SMITH.QOV").string(), std::string(143, ' '));
+    ASSERT_TRUE(Run("install", prefix));
+    EXPECT_EQ(ReadBytes((own / "QOV90.CFG").string()), mine) << "a second install keeps it";
+    EXPECT_TRUE(fs::is_regular_file(own / "MACRS.TBL"));
+
+    ASSERT_TRUE(Run("uninstall"));
+    EXPECT_EQ(Names(own), (std::set<std::string>{"QOV90.CFG", "SMITH.QOV"}));
+    EXPECT_EQ(ReadBytes((own / "QOV90.CFG").string()), mine);
+    EXPECT_EQ(mode(own), 0700U);
+    // The folders the install made and that are empty again are gone.
+    for (const char* made : {"bin", "share/applications", "share/man"}) {
+        EXPECT_FALSE(fs::exists(prefix / made)) << made;
+    }
+}
+
+// An install elsewhere and its uninstall leave the prefix as they found it,
+// however often it was installed.
+TEST_F(MakeInstall, UninstallTakesAwayEveryFileAndFolderItPutThere) {
+    const fs::path prefix = root.Path() / "opt";
+    fs::create_directories(prefix);
+    ASSERT_TRUE(Run("install", prefix));
+    ASSERT_TRUE(Run("install", prefix));
+    EXPECT_TRUE(fs::is_regular_file(prefix / "bin" / "larkspan"));
+    EXPECT_TRUE(fs::is_regular_file(prefix / "share" / "larkspan" / "QOV90.CFG"));
+    ASSERT_TRUE(Run("uninstall"));
+    EXPECT_TRUE(Names(prefix).empty());
+    EXPECT_FALSE(Run("uninstall")) << "nothing left to remove";
+}
+
 } // namespace
 } // namespace larkspan::e2e
