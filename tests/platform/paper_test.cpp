@@ -1,6 +1,7 @@
 // The papers a printout is laid out for, and how the system's paper is found.
 
 #include "platform/printers/paper.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 
 #include <cstdlib>
@@ -16,6 +17,7 @@ using larkspan::platform::Paper;
 using larkspan::platform::PaperNamed;
 using larkspan::platform::SizeOf;
 using larkspan::platform::SystemPaper;
+using larkspan::testing::ResultInChild;
 using larkspan::testing::TempDir;
 using larkspan::testing::WriteBytes;
 
@@ -125,7 +127,11 @@ TEST(Paper, TheLocalesPaperWhenNothingElseNamesOne) {
         environment["LOCPATH"] = dir.Path().string();
         environment["PAPERCONF"] = missing;
         const Environment set(environment);
-        EXPECT_EQ(SystemPaper(), c.paper) << ::testing::PrintToString(c.environment);
+        // In a child: the C library keeps a locale it loaded from LOCPATH to
+        // the end of the process, which the leak checker would report.
+        EXPECT_EQ(ResultInChild([] { return static_cast<int>(SystemPaper()); }),
+                  static_cast<int>(c.paper))
+            << ::testing::PrintToString(c.environment);
     }
 }
 
