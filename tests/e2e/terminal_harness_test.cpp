@@ -162,6 +162,23 @@ TEST(TerminalKeys, ALoneEscArrivesWithoutWaitingForMore) {
     EXPECT_TRUE(s.t.WaitFor("LAST 27.0 27.0 91.0 68.0")) << s.t.Row(7);
 }
 
+// A lone Esc typed while the program is busy (a printer taking its bytes
+// slowly) is the Esc key at the next poll: its escape delay has passed
+// since it came, though the poll is the first to read it.
+TEST(TerminalKeys, AnEscTypedWhileTheProgramIsBusyIsTheNextPoll) {
+    Started s;
+    ASSERT_TRUE(s.ready);
+    s.t.Type("P");
+    std::this_thread::sleep_for(50ms);
+    s.t.Press(Key::Esc);
+    EXPECT_TRUE(s.t.WaitForAt(10, 1, "POLL 27.0")) << s.t.Row(10);
+    // An Esc and the rest of its key in one piece stay one key.
+    s.t.Type("P");
+    std::this_thread::sleep_for(50ms);
+    s.t.Press(Key::Up);
+    EXPECT_TRUE(s.t.WaitForAt(10, 1, "POLL 0.72")) << s.t.Row(10);
+}
+
 TEST(TerminalWaits, ATimedWaitEndsAtItsLimitOrWithAKey) {
     Started s;
     ASSERT_TRUE(s.ready);

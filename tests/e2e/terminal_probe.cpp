@@ -15,6 +15,7 @@
 //   Q quit (plain close)       K close keeping the picture
 //   S command shell            B beep        T the three-tone error sound
 //   W wait for a key 300 ms    Z sleep 200 ms
+//   P busy 200 ms (keys typed meanwhile are not read), then one poll
 //   X change one cell          C switch cursor shape   H hide/show cursor
 //   M switch blinking          A abort()     V raise SIGSEGV
 //   R redraw the whole page with another colour (a full repaint)
@@ -147,6 +148,15 @@ int Run() {
             console.Sleep(std::chrono::milliseconds(200));
             Status(page, "SLEPT");
             break;
+        case 'P': {
+            // As a print run is while its printer takes the bytes slowly.
+            console.Sleep(std::chrono::milliseconds(200));
+            const auto got = console.PollKey();
+            Status(page,
+                   got ? "POLL " + std::to_string(got->ascii) + "." + std::to_string(got->scan)
+                       : "POLL NONE");
+            break;
+        }
         case 'X': {
             Cell& cell = page.At(12, 40);
             cell.ch = cell.ch == 'a' ? 'b' : 'a';
