@@ -43,27 +43,18 @@ FileLock FileLock::Take(const std::string& path) {
     if (!S_ISREG(reached.status.st_mode)) {
         throw RunTimeError(errors::BadFileName);
     }
-    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    FileDescriptor file;
     bool writable = true;
-    FileDescriptor file(::openat(reached.folder.Get(), reached.name.c_str(), O_RDWR | kFlags));
-    if (file.Get() < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+    int error = internal::OpenReached(reached, O_RDWR, file);
+    if (error == EACCES || error == EROFS || error == EPERM) {
         writable = false;
-        file =
-            FileDescriptor(::openat(reached.folder.Get(), reached.name.c_str(), O_RDONLY | kFlags));
+        error = internal::OpenReached(reached, O_RDONLY, file);
     }
-    if (file.Get() < 0) {
-        RaiseErrno(errno, ErrorContext::OpenForReading);
+    if (error != 0) {
+        RaiseErrno(error, ErrorContext::OpenForReading);
     }
-    struct stat status {};
-    if (::fstat(file.Get(), &status) != 0) {
-        RaiseErrno(errno, ErrorContext::OpenForReading);
-    }
-    const FileIdentity identity{status.st_dev, status.st_ino};
-    if (identity != FileIdentity{reached.status.st_dev, reached.status.st_ino}) {
-        // Replaced between the look and the open: by another program at work on it.
-        throw RunTimeError(errors::FileInUse);
-    }
-    const int error = SetLock(file.Get(), writable ? F_WRLCK : F_RDLCK);
+    const FileIdentity identity{reached.status.st_dev, reached.status.st_ino};
+    error = SetLock(file.Get(), writable ? F_WRLCK : F_RDLCK);
     if (error != 0 && !NoLocksKept(error)) {
         RaiseErrno(error, ErrorContext::Lock);
     }

@@ -323,22 +323,13 @@ void WriteInPlace(int file, const struct stat& old, const std::string& oldHead,
 // The existing file opened to be written: the test of whether this user
 // may write it at all. Read too where allowed, for the look at what changes.
 FileDescriptor OpenToWrite(const Reached& reached) {
-    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    FileDescriptor file(::openat(reached.folder.Get(), reached.name.c_str(), O_RDWR | kFlags));
-    if (file.Get() < 0 && errno == EACCES) {
-        file =
-            FileDescriptor(::openat(reached.folder.Get(), reached.name.c_str(), O_WRONLY | kFlags));
+    FileDescriptor file;
+    int error = internal::OpenReached(reached, O_RDWR, file);
+    if (error == EACCES) {
+        error = internal::OpenReached(reached, O_WRONLY, file);
     }
-    if (file.Get() < 0) {
-        // A link put in the file's place meanwhile is refused as an untrusted one.
-        RaiseErrno(errno == ELOOP ? EACCES : errno, ErrorContext::CreateOrWrite);
-    }
-    struct stat status {};
-    if (::fstat(file.Get(), &status) != 0) {
-        RaiseErrno(errno, ErrorContext::CreateOrWrite);
-    }
-    if (status.st_dev != reached.status.st_dev || status.st_ino != reached.status.st_ino) {
-        RaiseErrno(EACCES, ErrorContext::CreateOrWrite); // replaced since: not what was checked
+    if (error != 0) {
+        RaiseErrno(error, ErrorContext::CreateOrWrite);
     }
     return file;
 }

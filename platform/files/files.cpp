@@ -136,22 +136,12 @@ std::string ReadRegularFile(const std::string& path, std::size_t limit, BeyondLi
     if (int injected = InjectedFileFault::For(FileOperation::OpenForReading, path)) {
         RaiseErrno(injected, ErrorContext::OpenForReading);
     }
-    FileDescriptor fd(::openat(reached.folder.Get(), reached.name.c_str(),
-                               O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (fd.Get() < 0) {
-        // A link put in the file's place since it was looked at is refused
-        // as any link that is not to be followed.
-        RaiseErrno(errno == ELOOP ? EACCES : errno, ErrorContext::OpenForReading);
+    FileDescriptor fd;
+    if (int error = internal::OpenReached(reached, O_RDONLY, fd)) {
+        RaiseErrno(error, ErrorContext::OpenForReading);
     }
-    struct stat status {};
-    if (::fstat(fd.Get(), &status) != 0) {
-        RaiseErrno(errno, ErrorContext::OpenForReading);
-    }
-    if (status.st_dev != reached.status.st_dev || status.st_ino != reached.status.st_ino) {
-        RaiseErrno(EACCES, ErrorContext::OpenForReading); // replaced since: not what was checked
-    }
-    if (!S_ISREG(status.st_mode) ||
-        (!keepStart && status.st_size > 0 && static_cast<std::size_t>(status.st_size) > limit)) {
+    const struct stat& status = reached.status;
+    if (!keepStart && status.st_size > 0 && static_cast<std::size_t>(status.st_size) > limit) {
         throw RunTimeError(errors::BadFileName);
     }
     // The size told is not trusted (some files tell none): the file is read

@@ -144,6 +144,23 @@ int TryReach(const std::string& path, LastPart last, Reached& reached) {
     return ::fstat(reached.folder.Get(), &reached.status) == 0 ? 0 : errno;
 }
 
+int OpenReached(const Reached& reached, int flags, FileDescriptor& opened) {
+    FileDescriptor file(::openat(reached.folder.Get(), reached.name.c_str(),
+                                 flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.Get() < 0) {
+        return errno == ELOOP ? EACCES : errno;
+    }
+    struct stat status {};
+    if (::fstat(file.Get(), &status) != 0) {
+        return errno;
+    }
+    if (status.st_dev != reached.status.st_dev || status.st_ino != reached.status.st_ino) {
+        return EACCES;
+    }
+    opened = std::move(file);
+    return 0;
+}
+
 Reached Reach(const std::string& path, LastPart last, ErrorContext context) {
     Reached reached;
     if (int error = TryReach(path, last, reached)) {

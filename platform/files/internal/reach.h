@@ -39,6 +39,12 @@ struct Reached {
 // on the way, EINVAL for an empty path or one holding a zero byte.
 int TryReach(const std::string& path, LastPart last, Reached& reached);
 
+// Opens the name reached (one that exists) with `flags`, never following a
+// link and never waiting for a device or pipe: 0, or the errno value of the
+// failure. A link, or another file, put in its place since it was reached
+// is EACCES: what is opened is always what was checked.
+int OpenReached(const Reached& reached, int flags, FileDescriptor& opened);
+
 // The same, with the failure raised: a folder missing on the way is "path
 // not found" (76) in every context, other failures go through the errno
 // table in `context`.
