@@ -2,10 +2,12 @@
 // port goes.
 
 #include "platform/printers/printer_routing.h"
+#include "tests/support/other_user.h"
 #include "tests/support/temp_dir.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -145,6 +147,36 @@ TEST(PrinterRouting, TheFileIsOptionalButMustBeASmallRegularFile) {
     EXPECT_THROW(ReadPrinterRouting(dir.File("ADIR.CFG")), PrinterRoutingError);
     WriteBytes(dir.File("BIG.CFG"), std::string(std::size_t{64} * 1024, '#'));
     EXPECT_THROW(ReadPrinterRouting(dir.File("BIG.CFG")), PrinterRoutingError);
+}
+
+// The routing file as a link: read through the user's own link or root's,
+// refused through one another user put in the folder, so that nobody can
+// send this user's printouts where they choose.
+TEST(PrinterRouting, AnotherUsersLinkIsNotRead) {
+    using larkspan::testing::kAlice;
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0777), 0);
+    WriteBytes(dir.File("routes.cfg"), "LPT1 = pdf\n");
+    ASSERT_TRUE(
+        larkspan::testing::GiveTo(dir.File("routes.cfg"), kAlice, larkspan::testing::kAliceGroup));
+    for (const uid_t owner : {kAlice, larkspan::testing::kBob, uid_t{0}}) {
+        SCOPED_TRACE(owner);
+        fs::create_symlink("routes.cfg", dir.Path() / "PRINTERS.CFG");
+        ASSERT_TRUE(
+            larkspan::testing::GiveTo(dir.File("PRINTERS.CFG"), owner, larkspan::testing::kTeam));
+        const auto read = larkspan::testing::ResultAsUser(kAlice, [&] {
+            try {
+                return ReadPrinterRouting(dir.File("PRINTERS.CFG")) ==
+                               With({.target = PortTarget::Pdf, .where = ""})
+                           ? 0
+                           : 1;
+            } catch (const PrinterRoutingError& error) {
+                return std::string(error.what()).find("(error 75)") != std::string::npos ? 75 : 2;
+            }
+        });
+        EXPECT_EQ(read, std::optional(owner == larkspan::testing::kBob ? 75 : 0));
+        fs::remove(dir.Path() / "PRINTERS.CFG");
+    }
 }
 
 TEST(PrinterRouting, AnUnroutedPortIsItsSpoolFileAndAPdfPortNeedsAWritableFolder) {
