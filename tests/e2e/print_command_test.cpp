@@ -68,6 +68,27 @@ std::string ReadToEnd(int fd) {
     }
 }
 
+// The program to run as `user`. Another user may not reach the build tree
+// (a clone in a private folder), so it runs a copy in a folder anyone can
+// search, made once.
+std::string ProgramFor(uid_t user) {
+    if (user == 0) {
+        return Terminal::LarkspanBinary().string();
+    }
+    static const testing::TempDir folder;
+    static const std::string copy = [] {
+        const fs::path path = folder.Path() / "larkspan";
+        fs::copy_file(Terminal::LarkspanBinary(), path);
+        fs::permissions(folder.Path(), fs::perms::owner_all | fs::perms::group_read |
+                                           fs::perms::group_exec | fs::perms::others_read |
+                                           fs::perms::others_exec);
+        fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+        return path.string();
+    }();
+    return copy;
+}
+
 // The program's folder: the shipped settings and rate tables, and SMITH.QOV
 // holding the worked example.
 class PrintCommand : public ::testing::Test {
@@ -86,7 +107,7 @@ protected:
         const bool toFile = way.out == Out::File;
         const std::string out = way.out == Out::FullDisk ? "/dev/full" : dir_.File(".stdout");
         const std::string err = dir_.File(".stderr");
-        const std::string program = Terminal::LarkspanBinary().string();
+        const std::string program = ProgramFor(way.user);
         int reader = -1;
         int writer = -1;
         if (way.out == Out::Pipe) {
