@@ -44,7 +44,7 @@ constexpr std::string_view kAbout =
     "\n"
     "Environment:\n"
     "  ESCDELAY  milliseconds a lone Esc waits for the rest of a key (default 25)\n"
-    "  NO_COLOR  when set and not empty, the screens are shown in monochrome\n"
+    "  NO_COLOR  when set and not empty, the screens are shown without colour\n"
     "\n"
     "See larkspan(1) for the keys, the files and the printers.\n";
 

@@ -10,7 +10,6 @@
 #include "state/program_state.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <string_view>
 #include <vector>
@@ -18,12 +17,6 @@
 namespace {
 
 using namespace larkspan;
-
-// NO_COLOR, set and not empty, asks for the screens without colour.
-bool NoColourAsked() {
-    const char* value = std::getenv("NO_COLOR");
-    return value != nullptr && *value != '\0';
-}
 
 int RunScreens() {
     // The current directory when it holds the settings file, else the
@@ -62,7 +55,7 @@ int RunScreens() {
 
         const shell::MenuFunctions functions = shell::ProgramFunctions();
 
-        shell::StartUp(state, NoColourAsked());
+        shell::StartUp(state);
         shell::RunMainMenu(state, functions);
         console.CloseKeepingPicture();
         return shell::kExitDone;

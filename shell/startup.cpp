@@ -58,9 +58,9 @@ void ShowIntroductionScreen(ProgramState& state) {
     }
 }
 
-void StartUp(ProgramState& state, bool noColour) {
+void StartUp(ProgramState& state) {
     screen::DisplayMode(state.Video(), 0);
-    state.ColorMap = state::ColorMapFor(noColour ? 1 : state.settings.Monochrome);
+    state.ColorMap = state::ColorMapFor(state.settings.Monochrome);
     state.VersionLabel = "90" + state.settings.VersionSuffix;
     state.LastKey.clear();
     state.EditExitKey = kNeutralExitKey;

@@ -7,9 +7,7 @@ namespace larkspan::shell {
 // Everything from the settings on to the main screen: display mode, colour
 // map, the program's own values, the title screen and the introduction
 // screen, each held until a key is pressed. The settings must be in `state`.
-// With `noColour` (the user's NO_COLOR) the colour map is the monochrome one
-// whatever the settings say; the settings themselves stay as they are.
-void StartUp(state::ProgramState& state, bool noColour = false);
+void StartUp(state::ProgramState& state);
 
 void ShowTitleScreen(state::ProgramState& state);
 void ShowIntroductionScreen(state::ProgramState& state);

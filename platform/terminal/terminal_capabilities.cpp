@@ -1,6 +1,7 @@
 #include "platform/terminal/terminal_capabilities.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
@@ -40,6 +41,9 @@ bool Flag(const char* name) {
 } // namespace
 
 Palette PaletteFor(const ColourFacts& facts) {
+    if (facts.noColour) {
+        return Palette::None;
+    }
     if (facts.colours >= 16) {
         return Palette::Ansi16;
     }
@@ -47,6 +51,11 @@ Palette PaletteFor(const ColourFacts& facts) {
         return Palette::Ansi8;
     }
     return Palette::None;
+}
+
+bool NoColourAsked() {
+    const char* value = std::getenv("NO_COLOR");
+    return value != nullptr && *value != '\0';
 }
 
 std::string Expand(const std::string& capability, int first, int second) {
@@ -57,7 +66,7 @@ std::string Expand(const std::string& capability, int first, int second) {
     return text == nullptr ? std::string() : std::string(text);
 }
 
-TerminalCapabilities ReadCapabilities(const std::string& term, int fd, bool utf8) {
+TerminalCapabilities ReadCapabilities(const std::string& term, int fd, bool utf8, bool noColour) {
     int failure = 0;
     if (term.empty() || setupterm(term.c_str(), fd, &failure) != 0) { // ERR
         throw std::runtime_error("unknown terminal type \"" + term + "\"");
@@ -114,7 +123,8 @@ TerminalCapabilities ReadCapabilities(const std::string& term, int fd, bool utf8
     caps.lastCellScrolls = Flag("am") && !Flag("xenl");
     caps.clearsInColour = Flag("bce");
     const bool colours = !caps.setaf.empty() && !caps.setab.empty();
-    caps.palette = PaletteFor(ColourFacts{.colours = colours ? tigetnum("colors") : 0});
+    caps.palette =
+        PaletteFor(ColourFacts{.colours = colours ? tigetnum("colors") : 0, .noColour = noColour});
     caps.utf8 = utf8;
     del_curterm(cur_term);
     if (caps.cup.empty()) {

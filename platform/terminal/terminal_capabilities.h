@@ -13,14 +13,19 @@ enum class Palette {
     None,   // no colour at all: the monochrome rendering
 };
 
-// What the terminal's description says about its colours.
+// What the terminal's description and the user say about its colours.
 struct ColourFacts {
-    int colours = 0; // terminfo's colors
+    int colours = 0;       // terminfo's colors
+    bool noColour = false; // NO_COLOR set and not empty
 };
 
 // The palette a terminal gets: by terminfo's count of colours, none where
-// it has fewer than 8.
+// it has fewer than 8 or the user asks for no colour (NO_COLOR): then the
+// screens are shown as on a terminal without colours.
 Palette PaletteFor(const ColourFacts& facts);
+
+// NO_COLOR is set and not empty (no-color.org).
+bool NoColourAsked();
 
 // The terminal's description, as far as the frame writer and the terminal
 // back end use it. Strings are terminfo's, in its language (parameters
@@ -60,6 +65,7 @@ std::string Expand(const std::string& capability, int first, int second = 0);
 // The description of the terminal `term` names (TERM), on `fd`, from
 // terminfo. Throws std::runtime_error when terminfo does not know it or the
 // terminal cannot place its cursor.
-TerminalCapabilities ReadCapabilities(const std::string& term, int fd, bool utf8);
+TerminalCapabilities ReadCapabilities(const std::string& term, int fd, bool utf8,
+                                      bool noColour = false);
 
 } // namespace larkspan::platform

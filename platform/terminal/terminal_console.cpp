@@ -190,7 +190,7 @@ void TerminalConsole::Terminal::Open() {
                                  std::strerror(errno));
     }
     const char* term = std::getenv("TERM");
-    caps = ReadCapabilities(term != nullptr ? term : "", outFd, utf8);
+    caps = ReadCapabilities(term != nullptr ? term : "", outFd, utf8, NoColourAsked());
     input.emplace(utf8 ? InputEncoding::Utf8 : InputEncoding::Latin1, EscapeDelayFromEnvironment());
 
     sig::Install(outFd, savedModes);

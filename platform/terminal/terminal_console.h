@@ -27,7 +27,8 @@ public:
 // waits, polls, sleeps or calls Present(); only the cells that changed since
 // the last time are sent. Colours, blink and the cursor are shown as the PC
 // showed them where the terminal can (16 x 16 colours), else by the rules
-// of colour_fallback.h and terminal_glyphs.h. A terminal smaller than
+// of colour_fallback.h and terminal_glyphs.h; with NO_COLOR set as on a
+// terminal without colours. A terminal smaller than
 // 80 x 25 shows a notice instead, saying what to do, until it is made large
 // enough; other keys typed meanwhile are dropped, but Esc or Ctrl+C there
 // end the program (LeftAtTooSmallTerminal).

@@ -4,6 +4,9 @@
 #include "tests/e2e/terminal_harness.h"
 
 #include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace larkspan::e2e {
 namespace {
@@ -44,34 +47,95 @@ INSTANTIATE_TEST_SUITE_P(
                       Arguments{"StrayArgument", {"SMITH"}, 2, "usage: larkspan"}),
     [](const ::testing::TestParamInfo<Arguments>& p) { return std::string(p.param.name); });
 
+// The SGR parameters of every "ESC [ ... m" the program sent that set a
+// colour (30-49, 90-107, with 38 and 48 for the extended ones).
+std::vector<int> ColourParameters(const std::string& output) {
+    std::vector<int> found;
+    for (std::size_t at = output.find("\x1b["); at != std::string::npos;
+         at = output.find("\x1b[", at + 2)) {
+        const std::size_t end = output.find_first_not_of("0123456789;", at + 2);
+        if (end == std::string::npos || output[end] != 'm') {
+            continue;
+        }
+        std::stringstream parameters(output.substr(at + 2, end - at - 2));
+        for (std::string p; std::getline(parameters, p, ';');) {
+            const int n = p.empty() ? 0 : std::stoi(p);
+            if ((n >= 30 && n <= 49) || (n >= 90 && n <= 107)) {
+                found.push_back(n);
+            }
+        }
+    }
+    return found;
+}
+
+// Which cells of rows `from` to `to` show in reverse video.
+std::string Reversed(const Terminal& t, int from, int to) {
+    std::string marks;
+    for (int row = from; row <= to; ++row) {
+        for (int column = 1; column <= t.Columns(); ++column) {
+            marks += t.Cell(row, column).reverse ? 'r' : '.';
+        }
+        marks += '\n';
+    }
+    return marks;
+}
+
 struct ColourCase {
     const char* name;
     std::optional<std::string> noColour;
-    int letters; // the colour of the big "LARKSPAN"
-    int year;    // the colour of the big "1990"
+    bool colours;
 };
 
 class NoColour : public ::testing::TestWithParam<ColourCase> {};
 
-TEST_P(NoColour, SetAndNotEmptyShowsTheMonochromeMap) {
+// Set and not empty, NO_COLOR shows the screens as a terminal without
+// colours does: no colour sent, light panels in reverse video, so that the
+// title's name shows and every highlight can be seen as it moves.
+TEST_P(NoColour, SetAndNotEmptyShowsTheScreensWithoutColour) {
     Options options = Larkspan();
+    options.dataFiles = {"QOV90.CFG", "QOVE90.HLP"};
     options.environment["NO_COLOR"] = GetParam().noColour;
     Terminal t(options);
     ASSERT_TRUE(t.WaitFor("Press Any Key to Continue")) << t.Screen();
     t.Settle();
     ASSERT_EQ(t.Cell(5, 9).glyph, "█") << t.Screen();
-    ASSERT_EQ(t.Cell(17, 26).glyph, "█") << t.Screen();
-    EXPECT_EQ(t.Cell(5, 9).foreground.Bios(), GetParam().letters);
-    EXPECT_EQ(t.Cell(17, 26).foreground.Bios(), GetParam().year);
+    if (!GetParam().colours) {
+        // Dark blocks on the light panel: the panel is reverse video, the
+        // block in it too.
+        EXPECT_TRUE(t.Cell(5, 9).reverse);
+        EXPECT_TRUE(t.Cell(5, 11).reverse);
+    }
+    t.Type(" ");
+    ASSERT_TRUE(t.WaitFor("Press Any Key To Begin")) << t.Screen();
+    t.Type(" ");
+    ASSERT_TRUE(t.WaitFor("ESC - Exit to DOS")) << t.Screen();
+    t.Settle();
+    // The highlight of the main menu, then of Print Reports, moves.
+    const std::string mainMenu = Reversed(t, 5, 11);
+    t.Press(Key::Down);
+    t.Settle();
+    if (!GetParam().colours) {
+        EXPECT_NE(Reversed(t, 5, 11), mainMenu) << t.Screen();
+    }
+    t.Type("3bench\rY");
+    ASSERT_TRUE(t.WaitFor("1 - Worksheet")) << t.Screen();
+    t.Settle();
+    const std::string printReports = Reversed(t, 7, 12);
+    t.Press(Key::Down);
+    t.Settle();
+    if (!GetParam().colours) {
+        EXPECT_NE(Reversed(t, 7, 12), printReports) << t.Screen();
+    }
+    EXPECT_EQ(ColourParameters(t.Output()).empty(), !GetParam().colours);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Larkspan, NoColour,
-    ::testing::Values(ColourCase{"Unset", std::nullopt, 4, 1},
-                      ColourCase{"Empty", std::string(), 4, 1},
-                      // The monochrome map: grey name on the grey panel, the year black.
-                      ColourCase{"Set", std::string("1"), 7, 0}),
-    [](const ::testing::TestParamInfo<ColourCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Larkspan, NoColour,
+                         ::testing::Values(ColourCase{"Unset", std::nullopt, true},
+                                           ColourCase{"Empty", std::string(), true},
+                                           ColourCase{"Set", std::string("1"), false}),
+                         [](const ::testing::TestParamInfo<ColourCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 // With a long ESCDELAY, an Esc followed a moment later by "[A" is still the
 // Up key: the highlight goes round to the last item, no exit window opens.

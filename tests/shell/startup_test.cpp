@@ -93,16 +93,6 @@ TEST_F(StartUpTest, MonochromeHidesTheNameAndShowsTheYearInBlack) {
     EXPECT_EQ(state.ColorMap, state::ColorMapFor(1));
 }
 
-TEST_F(StartUpTest, NoColourAskedShowsTheMonochromeMapAndKeepsTheSettings) {
-    console.Press('x');
-    state.settings.Monochrome = 0;
-    finished = RunsToItsEnd([this] { StartUp(state, /*noColour=*/true); });
-    ASSERT_EQ(waits.size(), 2U);
-    ExpectBigLetters(waits[0], 5, 9, 8, 0x77, 0x77);
-    EXPECT_EQ(state.ColorMap, state::ColorMapFor(1));
-    EXPECT_EQ(state.settings.Monochrome, 0); // Configure System writes the user's own choice
-}
-
 TEST(ColorMap, BothMapsSlotBySlot) {
     EXPECT_EQ(state::ColorMapFor(0),
               (state::ColorMapSlots{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
