@@ -6,6 +6,15 @@ const FormField& Field(int number) {
     return kFormFields.at(static_cast<std::size_t>(number - 1));
 }
 
+const FormField* FieldFor(const RecordMember& member) {
+    for (const FormField& field : kFormFields) {
+        if (field.member == member) {
+            return &field;
+        }
+    }
+    return nullptr;
+}
+
 std::string& TextOf(TaxRecord& record, const FormField& field) {
     return record.*std::get<TextMember>(field.member);
 }

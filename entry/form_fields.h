@@ -90,6 +90,10 @@ inline constexpr std::array<FormField, kFieldCount> kFormFields{{
 // Field 1 to 25.
 const FormField& Field(int number);
 
+// The form field that edits `member`; nullptr for the members edited in the
+// day care window and the property-life question.
+const FormField* FieldFor(const RecordMember& member);
+
 // The member of the record a field edits, of the type its kind keeps.
 std::string& TextOf(TaxRecord& record, const FormField& field);
 float& AmountOf(TaxRecord& record, const FormField& field);

@@ -78,6 +78,13 @@ TaxpayerFile ReadTaxpayer(const core::Settings& settings, const std::string& typ
     return file;
 }
 
+CommandFailure RateTableFailure(const std::string& name, int code) {
+    return CommandFailure(name +
+                          ": the depreciation rate table its home needs (a *.TBL file in this "
+                          "folder): " +
+                          platform::ErrorInWords(code));
+}
+
 void WriteToStandardOutput(std::FILE* out, const std::string& bytes, const std::string& what) {
     // A reader that goes away is a failure to report, not the end of us.
     if (const int error = platform::WriteToStream(out, bytes)) {

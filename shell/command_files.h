@@ -44,6 +44,10 @@ struct TaxpayerFile {
 // missing, damaged or unreadable file is a CommandFailure naming the path.
 TaxpayerFile ReadTaxpayer(const core::Settings& settings, const std::string& typed);
 
+// The failure of working out a taxpayer's figures: the one file they read
+// is the rate table of the home's method of depreciation.
+CommandFailure RateTableFailure(const std::string& name, int code);
+
 // Writes a command's output to `out`; a reader that goes away, or a full
 // disk, is a CommandFailure: "cannot write <what> to standard output: ...".
 void WriteToStandardOutput(std::FILE* out, const std::string& bytes, const std::string& what);

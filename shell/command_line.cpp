@@ -1,6 +1,7 @@
 #include "shell/command_line.h"
 
 #include "shell/print_command.h"
+#include "shell/transfer_commands.h"
 
 #include <algorithm>
 #include <utility>
@@ -22,8 +23,13 @@ int ShowVersion(std::span<const std::string_view> /*operands*/, const CommandStr
 // in the order --help lists them. A command with a paragraph of its own has
 // --help point to it: "(see --print below)".
 constexpr Command kCommands[] = {
-    {"--print", "REPORT [--pdf FILE|--output FILE] NAME", "write a report without the screens",
-     kPrintCommandDetails, RunPrint},
+    {"--print", "REPORT [--pdf FILE|FOLDER | --output FILE] NAME...",
+     "write a report without the screens", kPrintCommandDetails, RunPrint},
+    {"--export", "NAME [--output FILE]", "write a taxpayer's record as JSON", kExportDetails,
+     RunExport},
+    {"--import", "FILE [--as NAME]", "make a new data file from such JSON", kImportDetails,
+     RunImport},
+    {"--summary", "[--csv]", "one line of figures per taxpayer", kSummaryDetails, RunSummary},
     {"--help", "", "show this help and end", "", ShowHelp},
     {"--version", "", "show the version and end", "", ShowVersion},
 };

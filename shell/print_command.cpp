@@ -83,10 +83,7 @@ Printout PrintedBytes(const ReportWord& report, const PrintRequest& request) {
         reports::PrintReportsTo(*report.report, taxpayer.record, table, settings, paper);
     } catch (const RunTimeError& error) {
         // The one file a print run into memory reads is a rate table.
-        throw CommandFailure(request.name +
-                             ": the depreciation rate table its home needs (a *.TBL file in "
-                             "this folder): " +
-                             platform::ErrorInWords(error.Code()));
+        throw RateTableFailure(request.name, error.Code());
     }
     return {paper.Bytes(), settings.DataPath, taxpayer.path};
 }

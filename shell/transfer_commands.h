@@ -1,0 +1,44 @@
+#pragma once
+
+// The taxpayers' data in and out, without the screens:
+//
+//   larkspan --export NAME [--output FILE]   the record of NAME.QOV as JSON
+//   larkspan --import FILE [--as NAME]       a new NAME.QOV from such JSON
+//   larkspan --summary [--csv]               one row per data file
+//
+// Each works in the program's folder (the settings and the DataPath as the
+// program uses them); FILE is named from where the command is given.
+
+#include "shell/command_line.h"
+
+#include <span>
+#include <string_view>
+
+namespace larkspan::shell {
+
+// What --help says of each, below the usage.
+inline constexpr std::string_view kExportDetails =
+    "  Writes the record of the taxpayer's data file NAME as JSON (UTF-8, one\n"
+    "  object): every entry under its name in the order of the data file, and a\n"
+    "  \"worksheet\" object with the figures worked out from it, to standard output\n"
+    "  or into FILE (mode 0600: it holds the social security number).\n";
+
+inline constexpr std::string_view kImportDetails =
+    "  Creates the data file NAME.QOV (NAME from --as, else FILE's name up to its\n"
+    "  first \".\") from a JSON object as --export writes it. Every value is checked\n"
+    "  as the data entry form checks it; a key left out takes a new record's value;\n"
+    "  \"worksheet\" is not read. A refused value or an unknown key is one line\n"
+    "  naming the key, the value and the rule, and nothing is written. It never\n"
+    "  replaces a data file.\n";
+
+inline constexpr std::string_view kSummaryDetails =
+    "  One row per data file in the data path, sorted by name: the name, the social\n"
+    "  security number, the home-office percentage, line 18 of the worksheet and\n"
+    "  the carry-forwards to 1991, as an aligned table; --csv writes CSV (RFC 4180)\n"
+    "  for a spreadsheet. A file that cannot be read is a row that says why.\n";
+
+int RunExport(std::span<const std::string_view> operands, const CommandStreams& streams);
+int RunImport(std::span<const std::string_view> operands, const CommandStreams& streams);
+int RunSummary(std::span<const std::string_view> operands, const CommandStreams& streams);
+
+} // namespace larkspan::shell

@@ -1,0 +1,84 @@
+// The summary of the taxpayers: rows read from data files as a print run
+// reads them, a file that cannot be read among them, as the aligned table
+// and as CSV, whole.
+
+#include "record/tax_file.h"
+#include "tests/reports/report_cases.h"
+#include "tests/support/temp_dir.h"
+#include "transfer/summary.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace larkspan::transfer {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Summary : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const auto& entry : fs::directory_iterator(fs::path(LARKSPAN_SOURCE_DIR) / "data")) {
+            fs::copy_file(entry.path(), dir_.Path() / entry.path().filename());
+        }
+        record::TaxRecord quoted = reports::cases::TimeBasisExample();
+        reports::cases::Name(quoted, "MARY", "", "O\"NEIL, JR.", "");
+        Write("JONES.QOV", quoted);
+        Write("SMITH.QOV", reports::cases::WorkedExample());
+        Write("OLDHOUSE.QOV", reports::cases::Pre1981Home());
+        larkspan::testing::WriteBytes(dir_.File("SHORT.QOV"), "too short for a record");
+    }
+
+    void Write(const std::string& name, const record::TaxRecord& record) const {
+        record::TaxFile::OpenTaxFile(dir_.File(name)).WriteTaxRecord(record);
+    }
+
+    std::vector<SummaryRow> Rows() {
+        const larkspan::testing::ChangeDirectory here(dir_.Path());
+        core::DepreciationTable table;
+        std::vector<SummaryRow> rows;
+        for (const char* name : {"JONES.QOV", "OLDHOUSE.QOV", "SHORT.QOV", "SMITH.QOV"}) {
+            rows.push_back(SummaryRowOf(name, name, table));
+        }
+        return rows;
+    }
+
+    larkspan::testing::TempDir dir_;
+};
+
+TEST_F(Summary, TableAlignsEveryColumnUnderItsHeader) {
+    EXPECT_EQ(SummaryTable(Rows()),
+              "File          Name              SSN          Percent   Line 18  Indirect to 1991"
+              "  Depreciation to 1991\n"
+              "JONES.QOV     MARY O\"NEIL, JR.                     5  1,105.00              0.00"
+              "                  0.00\n"
+              "OLDHOUSE.QOV  EDITH M OLDHOUSE  777-88-9999       13    477.50              0.00"
+              "                  0.00\n"
+              "SHORT.QOV     damaged: shorter than one record\n"
+              "SMITH.QOV     JOHN Q TAXPAYER   123-45-6789       20      0.00            130.00"
+              "                700.00\n");
+}
+
+TEST_F(Summary, CsvQuotesWhatNeedsItAndEndsEachRecordWithCrLf) {
+    EXPECT_EQ(SummaryCsv(Rows()),
+              "File,Name,SSN,Percent,Line 18,Indirect to 1991,Depreciation to 1991,Problem\r\n"
+              "JONES.QOV,\"MARY O\"\"NEIL, JR.\",,5,1105.00,0.00,0.00,\r\n"
+              "OLDHOUSE.QOV,EDITH M OLDHOUSE,777-88-9999,13,477.50,0.00,0.00,\r\n"
+              "SHORT.QOV,,,,,,,damaged: shorter than one record\r\n"
+              "SMITH.QOV,JOHN Q TAXPAYER,123-45-6789,20,0.00,130.00,700.00,\r\n");
+}
+
+TEST_F(Summary, AFileWhoseFiguresCannotBeWorkedOutSaysWhy) {
+    record::TaxRecord newer = reports::cases::WorkedExample();
+    newer.InServiceDate = "061588"; // figured from MACRS.TBL
+    Write("NEWER.QOV", newer);
+    fs::remove(dir_.Path() / "MACRS.TBL");
+    const larkspan::testing::ChangeDirectory here(dir_.Path());
+    core::DepreciationTable table;
+    const SummaryRow row = SummaryRowOf("NEWER.QOV", "NEWER.QOV", table);
+    EXPECT_EQ(row.problem, "the depreciation rate table its home needs (a *.TBL file): file not found");
+    EXPECT_EQ(SummaryRowOf("NONE.QOV", "NONE.QOV", table).problem, "file not found");
+}
+
+} // namespace
+} // namespace larkspan::transfer

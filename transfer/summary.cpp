@@ -1,0 +1,213 @@
+#include "transfer/summary.h"
+
+#include "core/number_format.h"
+#include "platform/console/cp437.h"
+#include "platform/errors/runtime_error.h"
+#include "record/tax_file.h"
+#include "reports/deduction.h"
+
+#include <algorithm>
+#include <array>
+
+namespace larkspan::transfer {
+
+namespace {
+
+namespace errors = platform::errors;
+
+// Money as the worksheet prints it.
+constexpr std::string_view kMoney = "######,.##";
+
+enum class Align { Left, Right };
+
+struct Column {
+    std::string_view title;
+    Align align;
+};
+
+constexpr std::array<Column, 7> kColumns = {{
+    {"File", Align::Left},
+    {"Name", Align::Left},
+    {"SSN", Align::Left},
+    {"Percent", Align::Right},
+    {"Line 18", Align::Right},
+    {"Indirect to 1991", Align::Right},
+    {"Depreciation to 1991", Align::Right},
+}};
+constexpr std::string_view kProblemTitle = "Problem";
+constexpr std::string_view kGap = "  ";
+
+std::string Trimmed(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// First name, initial and last name as one line, in UTF-8 from the code
+// page as the screen shows it (so that no byte of a damaged file can act
+// on a terminal).
+std::string FullName(const record::TaxRecord& r) {
+    std::string name;
+    for (const std::string* part : {&r.FirstName, &r.MiddleInitial, &r.LastName}) {
+        const std::string text = Trimmed(*part);
+        if (!text.empty()) {
+            name += (name.empty() ? "" : " ") + platform::Utf8FromCp437(text);
+        }
+    }
+    return name;
+}
+
+// The number as the form shows it, ddd-dd-dddd.
+std::string SsnText(const std::string& ssn) {
+    if (Trimmed(ssn).empty()) {
+        return {};
+    }
+    const std::string digits = ssn + std::string(9 - std::min<std::size_t>(ssn.size(), 9), ' ');
+    return platform::Utf8FromCp437(digits.substr(0, 3) + "-" + digits.substr(3, 2) + "-" +
+                                   digits.substr(5, 4));
+}
+
+// Why a data file cannot be read, as the command line says it.
+std::string Unreadable(int code) {
+    if (code == errors::InputPastEnd) {
+        return "damaged: shorter than one record";
+    }
+    return platform::ErrorInWords(code);
+}
+
+std::string Printed(float value) {
+    return Trimmed(core::NumberFormat(kMoney, value));
+}
+
+// The money as printed without its thousands separators, for a spreadsheet.
+std::string PlainMoney(float value) {
+    std::string text;
+    for (const char c : Printed(value)) {
+        if (c != ',' && c != '%') {
+            text += c;
+        }
+    }
+    return text;
+}
+
+// The cells of a row; a row with a problem has its file alone.
+std::array<std::string, kColumns.size()> Cells(const SummaryRow& row,
+                                               std::string (*money)(float)) {
+    if (!row.problem.empty()) {
+        return {row.file};
+    }
+    return {row.file,          row.name,
+            row.ssn,           std::to_string(row.percent),
+            money(row.line18), money(row.indirectCarry),
+            money(row.depreciationCarry)};
+}
+
+// Characters on the terminal: every character of the code page takes one cell.
+std::size_t DisplayWidth(const std::string& utf8) {
+    return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0U) != 0x80U;
+    }));
+}
+
+std::string Padded(const std::string& text, std::size_t width, Align align) {
+    const std::string blanks(width - std::min(width, DisplayWidth(text)), ' ');
+    return align == Align::Left ? text + blanks : blanks + text;
+}
+
+std::string CsvField(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) {
+        return text;
+    }
+    std::string quoted = "\"";
+    for (const char c : text) {
+        quoted += c == '"' ? "\"\"" : std::string(1, c);
+    }
+    return quoted + "\"";
+}
+
+} // namespace
+
+SummaryRow SummaryRowOf(const std::string& file, const std::string& path,
+                        core::DepreciationTable& table) {
+    SummaryRow row;
+    row.file = platform::Utf8FromCp437(file);
+    record::TaxRecord record;
+    try {
+        record::TaxFile::OpenTaxFile(path).ReadTaxRecord(record);
+    } catch (const platform::RunTimeError& error) {
+        row.problem = Unreadable(error.Code());
+        return row;
+    }
+    row.name = FullName(record);
+    row.ssn = SsnText(record.Ssn);
+    try {
+        const reports::DeductionFigures figures = reports::ComputeDeduction(record, table);
+        row.percent = figures.BusinessPercent;
+        row.line18 = figures.IncomeAfterDeductions;
+        row.indirectCarry = figures.IndirectCarryTo1991;
+        row.depreciationCarry = figures.DepreciationCarryTo1991;
+    } catch (const platform::RunTimeError& error) {
+        // The one file the figures read is a rate table.
+        row.problem = "the depreciation rate table its home needs (a *.TBL file): " +
+                      platform::ErrorInWords(error.Code());
+    }
+    return row;
+}
+
+std::string SummaryTable(const std::vector<SummaryRow>& rows) {
+    std::array<std::size_t, kColumns.size()> widths{};
+    for (std::size_t c = 0; c < kColumns.size(); ++c) {
+        widths.at(c) = kColumns.at(c).title.size();
+    }
+    for (const SummaryRow& row : rows) {
+        const auto cells = Cells(row, Printed);
+        for (std::size_t c = 0; c < kColumns.size(); ++c) {
+            widths.at(c) = std::max(widths.at(c), DisplayWidth(cells.at(c)));
+        }
+    }
+    auto line = [&](const std::array<std::string, kColumns.size()>& cells, std::size_t count) {
+        std::string text;
+        for (std::size_t c = 0; c < count; ++c) {
+            text += (c == 0 ? "" : std::string(kGap)) +
+                    Padded(cells.at(c), widths.at(c), kColumns.at(c).align);
+        }
+        return text;
+    };
+    std::array<std::string, kColumns.size()> titles;
+    for (std::size_t c = 0; c < kColumns.size(); ++c) {
+        titles.at(c) = kColumns.at(c).title;
+    }
+    std::string text = line(titles, kColumns.size()) + "\n";
+    for (const SummaryRow& row : rows) {
+        if (row.problem.empty()) {
+            text += line(Cells(row, Printed), kColumns.size()) + "\n";
+        } else {
+            text += line(Cells(row, Printed), 1) + std::string(kGap) + row.problem + "\n";
+        }
+    }
+    return text;
+}
+
+std::string SummaryCsv(const std::vector<SummaryRow>& rows) {
+    auto line = [](const std::array<std::string, kColumns.size()>& cells,
+                   const std::string& problem) {
+        std::string text;
+        for (const std::string& cell : cells) {
+            text += CsvField(cell) + ",";
+        }
+        return text + CsvField(problem) + "\r\n";
+    };
+    std::array<std::string, kColumns.size()> titles;
+    for (std::size_t c = 0; c < kColumns.size(); ++c) {
+        titles.at(c) = kColumns.at(c).title;
+    }
+    std::string text = line(titles, std::string(kProblemTitle));
+    for (const SummaryRow& row : rows) {
+        text += line(Cells(row, PlainMoney), row.problem);
+    }
+    return text;
+}
+
+} // namespace larkspan::transfer

@@ -1,0 +1,40 @@
+#pragma once
+
+// The summary of every taxpayer: one row per data file with the name, the
+// social security number, the home-office percentage, line 18 of the
+// worksheet and the two carry-forwards to 1991; a file that cannot be read
+// is a row that says why. Shown as an aligned table or as CSV (RFC 4180).
+
+#include "core/depreciation_table.h"
+
+#include <string>
+#include <vector>
+
+namespace larkspan::transfer {
+
+struct SummaryRow {
+    std::string file;    // the data file's name: "SMITH.QOV"
+    std::string problem; // not empty: why the file could not be read or figured
+    std::string name;    // "JOHN Q TAXPAYER", in UTF-8
+    std::string ssn;     // "123-45-6789"; empty when none is entered
+    int percent = 0;     // the business percentage of the home
+    float line18 = 0;    // business income after the home-office deductions
+    float indirectCarry = 0;
+    float depreciationCarry = 0;
+};
+
+// The row of the data file `file` at `path`: its record read and its figures
+// worked out as a print run does (which may read a rate table into `table`).
+SummaryRow SummaryRowOf(const std::string& file, const std::string& path,
+                        core::DepreciationTable& table);
+
+// The rows under a header, each column as wide as its widest entry, the
+// numbers as the worksheet prints them; a problem stands after the file.
+std::string SummaryTable(const std::vector<SummaryRow>& rows);
+
+// The rows as CSV for a spreadsheet (RFC 4180: CRLF line ends, a field with
+// a comma, a quote or a line end quoted), a header first; the money as
+// printed, without the thousands separators.
+std::string SummaryCsv(const std::vector<SummaryRow>& rows);
+
+} // namespace larkspan::transfer
