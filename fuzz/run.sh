@@ -21,12 +21,13 @@ seeds() {
     key_decoder) echo "$root"/fuzz/seeds/key_decoder/* ;;
     help_file) echo "$root"/data/QOVE90.HLP ;;
     printer_routing) echo "$root"/fuzz/seeds/printer_routing/* ;;
+    taxpayer_json) echo "$root"/tests/transfer/golden/*.json ;;
   esac
 }
 
 failed=0
 mkdir -p "$build/artifacts"
-for target in tax_file settings_file rate_table help_file key_decoder printer_routing; do
+for target in tax_file settings_file rate_table help_file key_decoder printer_routing taxpayer_json; do
   corpus="$build/corpus/$target"
   mkdir -p "$corpus"
   for seed in $(seeds "$target"); do

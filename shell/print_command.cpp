@@ -9,6 +9,7 @@
 #include "shell/command_files.h"
 
 #include <array>
+#include <filesystem>
 
 namespace larkspan::shell {
 
@@ -58,6 +59,7 @@ struct Printout {
     std::string bytes;
     std::string dataPath; // the settings' DataPath, where the data files are
     std::string dataFile; // the data file printed; empty for the blank form
+    std::string name;     // its name as the program keeps it ("SMITH"); empty for the form
 };
 
 // The data path of the settings, for the blank form, which needs none: the
@@ -70,31 +72,48 @@ std::string DataPathIfAny() {
     }
 }
 
-Printout PrintedBytes(const ReportWord& report, const PrintRequest& request) {
+// The settings a print run of the report goes by; the blank form needs only
+// the data path, and that only where there are settings to say it.
+core::Settings SettingsFor(const ReportWord& report) {
+    if (report.report) {
+        return ReadProgramSettings();
+    }
+    core::Settings settings;
+    settings.DataPath = DataPathIfAny();
+    return settings;
+}
+
+// What a print run sends to the printer for the taxpayer `typed` (no one
+// for the blank form).
+Printout Printed(const ReportWord& report, const core::Settings& settings,
+                 const std::string& typed) {
     Paper paper;
     if (!report.report) {
         reports::PrintInputFormTo(paper); // the same for every taxpayer and setting
-        return {paper.Bytes(), DataPathIfAny(), {}};
+        return {paper.Bytes(), settings.DataPath, {}, {}};
     }
-    const core::Settings settings = ReadProgramSettings();
-    const TaxpayerFile taxpayer = ReadTaxpayer(settings, request.name);
+    const TaxpayerFile taxpayer = ReadTaxpayer(settings, typed);
     core::DepreciationTable table;
     try {
         reports::PrintReportsTo(*report.report, taxpayer.record, table, settings, paper);
     } catch (const RunTimeError& error) {
         // The one file a print run into memory reads is a rate table.
-        throw RateTableFailure(request.name, error.Code());
+        throw RateTableFailure(typed, error.Code());
     }
-    return {paper.Bytes(), settings.DataPath, taxpayer.path};
+    return {paper.Bytes(), settings.DataPath, taxpayer.path, taxpayer.name};
 }
 
-std::string PdfOf(const PrintRequest& request, const std::string& bytes) {
+void RequirePdfLibrary() {
     if (!platform::PdfLibraryAvailable()) {
         throw CommandFailure("a PDF needs libharu (libhpdf), which is not installed");
     }
+}
+
+std::string PdfOf(const PrintRequest& request, const std::string& bytes) {
+    RequirePdfLibrary();
+    const std::string name = request.names.empty() ? std::string() : request.names.front();
     const std::string title =
-        "Larkspan 1990: " +
-        (request.name.empty() ? request.report : request.name + " " + request.report);
+        "Larkspan 1990: " + (name.empty() ? request.report : name + " " + request.report);
     try {
         return platform::RenderPdf(platform::LayOutSheets(bytes), title, platform::SystemPaper());
     } catch (const RunTimeError& error) {
@@ -123,6 +142,52 @@ void Deliver(const PrintRequest& request, const std::string& path, const Printou
     }
 }
 
+bool IsFolder(const std::string& path) {
+    std::error_code ignored;
+    return std::filesystem::is_directory(path, ignored);
+}
+
+// One PDF per taxpayer in the folder, named as a print run routed to PDF
+// names its file; each one written is listed on `out`, each name that fails
+// is its own line on `err`, and the others are printed all the same. True
+// when every one was printed.
+bool PrintEachIntoFolder(const PrintRequest& request, const std::string& folder,
+                         const CommandStreams& streams) {
+    RequirePdfLibrary();
+    if (!IsFolder(folder)) {
+        throw CommandFailure("cannot write into " + request.path + ": no such folder");
+    }
+    const ReportWord& report = *FindReport(request.report);
+    const core::Settings settings = SettingsFor(report);
+    const std::vector<std::string> forms{std::string()};
+    bool all = true;
+    for (const std::string& typed : report.report ? request.names : forms) {
+        all = RunCommandWork(
+                  [&] {
+                      const Printout printout = Printed(report, settings, typed);
+                      std::string written;
+                      try {
+                          const auto channel = platform::OpenPdfPrinter(folder, platform::SystemPaper());
+                          channel->Name({printout.name, request.report});
+                          channel->Write(printout.bytes);
+                          channel->Close();
+                          written = channel->Delivered().where;
+                      } catch (const RunTimeError& error) {
+                          throw CommandFailure((typed.empty() ? request.report : typed) +
+                                               ": cannot write its PDF into " + request.path +
+                                               ": " + platform::ErrorInWords(error.Code()));
+                      }
+                      const std::string shown = (std::filesystem::path(request.path) /
+                                                 std::filesystem::path(written).filename())
+                                                    .string();
+                      WriteToStandardOutput(streams.out, shown + "\n", "the list of PDFs");
+                  },
+                  streams.err) == kExitDone &&
+              all;
+    }
+    return all;
+}
+
 } // namespace
 
 ParsedPrintRequest ParsePrintRequest(std::span<const std::string_view> operands) {
@@ -138,7 +203,6 @@ ParsedPrintRequest ParsePrintRequest(std::span<const std::string_view> operands)
         return Refuse("no report \"" + request.report + "\"; REPORT is " +
                       std::string(kReportWords));
     }
-    bool named = false;
     for (std::size_t i = 1; i < operands.size(); ++i) {
         const std::string_view argument = operands[i];
         if (argument == "--pdf" || argument == "--output") {
@@ -153,18 +217,19 @@ ParsedPrintRequest ParsePrintRequest(std::span<const std::string_view> operands)
             request.path = operands[++i];
         } else if (argument.starts_with("-") && argument.size() > 1) {
             return Refuse("unknown option \"" + std::string(argument) + "\"");
-        } else if (named) {
-            return Refuse("one NAME only; \"" + std::string(argument) + "\" is one too many");
         } else {
-            request.name = argument;
-            named = true;
+            request.names.emplace_back(argument);
         }
     }
-    if (!report->report && named) {
+    if (!report->report && !request.names.empty()) {
         return Refuse("the blank form takes no NAME");
     }
-    if (report->report && !named) {
+    if (report->report && request.names.empty()) {
         return Refuse("--print " + request.report + " needs the taxpayer's file NAME");
+    }
+    if (request.names.size() > 1 && request.output != PrintRequest::Output::Pdf) {
+        return Refuse("one NAME only, but for --pdf FOLDER; \"" + request.names[1] +
+                      "\" is one too many");
     }
     return {request, {}};
 }
@@ -175,15 +240,26 @@ int RunPrint(std::span<const std::string_view> operands, const CommandStreams& s
         return ReportUsageError(parsed.error, streams.err);
     }
     const PrintRequest& request = *parsed.request;
-    return RunCommandWork(
+    bool printedAll = true;
+    const int status = RunCommandWork(
         [&] {
             // The output is named from where the caller stands; the program's
             // files are read in its working folder.
             const std::string path = AbsolutePath(request.path);
             platform::EnterWorkingFolder(config::kSettingsFileName, streams.err);
-            Deliver(request, path, PrintedBytes(*FindReport(request.report), request), streams.out);
+            if (request.output == PrintRequest::Output::Pdf &&
+                (request.names.size() > 1 || IsFolder(path))) {
+                printedAll = PrintEachIntoFolder(request, path, streams);
+                return;
+            }
+            const ReportWord& report = *FindReport(request.report);
+            Deliver(request, path,
+                    Printed(report, SettingsFor(report),
+                            request.names.empty() ? std::string() : request.names.front()),
+                    streams.out);
         },
         streams.err);
+    return status == kExitDone && !printedAll ? kExitFailed : status;
 }
 
 } // namespace larkspan::shell

@@ -73,8 +73,8 @@ Arguments ReadArguments(std::string_view command, std::string_view operandName,
         } else if (operandName.empty()) {
             arguments.error = std::string(command) + " takes no " + argument;
         } else if (arguments.operand) {
-            arguments.error = "one " + std::string(operandName) + " only; \"" + argument +
-                              "\" is one too many";
+            arguments.error =
+                "one " + std::string(operandName) + " only; \"" + argument + "\" is one too many";
         } else {
             arguments.operand = argument;
         }
@@ -121,8 +121,7 @@ void CreateDataFile(const std::string& path, const record::TaxRecord& record) {
         if (error.Code() == errors::PathFileAccess && platform::NameExists(path)) {
             throw CommandFailure(taken); // it appeared since it was looked up
         }
-        throw CommandFailure("cannot create " + path + ": " +
-                             platform::ErrorInWords(error.Code()));
+        throw CommandFailure("cannot create " + path + ": " + platform::ErrorInWords(error.Code()));
     }
 }
 
@@ -137,10 +136,9 @@ std::vector<std::string> DataFileNames(const core::Settings& settings) {
         result = search.FindNext();
     }
     if (result != screen::dos::FileNotFound && result != screen::dos::NoMoreFiles) {
-        throw CommandFailure("cannot list the data files in \"" + settings.DataPath +
-                             "\": " +
-                             (result == screen::dos::PathNotFound ? "no such folder"
-                                                                  : "it cannot be read"));
+        throw CommandFailure(
+            "cannot list the data files in \"" + settings.DataPath + "\": " +
+            (result == screen::dos::PathNotFound ? "no such folder" : "it cannot be read"));
     }
     std::sort(names.begin(), names.end());
     return names;
@@ -237,9 +235,9 @@ int RunSummary(std::span<const std::string_view> operands, const CommandStreams&
             for (const std::string& found : DataFileNames(settings)) {
                 rows.push_back(RowOf(settings, found, table));
             }
-            WriteToStandardOutput(
-                streams.out, csv ? transfer::SummaryCsv(rows) : transfer::SummaryTable(rows),
-                "the summary");
+            WriteToStandardOutput(streams.out,
+                                  csv ? transfer::SummaryCsv(rows) : transfer::SummaryTable(rows),
+                                  "the summary");
         },
         streams.err);
 }

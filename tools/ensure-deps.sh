@@ -27,6 +27,8 @@ group_run() {
   # through the print system) and libharu's (opened for PDF printouts).
   [ -e /usr/include/cups/cups.h ] || need+=(libcups2-dev)
   [ -e /usr/include/hpdf.h ] || need+=(libhpdf-dev)
+  # JSON for --export and --import: nlohmann/json, header only.
+  [ -e /usr/include/nlohmann/json.hpp ] || need+=(nlohmann-json3-dev)
 }
 
 group_test() {

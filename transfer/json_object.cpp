@@ -2,10 +2,9 @@
 
 #include "transfer/json_value.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cstddef>
+#include <nlohmann/json.hpp>
 
 namespace larkspan::transfer {
 
@@ -95,7 +94,8 @@ public:
         if (error.id == kNumberOverflow && depth_ == 1 && !object_.members.empty() &&
             object_.members.back().shown.empty()) {
             Scalar(Kind::Number, token, token);
-            object_.unread = "not JSON past " + JsonQuoted(object_.members.back().key) + ": " + what;
+            object_.unread =
+                "not JSON past " + JsonQuoted(object_.members.back().key) + ": " + what;
             return false;
         }
         object_.error = "not JSON: " + what;

@@ -93,14 +93,16 @@ std::string PlainMoney(float value) {
 }
 
 // The cells of a row; a row with a problem has its file alone.
-std::array<std::string, kColumns.size()> Cells(const SummaryRow& row,
-                                               std::string (*money)(float)) {
+std::array<std::string, kColumns.size()> Cells(const SummaryRow& row, std::string (*money)(float)) {
     if (!row.problem.empty()) {
         return {row.file};
     }
-    return {row.file,          row.name,
-            row.ssn,           std::to_string(row.percent),
-            money(row.line18), money(row.indirectCarry),
+    return {row.file,
+            row.name,
+            row.ssn,
+            std::to_string(row.percent),
+            money(row.line18),
+            money(row.indirectCarry),
             money(row.depreciationCarry)};
 }
 

@@ -269,9 +269,12 @@ private:
     // What an owner's figure is called in the rule of its conflict.
     static std::string OwnersFigure(int conflict) {
         constexpr std::array<const char*, 6> kFigures = {
-            "no depreciation deduction is taken on", "no purchase date for",
-            "no method of depreciation for",         "no cost/basis for",
-            "no mortgage interest for",              "no property tax for",
+            "no depreciation deduction is taken on",
+            "no purchase date for",
+            "no method of depreciation for",
+            "no cost/basis for",
+            "no mortgage interest for",
+            "no property tax for",
         };
         return kFigures.at(static_cast<std::size_t>(conflict - 1));
     }
@@ -289,16 +292,17 @@ private:
         const FormField* after = nullptr;
         for (const FormField& field : entry::kFormFields) {
             const int conflict = field.rentConflict;
-            if (conflict == 0 || conflict == entry::kRentConflicts ||
+            // The rent's own conflict (7) is the one charged to the rent.
+            if (conflict == 0 || field.member == entry::RecordMember(&TaxRecord::Rent) ||
                 !entry::RentConflicts(record_, conflict, record_.NoDepreciation == 0)) {
                 continue;
             }
             const std::optional<std::size_t> at = Position(KeyOf(field.member).name);
             if (conflict != 1 && at && *at < rentAt) {
                 const TaxpayerKey& owner = KeyOf(field.member);
-                return RefuseHeld(KeyOf(&TaxRecord::Rent),
-                                  "no rent for a home that is owned (" + JsonQuoted(std::string(owner.name)) +
-                                      ": " + members_[*at].shown + ")");
+                return RefuseHeld(KeyOf(&TaxRecord::Rent), "no rent for a home that is owned (" +
+                                                               JsonQuoted(std::string(owner.name)) +
+                                                               ": " + members_[*at].shown + ")");
             }
             if (after == nullptr) {
                 after = &field;
@@ -307,9 +311,9 @@ private:
         if (after == nullptr) {
             return std::nullopt;
         }
-        return RefuseHeld(KeyOf(after->member), OwnersFigure(after->rentConflict) +
-                                                     " a rented home (\"rent\": " +
-                                                     Decimal(record_.Rent) + ")");
+        return RefuseHeld(KeyOf(after->member),
+                          OwnersFigure(after->rentConflict) +
+                              " a rented home (\"rent\": " + Decimal(record_.Rent) + ")");
     }
 
     [[nodiscard]] Refusal CareOfADaycareProvider() const {
@@ -338,8 +342,7 @@ private:
         return RefuseHeld(KeyOf(&TaxRecord::LifePeriod),
                           "a home placed in service on " + date.substr(0, 2) + "/" +
                               date.substr(2, 2) + "/" + date.substr(4, 2) + " is " + years +
-                              "-year property: straight line over " + years +
-                              ", 35 or 45 years");
+                              "-year property: straight line over " + years + ", 35 or 45 years");
     }
 
     const std::vector<JsonMember>& members_;

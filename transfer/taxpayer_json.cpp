@@ -4,6 +4,7 @@
 #include "transfer/json_value.h"
 #include "transfer/taxpayer_keys.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <variant>
@@ -14,20 +15,25 @@ namespace {
 
 using record::TaxRecord;
 
-// A single as a JSON number: a whole number as an integer ("300", not
-// "300.0"), any other as its shortest decimal ("123456.78", "-0.0"). A
-// figure that is not a number or infinite has no JSON number: null.
+// Whole numbers below this are written as integers: every double there is exact.
+constexpr double kExactWhole = 9007199254740992.0; // 2^53
+
+// A single as a JSON number, the shortest decimal that reads back as the
+// same single: a whole number as an integer ("300", not "300.0"; from 2^23
+// on every single is one), any other as nlohmann/json writes a single
+// ("123456.78", "-0.0"). A figure that is not a number or infinite has no
+// JSON number: null.
 Json NumberJson(float value) {
     if (!std::isfinite(value)) {
         return nullptr;
     }
     std::array<char, 32> buffer{};
     const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    const std::string_view shortest(buffer.data(),
-                                    static_cast<std::size_t>(written.ptr - buffer.data()));
-    const bool whole = shortest.find_first_of(".e") == std::string_view::npos;
-    if (whole && !(value == 0 && std::signbit(value))) {
-        return static_cast<std::int64_t>(value);
+    double shortest = 0;
+    std::from_chars(buffer.data(), written.ptr, shortest);
+    if (shortest == std::trunc(shortest) && std::abs(shortest) < kExactWhole &&
+        !(value == 0 && std::signbit(value))) {
+        return static_cast<std::int64_t>(shortest);
     }
     return value;
 }

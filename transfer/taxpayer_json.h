@@ -5,8 +5,8 @@
 // the data file's order under its key, and "worksheet" with the figures
 // worked out from it, for reading only.
 
-#include "reports/deduction.h"
 #include "record/tax_record.h"
+#include "reports/deduction.h"
 
 #include <stdexcept>
 #include <string>

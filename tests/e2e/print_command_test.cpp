@@ -97,7 +97,12 @@ TEST_F(PrintCommand, EveryFailureIsOneLineAndAStatusAndLeavesNoFile) {
          "or form"},
         {{"--print", "all"}, 2, "--print all needs the taxpayer's file NAME"},
         {{"--print", "form", "SMITH"}, 2, "the blank form takes no NAME"},
-        {{"--print", "all", "SMITH", "JONES"}, 2, "one NAME only; \"JONES\" is one too many"},
+        {{"--print", "all", "SMITH", "JONES"},
+         2,
+         "one NAME only, but for --pdf FOLDER; \"JONES\" is one too many"},
+        {{"--print", "all", "--output", "a.prn", "SMITH", "JONES"},
+         2,
+         "one NAME only, but for --pdf FOLDER; \"JONES\" is one too many"},
         {{"--print", "all", "--pdf", "a.pdf", "--output", "a.prn", "SMITH"},
          2,
          "one output only: --pdf FILE or --output FILE"},
@@ -114,7 +119,12 @@ TEST_F(PrintCommand, EveryFailureIsOneLineAndAStatusAndLeavesNoFile) {
         {{"--print", "all", "--output", "papers/none/smith.prn", "SMITH"},
          1,
          "cannot write papers/none/smith.prn: no such folder"},
-        {{"--print", "all", "--pdf", "papers", "SMITH"}, 1, "cannot write papers: it is a folder"},
+        {{"--print", "all", "--output", "papers", "SMITH"},
+         1,
+         "cannot write papers: it is a folder"},
+        {{"--print", "all", "--pdf", "papers/none", "SMITH", "JONES"},
+         1,
+         "cannot write into papers/none: no such folder"},
     };
     const std::vector<std::string> before = Files();
     for (const Case& c : cases) {
@@ -260,6 +270,48 @@ TEST_F(PrintCommand, ToATerminalThePrintoutIsSafeTextToAPipeThePrintersBytes) {
     EXPECT_EQ(Run({"--print", "all", "SMITH"}, {.out = Out::Pipe}).out, golden);
     EXPECT_EQ(Run({"--print", "all", "SMITH"}, {.out = Out::Terminal, .locale = "C.UTF-8"}).out,
               AsTerminalText(golden, true));
+
+// Several taxpayers' papers at once: one PDF each in the folder, named as
+// a print run routed to PDF names its file; a name that fails is its own
+// line, the others are printed all the same, and the status says one failed.
+TEST_F(PrintCommand, PdfsIntoAFolderOnePerNameEvenWhenOneFails) {
+    record::TaxRecord other = reports::cases::TimeBasisExample();
+    record::TaxFile::OpenTaxFile(dir_.File("JONES.QOV")).WriteTaxRecord(other);
+    fs::create_directory(dir_.Path() / "papers");
+    const Outcome outcome = Run({"--print", "all", "--pdf", "papers", "SMITH", "NOBODY", "jones"});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err,
+              "larkspan: no data file NOBODY.QOV in " + fs::canonical(dir_.Path()).string() + "\n");
+
+    std::vector<std::string> made;
+    for (const auto& entry : fs::directory_iterator(dir_.Path() / "papers")) {
+        made.push_back(entry.path().filename().string());
+    }
+    std::sort(made.begin(), made.end());
+    ASSERT_EQ(made.size(), 2U) << outcome.out;
+    // SMITH first, as named; each listed on standard output as it was written.
+    EXPECT_EQ(outcome.out, "papers/" + made[1] + "\npapers/" + made[0] + "\n");
+    const std::string golden[] = {
+        ReadBytes((kGolden / "time_basis/5_all.prn").string()),
+        ReadBytes((kGolden / "worked_example/5_all.prn").string()),
+    };
+    const char* prefixes[] = {"JONES-1990-all-", "SMITH-1990-all-"};
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        EXPECT_TRUE(made[i].starts_with(prefixes[i])) << made[i];
+        EXPECT_TRUE(made[i].ends_with(".pdf")) << made[i];
+        const std::string pdf = (dir_.Path() / "papers" / made[i]).string();
+        struct stat status {};
+        ASSERT_EQ(::stat(pdf.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, 0600U);
+        // The PDF is the taxpayer's own printout: the number, a page per sheet.
+        const std::string textFile = dir_.File("text");
+        ASSERT_EQ(std::system(("pdftotext -layout '" + pdf + "' '" + textFile + "'").c_str()), 0);
+        const std::string text = ReadBytes(textFile);
+        EXPECT_NE(text.find(i == 0 ? "987-65-4321" : "123-45-6789"), std::string::npos) << made[i];
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\f'),
+                  std::count(golden[i].begin(), golden[i].end(), '\f'))
+            << made[i];
+    }
 }
 
 } // namespace

@@ -76,7 +76,8 @@ TEST_F(Summary, AFileWhoseFiguresCannotBeWorkedOutSaysWhy) {
     const larkspan::testing::ChangeDirectory here(dir_.Path());
     core::DepreciationTable table;
     const SummaryRow row = SummaryRowOf("NEWER.QOV", "NEWER.QOV", table);
-    EXPECT_EQ(row.problem, "the depreciation rate table its home needs (a *.TBL file): file not found");
+    EXPECT_EQ(row.problem,
+              "the depreciation rate table its home needs (a *.TBL file): file not found");
     EXPECT_EQ(SummaryRowOf("NONE.QOV", "NONE.QOV", table).problem, "file not found");
 }
 

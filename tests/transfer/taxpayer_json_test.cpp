@@ -76,8 +76,9 @@ TEST(TaxpayerJson, TheKeptCasesReadBack) {
         TaxRecord expected = AsLoaded(c.record());
         const ImportedTaxpayer imported = ImportTaxpayer(Exported(expected));
         if (std::string(c.name) == "rented_daycare") {
-            EXPECT_EQ(imported.refusal,
-                      R"("rent": 9600: no rent for a home that is owned ("inServiceDate": "031588"))");
+            EXPECT_EQ(
+                imported.refusal,
+                R"("rent": 9600: no rent for a home that is owned ("inServiceDate": "031588"))");
             continue;
         }
         if (std::string(c.name) == "form_2106") {
@@ -85,7 +86,8 @@ TEST(TaxpayerJson, TheKeptCasesReadBack) {
             expected.Form2106Filer = -1;
         }
         ASSERT_TRUE(imported.record) << c.name << ": " << imported.refusal;
-        EXPECT_EQ(record::PackTaxRecord(*imported.record), record::PackTaxRecord(expected)) << c.name;
+        EXPECT_EQ(record::PackTaxRecord(*imported.record), record::PackTaxRecord(expected))
+            << c.name;
     }
 }
 
@@ -110,8 +112,9 @@ public:
         r.Rent = renter ? Within(0.01F, 500000) : 0;
         if (!renter) {
             // Dates of every method, the property classes of 1981 to 1986 often.
-            r.InServiceDate = Chance(2) ? Date() : "0" + std::to_string(1 + Below(9)) + "15" +
-                                                       std::to_string(81 + Below(6));
+            r.InServiceDate = Chance(2) ? Date()
+                                        : "0" + std::to_string(1 + Below(9)) + "15" +
+                                              std::to_string(81 + Below(6));
             r.MortgageInterest = Amount(300000);
             r.PropertyTax = Amount(99999);
             r.CostBasis = Amount(999999);
@@ -141,7 +144,9 @@ public:
 
 private:
     bool Chance(unsigned in) { return Below(in) == 0; }
-    std::size_t Below(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random_); }
+    std::size_t Below(std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(random_);
+    }
 
     // Any byte, 0 and the blank among them, up to the field's width.
     std::string Text(std::size_t width) {
@@ -227,6 +232,43 @@ TEST(TaxpayerJson, RandomRecordsComeBackByteForByte) {
         const ImportedTaxpayer imported = ImportTaxpayer(json);
         ASSERT_TRUE(imported.record) << imported.refusal << "\n" << json;
         ASSERT_EQ(record::PackTaxRecord(*imported.record), record::PackTaxRecord(record)) << json;
+    }
+}
+
+// Each single is written as the shortest decimal that reads back as it,
+// a whole one as an integer.
+TEST(TaxpayerJson, NumbersAreTheShortestDecimalOfTheirSingle) {
+    struct Case {
+        float value;
+        const char* written;
+    };
+    const Case cases[] = {
+        {300, "300"},
+        {0.1F, "0.1"},
+        {123456.78F, "123456.78"},
+        {-0.0F, "-0.0"},
+        {-5.5F, "-5.5"},
+        {16777217.0F, "16777216"},
+        {1.075e9F, "1075000000"}, // nlohmann/json alone writes 1.0750001e+09
+        {1e20F, "1e+20"},
+        {3.4028235e38F, "3.4028235e+38"},
+        {1e-45F, "1e-45"},
+    };
+    for (const Case& c : cases) {
+        TaxRecord record;
+        record::FreshTaxRecord(record);
+        record.DaycareProvider = 1;
+        record.HoursPerWeek = c.value;
+        const std::string json = TaxpayerJson(AsLoaded(record), reports::DeductionFigures{});
+        EXPECT_NE(json.find("\"hoursPerWeek\": " + std::string(c.written) + ",\n"),
+                  std::string::npos)
+            << c.written << "\n"
+            << json;
+        const ImportedTaxpayer imported = ImportTaxpayer(json);
+        ASSERT_TRUE(imported.record) << imported.refusal;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(imported.record->HoursPerWeek),
+                  std::bit_cast<std::uint32_t>(c.value))
+            << c.written;
     }
 }
 
