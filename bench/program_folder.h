@@ -28,8 +28,8 @@ public:
             std::abort();
         }
         path_ = pattern;
-        for (const auto& entry :
-             std::filesystem::directory_iterator(std::filesystem::path(LARKSPAN_SOURCE_DIR) / "data")) {
+        for (const auto& entry : std::filesystem::directory_iterator(
+                 std::filesystem::path(LARKSPAN_SOURCE_DIR) / "data")) {
             std::filesystem::copy_file(entry.path(), path_ / entry.path().filename());
         }
         // The program beside this benchmark's folder in the build tree.
@@ -71,7 +71,9 @@ public:
         }
     }
 
-    [[nodiscard]] std::string File(const std::string& name) const { return (path_ / name).string(); }
+    [[nodiscard]] std::string File(const std::string& name) const {
+        return (path_ / name).string();
+    }
     [[nodiscard]] const std::filesystem::path& Path() const { return path_; }
     [[nodiscard]] const std::filesystem::path& Program() const { return program_; }
 

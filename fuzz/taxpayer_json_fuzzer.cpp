@@ -25,15 +25,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         record.OfficeArea > record.HomeArea || record.OfficeArea > 5000) {
         fuzz::Broken("a footage the form refuses was taken");
     }
-    if (record.Rent != 0 && (record.MortgageInterest != 0 || record.PropertyTax != 0 ||
-                             record.CostBasis != 0 || record.StraightLine != 0 ||
-                             record.NoDepreciation == 0)) {
+    if (record.Rent != 0 &&
+        (record.MortgageInterest != 0 || record.PropertyTax != 0 || record.CostBasis != 0 ||
+         record.StraightLine != 0 || record.NoDepreciation == 0)) {
         fuzz::Broken("a rented home with an owner's figure was taken");
     }
     const std::string json = transfer::TaxpayerJson(record, reports::DeductionFigures{});
     const transfer::ImportedTaxpayer again = transfer::ImportTaxpayer(json);
-    if (!again.record ||
-        record::PackTaxRecord(*again.record) != record::PackTaxRecord(record)) {
+    if (!again.record || record::PackTaxRecord(*again.record) != record::PackTaxRecord(record)) {
         fuzz::Broken("an imported record's export does not read back as the same bytes");
     }
     return 0;

@@ -167,7 +167,8 @@ bool PrintEachIntoFolder(const PrintRequest& request, const std::string& folder,
                       const Printout printout = Printed(report, settings, typed);
                       std::string written;
                       try {
-                          const auto channel = platform::OpenPdfPrinter(folder, platform::SystemPaper());
+                          const auto channel =
+                              platform::OpenPdfPrinter(folder, platform::SystemPaper());
                           channel->Name({printout.name, request.report});
                           channel->Write(printout.bytes);
                           channel->Close();

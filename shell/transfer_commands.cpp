@@ -170,7 +170,8 @@ int RunExport(std::span<const std::string_view> operands, const CommandStreams& 
         [&] {
             const std::string path = AbsolutePath(output);
             platform::EnterWorkingFolder(config::kSettingsFileName, streams.err);
-            const TaxpayerFile taxpayer = ReadTaxpayer(ReadProgramSettings(), *arguments.operand);
+            const core::Settings settings = ReadProgramSettings();
+            const TaxpayerFile taxpayer = ReadTaxpayer(settings, *arguments.operand);
             std::string json;
             try {
                 json = transfer::TaxpayerJson(taxpayer.record, FiguresOf(taxpayer));
@@ -180,6 +181,7 @@ int RunExport(std::span<const std::string_view> operands, const CommandStreams& 
             if (output.empty()) {
                 WriteToStandardOutput(streams.out, json, "the export");
             } else {
+                RefuseDataFileAsOutput(output, path, settings.DataPath, taxpayer.path);
                 WritePrivateFile(output, path, json);
             }
         },

@@ -270,6 +270,7 @@ TEST_F(PrintCommand, ToATerminalThePrintoutIsSafeTextToAPipeThePrintersBytes) {
     EXPECT_EQ(Run({"--print", "all", "SMITH"}, {.out = Out::Pipe}).out, golden);
     EXPECT_EQ(Run({"--print", "all", "SMITH"}, {.out = Out::Terminal, .locale = "C.UTF-8"}).out,
               AsTerminalText(golden, true));
+}
 
 // Several taxpayers' papers at once: one PDF each in the folder, named as
 // a print run routed to PDF names its file; a name that fails is its own

@@ -75,8 +75,8 @@ expect pass entry/data_entry.cpp entry/internal/boxes.h
 expect fail shell/main_menu.cpp entry/internal/boxes.h
 
 # A folder the table does not know is named.
-make_tree transfer/json.cpp core/single.h core/single.h
-if output=$("$check" "$work/tree" 2>&1) || [[ $output != *"transfer/json.cpp: in no room"* ]]; then
+make_tree newroom/json.cpp core/single.h core/single.h
+if output=$("$check" "$work/tree" 2>&1) || [[ $output != *"newroom/json.cpp: in no room"* ]]; then
     echo "FAIL: a folder with no room was taken: $output"; failures=$((failures + 1))
 fi
 
