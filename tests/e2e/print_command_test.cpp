@@ -306,7 +306,12 @@ TEST_F(PrintCommand, PdfsIntoAFolderOnePerNameEvenWhenOneFails) {
         EXPECT_EQ(status.st_mode & 0777, 0600U);
         // The PDF is the taxpayer's own printout: the number, a page per sheet.
         const std::string textFile = dir_.File("text");
-        ASSERT_EQ(std::system(("pdftotext -layout '" + pdf + "' '" + textFile + "'").c_str()), 0);
+        std::string command = "pdftotext -layout '";
+        command += pdf;
+        command += "' '";
+        command += textFile;
+        command += "'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
         const std::string text = ReadBytes(textFile);
         EXPECT_NE(text.find(i == 0 ? "987-65-4321" : "123-45-6789"), std::string::npos) << made[i];
         EXPECT_EQ(std::count(text.begin(), text.end(), '\f'),
