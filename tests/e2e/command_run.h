@@ -68,18 +68,19 @@ inline std::string ReadToEnd(int fd) {
 // (a clone in a private folder), so it runs a copy in a folder anyone can
 // search, made once.
 inline std::string ProgramFor(uid_t user) {
+    namespace fs = std::filesystem;
     if (user == 0) {
         return Terminal::LarkspanBinary().string();
     }
     static const testing::TempDir folder;
     static const std::string copy = [] {
-        const std::filesystem::path path = folder.Path() / "larkspan";
-        std::filesystem::copy_file(Terminal::LarkspanBinary(), path);
-        std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
-                                           std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
-                                           std::filesystem::perms::others_exec);
-        std::filesystem::permissions(path, std::filesystem::perms::owner_all | std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
-                                  std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+        const fs::path path = folder.Path() / "larkspan";
+        fs::copy_file(Terminal::LarkspanBinary(), path);
+        fs::permissions(folder.Path(), fs::perms::owner_all | fs::perms::group_read |
+                                           fs::perms::group_exec | fs::perms::others_read |
+                                           fs::perms::others_exec);
+        fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
         return path.string();
     }();
     return copy;
@@ -98,6 +99,7 @@ protected:
     // Runs larkspan with `arguments` in the folder, standard input from
     // /dev/null and no terminal anywhere.
     Outcome Run(const std::vector<std::string>& arguments, Way way = {}) const {
+        namespace fs = std::filesystem;
         const bool toFile = way.out == Out::File;
         const std::string out = way.out == Out::FullDisk ? "/dev/full" : dir_.File(".stdout");
         const std::string err = dir_.File(".stderr");
@@ -158,15 +160,16 @@ protected:
         Outcome outcome{WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status),
                         toFile ? testing::ReadBytes(out) : read, testing::ReadBytes(err)};
         if (toFile) {
-            std::filesystem::remove(out);
+            fs::remove(out);
         }
-        std::filesystem::remove(err);
+        fs::remove(err);
         return outcome;
     }
 
     [[nodiscard]] std::vector<std::string> Files() const {
+        namespace fs = std::filesystem;
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(dir_.Path())) {
+        for (const auto& entry : fs::directory_iterator(dir_.Path())) {
             names.push_back(entry.path().filename().string());
         }
         std::sort(names.begin(), names.end());
