@@ -74,6 +74,12 @@ constexpr PrinterScreens kFormScreens{
 // Asks the port until it is ready; false when the user gave up with Esc.
 bool CheckPrinter(ProgramState& state, const PrinterScreens& screens) {
     while (!state.console.PrinterReady(state.settings.PrinterPort)) {
+        // An Esc typed while the port was asked (a print system that kept
+        // the program waiting) gives up as Esc at the window would.
+        if (state.console.EscWaiting()) {
+            screen::WaitKey(state.console);
+            return false;
+        }
         state.console.Beep();
         SaveScreen(state, screens.buffer);
         DrawWindow(state, {.top = 9,
@@ -110,6 +116,13 @@ bool PagePause(ProgramState& state, const PrinterScreens& screens) {
     return !IsEsc(key);
 }
 
+// "Printing Cancelled", for 3 seconds or until a key.
+void ShowCancelled(ProgramState& state, const PrinterScreens& screens) {
+    WriteInSlots(state, std::string(22, ' '), screens.cancelled, roles::kDialog);
+    WriteInSlots(state, "Printing Cancelled", screens.cancelledText, roles::kDialogText);
+    state.console.WaitKeyFor(std::chrono::seconds(3));
+}
+
 // A look at the keyboard that does not wait. Esc cancels: the message shows
 // for 3 seconds or until a key, and the run then ejects the sheet. Any
 // other key is dropped.
@@ -118,9 +131,7 @@ bool PollCancel(ProgramState& state, const PrinterScreens& screens) {
     if (!key || !IsEsc(*key)) {
         return false;
     }
-    WriteInSlots(state, std::string(22, ' '), screens.cancelled, roles::kDialog);
-    WriteInSlots(state, "Printing Cancelled", screens.cancelledText, roles::kDialogText);
-    state.console.WaitKeyFor(std::chrono::seconds(3));
+    ShowCancelled(state, screens);
     return true;
 }
 
@@ -209,6 +220,17 @@ void ShowDelivered(ProgramState& state, const platform::Delivery& delivered) {
     WriteInSlots(state, shown, kWhere, roles::kDialog);
     state.console.WaitKeyFor(std::chrono::seconds(3));
     RestoreScreen(state, Buffer::Box);
+}
+
+// How a run ended, told: where it went, or, when Esc gave up its last wait
+// for the printer (no cancel point came after it), that it was cancelled.
+void ShowRunEnd(ProgramState& state, const PrinterScreens& screens, RunEnd end,
+                const platform::Delivery& delivered) {
+    if (delivered.givenUp && end == RunEnd::Printed) {
+        ShowCancelled(state, screens);
+        return;
+    }
+    ShowDelivered(state, delivered);
 }
 
 // A help window over the current screen; any key removes it.
@@ -326,7 +348,7 @@ bool PrintRun(ProgramState& state, Report report) {
                                                       .report = std::string(ReportWord(report))},
                                                      delivered),
                                       ScreenHooks(state, kReportScreens));
-    ShowDelivered(state, delivered);
+    ShowRunEnd(state, kReportScreens, end, delivered);
     RestoreScreen(state, Buffer::Dialog);
     return end != RunEnd::LeftAtPagePause;
 }
@@ -389,10 +411,10 @@ void PrintInputForm(ProgramState& state) {
         WriteInSlots(state, "ESC to Cancel Printing", At{10, 17}, roles::kDialog);
         state.console.Present();
         platform::Delivery delivered;
-        PrintInputFormRun(state.settings,
-                          ConfiguredPort(state, {.fileName = "", .report = "form"}, delivered),
-                          ScreenHooks(state, kFormScreens));
-        ShowDelivered(state, delivered);
+        const RunEnd end = PrintInputFormRun(
+            state.settings, ConfiguredPort(state, {.fileName = "", .report = "form"}, delivered),
+            ScreenHooks(state, kFormScreens));
+        ShowRunEnd(state, kFormScreens, end, delivered);
     }
     SetSlotColours(state, roles::kInForce);
     RestoreScreen(state, Buffer::Function);

@@ -36,13 +36,13 @@ int RunScreens() {
         return shell::kExitFailed;
     }
 
-    // Where the printer ports go, checked now: a routing the program cannot
+    // Where the printer ports go, read now: a routing the program cannot
     // follow is better told before the screen is taken than as a printer
-    // that is never ready.
+    // that is never ready. The print system itself is not asked: a scheduler
+    // that does not answer must not hold the start.
     platform::PrinterRouting routing;
     try {
         routing = platform::ReadPrinterRouting(platform::kPrinterRoutingFileName);
-        platform::CheckRoutedDestinations(routing, platform::kPrinterRoutingFileName);
     } catch (const platform::PrinterRoutingError& error) {
         std::fprintf(stderr, "larkspan: cannot start: printer routing %s\n", error.what());
         return shell::kExitFailed;

@@ -27,9 +27,12 @@ struct PrintRunName {
 struct Delivery {
     // The spool file, the PDF file's path or the print job and its
     // destination ("job 12 on Office"); empty when there is nothing to tell.
-    std::string where;
+    std::string where{};
     // The print job waits in its queue: the destination is stopped.
     bool waits = false;
+    // The user gave the run up with Esc while the program waited for the
+    // printer: nothing more was sent, and nothing prints.
+    bool givenUp = false;
 
     bool operator==(const Delivery&) const = default;
 };
@@ -92,6 +95,10 @@ public:
 
     // True when printer port LPTn (1 to 3) can take output now.
     virtual bool PrinterReady(int port) = 0;
+    // True when an Esc typed waits to be read, the keys typed before it
+    // dropped, so that it is the next key: how a run learns that the user
+    // gave up a wait for the printer. Never waits.
+    virtual bool EscWaiting() { return false; }
     virtual std::unique_ptr<PrinterChannel> OpenPrinter(int port) = 0;
 
     // Hands the terminal to the system's command interpreter until the user

@@ -1,10 +1,10 @@
 #include "platform/printers/cups_printer.h"
 
 #include "platform/errors/runtime_error.h"
-#include "platform/printers/shared_library.h"
+#include "platform/printers/internal/cups_link.h"
+#include "platform/printers/pdf_printout.h"
 #include "platform/printers/sigpipe_guard.h"
 
-#include <cups/cups.h>
 #include <exception>
 #include <string_view>
 
@@ -12,138 +12,30 @@ namespace larkspan::platform {
 
 namespace {
 
-// The part of libcups the ports use, bound when the library is first needed.
-// The types come from libcups's own header, so a binding cannot disagree
-// with the function it names.
-struct Cups {
-    decltype(&cupsGetNamedDest) getNamedDest = nullptr;
-    decltype(&cupsFreeDests) freeDests = nullptr;
-    decltype(&cupsGetOption) getOption = nullptr;
-    decltype(&cupsAddOption) addOption = nullptr;
-    decltype(&cupsFreeOptions) freeOptions = nullptr;
-    decltype(&cupsServer) server = nullptr;
-    decltype(&ippPort) port = nullptr;
-    decltype(&cupsEncryption) encryption = nullptr;
-    decltype(&httpConnect2) connect = nullptr;
-    decltype(&httpClose) close = nullptr;
-    decltype(&httpFlushWrite) flushWrite = nullptr;
-    decltype(&cupsCreateJob) createJob = nullptr;
-    decltype(&cupsStartDocument) startDocument = nullptr;
-    decltype(&cupsWriteRequestData) writeRequestData = nullptr;
-    decltype(&cupsFinishDocument) finishDocument = nullptr;
-    decltype(&cupsCancelJob2) cancelJob = nullptr;
-};
-
-Cups LoadCups() {
-    Cups cups;
-    void* library = OpenSharedLibrary({"libcups.so.2"});
-    if (library == nullptr) {
-        return cups;
-    }
-    const bool complete =
-        Bind(library, "cupsGetNamedDest", cups.getNamedDest) &&
-        Bind(library, "cupsFreeDests", cups.freeDests) &&
-        Bind(library, "cupsGetOption", cups.getOption) &&
-        Bind(library, "cupsAddOption", cups.addOption) &&
-        Bind(library, "cupsFreeOptions", cups.freeOptions) &&
-        Bind(library, "cupsServer", cups.server) && Bind(library, "ippPort", cups.port) &&
-        Bind(library, "cupsEncryption", cups.encryption) &&
-        Bind(library, "httpConnect2", cups.connect) && Bind(library, "httpClose", cups.close) &&
-        Bind(library, "httpFlushWrite", cups.flushWrite) &&
-        Bind(library, "cupsCreateJob", cups.createJob) &&
-        Bind(library, "cupsStartDocument", cups.startDocument) &&
-        Bind(library, "cupsWriteRequestData", cups.writeRequestData) &&
-        Bind(library, "cupsFinishDocument", cups.finishDocument) &&
-        Bind(library, "cupsCancelJob2", cups.cancelJob);
-    if (!complete) {
-        dlclose(library);
-        return Cups{};
-    }
-    return cups; // stays loaded for the rest of the run
-}
-
-// libcups, or nullptr when it is not installed.
-const Cups* Library() {
-    static const Cups cups = LoadCups();
-    return cups.getNamedDest != nullptr ? &cups : nullptr;
-}
-
-// A connection of our own to the scheduler libcups is set up for (its
-// client.conf, CUPS_SERVER, else the local one), or nullptr.
-http_t* Connect(const Cups& cups) {
-    constexpr int kWaitMilliseconds = 30000;
-    return cups.connect(cups.server(), cups.port(), nullptr, AF_UNSPEC, cups.encryption(), 1,
-                        kWaitMilliseconds, nullptr);
-}
-
-const char* NameOrDefault(const std::string& name) {
-    return name.empty() ? nullptr : name.c_str();
-}
-
-// One destination as the print system describes it now.
-class Destination {
-public:
-    // libcups reports a scheduler it cannot reach as a destination it does
-    // not know, so the scheduler is reached first.
-    Destination(const Cups& cups, const std::string& name) : cups_(cups) {
-        const SigpipeHeldBack held;
-        http_t* http = Connect(cups_);
-        if (http == nullptr) {
-            return;
-        }
-        dest_ = cups_.getNamedDest(http, NameOrDefault(name), nullptr);
-        unknown_ = dest_ == nullptr;
-        cups_.close(http);
-    }
-    Destination(const Destination&) = delete;
-    Destination& operator=(const Destination&) = delete;
-    ~Destination() {
-        if (dest_ != nullptr) {
-            cups_.freeDests(1, dest_);
-        }
-    }
-
-    [[nodiscard]] DestinationState State() const {
-        if (dest_ == nullptr) {
-            return unknown_ ? DestinationState::Unknown : DestinationState::Unreachable;
-        }
-        if (Stopped() || Option("printer-is-accepting-jobs") == "false") {
-            return DestinationState::NotReady;
-        }
-        return DestinationState::Ready;
-    }
-    [[nodiscard]] bool Stopped() const {
-        return dest_ != nullptr && Option("printer-state") == "5"; // IPP's "stopped"
-    }
-    // cupsd describes a queue without a driver this way; it prints what it
-    // is sent exactly as sent.
-    [[nodiscard]] bool Raw() const {
-        return Option("printer-make-and-model") == "Local Raw Printer";
-    }
-    [[nodiscard]] std::string Name() const { return dest_ != nullptr ? dest_->name : ""; }
-
-private:
-    [[nodiscard]] std::string_view Option(const char* name) const {
-        const char* value = cups_.getOption(name, dest_->num_options, dest_->options);
-        return value != nullptr ? value : "";
-    }
-
-    const Cups& cups_;
-    cups_dest_t* dest_ = nullptr;
-    bool unknown_ = false;
-};
+using cups::Library;
+using cups::Link;
 
 [[noreturn]] void Unavailable() {
     throw RunTimeError(errors::DeviceUnavailable);
 }
 
-// One print run as one print job. The job has a connection of its own, so
-// that a document cut off halfway can be dropped by closing it, and the job
-// then cancelled over the default connection.
+// What the scheduler is asked at first: whether it answers at all, and the
+// jobs it was left with.
+DestinationState Reached(const Library& cups, Link& link, const std::string& name,
+                         cups::Destination& destination) {
+    cups::CancelStranded(cups, link);
+    destination = cups::Ask(cups, link, name);
+    return destination.state;
+}
+
+// One print run as one print job. A raw queue's job is begun with the first
+// bytes and takes them as they come; any other queue's is sent when the run
+// ends, as the PDF of the run. The job has a connection of its own, so that
+// a document cut off halfway can be dropped by closing it.
 class CupsChannel final : public PrinterChannel {
 public:
-    CupsChannel(const Cups& cups, std::string destination, bool raw)
-        : cups_(cups), destination_(std::move(destination)), raw_(raw),
+    CupsChannel(const Library& cups, std::string name, GiveUpAsked giveUp)
+        : cups_(cups), name_(std::move(name)), giveUp_(std::move(giveUp)),
           exceptionsAtOpen_(std::uncaught_exceptions()) {}
     CupsChannel(const CupsChannel&) = delete;
     CupsChannel& operator=(const CupsChannel&) = delete;
@@ -152,13 +44,13 @@ public:
             return;
         }
         if (std::uncaught_exceptions() > exceptionsAtOpen_) {
-            Drop();
+            Drop(true);
             return;
         }
         try {
             Close();
         } catch (const RunTimeError&) {
-            Drop(); // nobody is left to tell; at least leave no stuck job
+            Drop(true); // nobody is left to tell; at least leave no stuck job
         }
     }
 
@@ -168,22 +60,26 @@ public:
     }
 
     void Write(std::string_view bytes) override {
+        if (givenUp_) {
+            return; // the run is being given up; the Esc is the program's to read
+        }
         if (closed_) {
             Unavailable();
         }
         if (bytes.empty()) {
             return;
         }
-        if (http_ == nullptr) {
+        if (!asked_) {
             Begin();
+            if (givenUp_) {
+                return;
+            }
         }
-        // Sent on at once rather than gathered in libcups's buffer, so that a
-        // print system gone away is noticed while the run prints.
-        const SigpipeHeldBack held;
-        if (cups_.writeRequestData(http_, bytes.data(), bytes.size()) != HTTP_STATUS_CONTINUE ||
-            cups_.flushWrite(http_) < 0) {
-            Fail();
+        if (!destination_.raw) {
+            run_.append(bytes);
+            return;
         }
+        Send(bytes);
     }
 
     void Close() override {
@@ -191,115 +87,188 @@ public:
             return;
         }
         closed_ = true;
-        if (http_ == nullptr) {
+        if (givenUp_) {
+            delivered_ = {.givenUp = true};
+            return;
+        }
+        if (!asked_) {
             return; // nothing printed, no job
         }
-        const SigpipeHeldBack held;
-        const ipp_status_t status = cups_.finishDocument(http_, destination_.c_str());
-        cups_.close(http_);
-        http_ = nullptr;
-        if (status > IPP_STATUS_OK_EVENTS_COMPLETE) {
-            CancelJob();
-            Unavailable();
+        if (!destination_.raw) {
+            SendPdf();
+        }
+        Finish();
+        if (givenUp_) {
+            delivered_ = {.givenUp = true};
+            return;
         }
         // A queue stopped meanwhile keeps the job until it is started again.
-        delivered_ = {.where = "job " + std::to_string(job_) + " on " + destination_,
-                      .waits = Destination(cups_, destination_).Stopped()};
+        Link link(cups_, giveUp_);
+        const bool waits = cups::Ask(cups_, link, destination_.name).stopped;
+        delivered_ = {.where = "job " + std::to_string(job_) + " on " + destination_.name,
+                      .waits = waits};
         job_ = 0; // the print system's now
     }
 
     [[nodiscard]] Delivery Delivered() const override { return delivered_; }
 
 private:
+    // The destination asked about; a raw queue's job begun.
     void Begin() {
-        const SigpipeHeldBack held;
-        http_ = Connect(cups_);
-        if (http_ == nullptr) {
-            closed_ = true;
-            Unavailable();
+        asked_ = true;
+        link_ = std::make_unique<Link>(cups_, giveUp_);
+        const DestinationState state = Reached(cups_, *link_, name_, destination_);
+        if (link_->GivenUp()) {
+            GiveUp();
+            return;
         }
-        cups_option_t* options = nullptr;
-        int count = 0;
-        if (!raw_) {
-            // The 1990 page: 80 columns at 10 per inch, 66 lines at 6 per
-            // inch down the whole sheet, a quarter inch in from each side.
-            count = cups_.addOption("cpi", "10", count, &options);
-            count = cups_.addOption("lpi", "6", count, &options);
-            count = cups_.addOption("page-top", "0", count, &options);
-            count = cups_.addOption("page-bottom", "0", count, &options);
-            count = cups_.addOption("page-left", "18", count, &options);
-            count = cups_.addOption("page-right", "18", count, &options);
-            count = cups_.addOption("wrap", "false", count, &options);
+        if (state != DestinationState::Ready) {
+            Fail();
         }
+        if (destination_.raw) {
+            Start(CUPS_FORMAT_RAW, 0, nullptr);
+        } else {
+            link_.reset(); // the run is gathered; the job goes when it ends
+        }
+    }
+
+    // The job created and its one document begun, on the channel's link.
+    void Start(const char* format, int count, cups_option_t* options) {
         const std::string title = title_.empty() ? "Larkspan 1990" : title_;
-        job_ = cups_.createJob(http_, destination_.c_str(), title.c_str(), count, options);
+        const SigpipeHeldBack held;
+        if (!link_->Exchange()) {
+            Failed();
+            return;
+        }
+        job_ = cups_.createJob(link_->Http(), destination_.name.c_str(), title.c_str(), count,
+                               options);
+        if (job_ == 0 || !link_->Exchange() ||
+            cups_.startDocument(link_->Http(), destination_.name.c_str(), job_, title.c_str(),
+                                format, 1) != HTTP_STATUS_CONTINUE) {
+            Failed();
+        }
+    }
+
+    // Sent on at once rather than gathered in libcups's buffer, so that a
+    // print system gone away is noticed while the run prints.
+    void Send(std::string_view bytes) {
+        const SigpipeHeldBack held;
+        if (!link_->Exchange() ||
+            cups_.writeRequestData(link_->Http(), bytes.data(), bytes.size()) !=
+                HTTP_STATUS_CONTINUE ||
+            cups_.flushWrite(link_->Http()) < 0) {
+            Failed();
+        }
+    }
+
+    // The run as the PDF of the pdf route, on the queue's paper.
+    void SendPdf() {
+        const std::string pdf =
+            RenderPdf(LayOutSheets(run_), title_, destination_.paper.value_or(Paper::Letter));
+        link_ = std::make_unique<Link>(cups_, giveUp_);
+        cups_option_t* options = nullptr;
+        const std::string media(MediaName(destination_.paper.value_or(Paper::Letter)));
+        const int count = cups_.addOption("media", media.c_str(), 0, &options);
+        Start("application/pdf", count, options);
         cups_.freeOptions(count, options);
-        if (job_ == 0) {
-            Fail();
+        // In pieces, each its own exchange with its own bound.
+        constexpr std::size_t kPiece = std::size_t{64} * 1024;
+        for (std::size_t at = 0; at < pdf.size() && !givenUp_; at += kPiece) {
+            Send(std::string_view(pdf).substr(at, kPiece));
         }
-        const char* format = raw_ ? CUPS_FORMAT_RAW : CUPS_FORMAT_TEXT;
-        if (cups_.startDocument(http_, destination_.c_str(), job_, title.c_str(), format, 1) !=
-            HTTP_STATUS_CONTINUE) {
-            Fail();
+    }
+
+    void Finish() {
+        if (givenUp_) {
+            return;
         }
+        const SigpipeHeldBack held;
+        const bool answered = link_->Exchange();
+        const ipp_status_t status =
+            answered ? cups_.finishDocument(link_->Http(), destination_.name.c_str())
+                     : IPP_STATUS_ERROR_INTERNAL;
+        if (!answered || link_->Broken() || status > IPP_STATUS_OK_EVENTS_COMPLETE) {
+            Failed();
+        }
+        link_.reset();
+    }
+
+    // An exchange that failed: given up by the user, or a failure that ends
+    // the run.
+    void Failed() {
+        if (link_ != nullptr && link_->GivenUp()) {
+            GiveUp();
+            return;
+        }
+        Fail();
+    }
+
+    // The user gave up waiting: nothing more is sent, the job is cancelled
+    // (once the scheduler answers), the Esc stays for the program.
+    void GiveUp() {
+        givenUp_ = true;
+        Drop(false);
+        closed_ = false; // Close still tells that the run was given up
     }
 
     // After the job began, any failure ends the run: the job is dropped and
     // the program reports the printer as not available.
     [[noreturn]] void Fail() {
-        Drop();
+        Drop(true);
         Unavailable();
     }
 
-    void Drop() noexcept {
+    // The connection closed (a document cut off is then dropped by the
+    // scheduler) and the job cancelled: now when asked and the scheduler
+    // answered its last exchange, else at the next exchange with it.
+    void Drop(bool cancelNow) {
+        const bool answering = link_ == nullptr || !link_->Broken();
         closed_ = true;
-        if (http_ != nullptr) {
-            const SigpipeHeldBack held;
-            cups_.close(http_);
-            http_ = nullptr;
+        link_.reset();
+        if (job_ == 0) {
+            return;
         }
-        CancelJob();
-    }
-
-    void CancelJob() noexcept {
-        if (job_ != 0) {
-            const SigpipeHeldBack held;
-            cups_.cancelJob(CUPS_HTTP_DEFAULT, destination_.c_str(), job_, 0);
-            job_ = 0;
+        cups::Strand(cups_, destination_.name, job_);
+        job_ = 0;
+        if (cancelNow && answering) {
+            Link link(cups_, giveUp_);
+            cups::CancelStranded(cups_, link);
         }
     }
 
-    const Cups& cups_;
-    std::string destination_;
-    bool raw_;
+    const Library& cups_;
+    std::string name_; // as routed: empty for the default destination
+    GiveUpAsked giveUp_;
     int exceptionsAtOpen_;
     std::string title_;
-    http_t* http_ = nullptr;
+    bool asked_ = false;
+    cups::Destination destination_;
+    std::unique_ptr<Link> link_;
+    std::string run_; // a run for a queue that is not raw, as printed
     int job_ = 0;
     bool closed_ = false;
+    bool givenUp_ = false;
     Delivery delivered_;
 };
 
 } // namespace
 
-DestinationState CupsDestinationState(const std::string& name) {
-    const Cups* cups = Library();
+DestinationState CupsDestinationState(const std::string& name, const GiveUpAsked& giveUp) {
+    const Library* cups = cups::Load();
     if (cups == nullptr) {
         return DestinationState::Unreachable;
     }
-    return Destination(*cups, name).State();
+    Link link(*cups, giveUp);
+    cups::Destination destination;
+    return Reached(*cups, link, name, destination);
 }
 
-std::unique_ptr<PrinterChannel> OpenCupsPrinter(const std::string& name) {
-    const Cups* cups = Library();
+std::unique_ptr<PrinterChannel> OpenCupsPrinter(const std::string& name, GiveUpAsked giveUp) {
+    const Library* cups = cups::Load();
     if (cups == nullptr) {
         Unavailable();
     }
-    const Destination destination(*cups, name);
-    if (destination.State() != DestinationState::Ready) {
-        Unavailable();
-    }
-    return std::make_unique<CupsChannel>(*cups, destination.Name(), destination.Raw());
+    return std::make_unique<CupsChannel>(*cups, name, std::move(giveUp));
 }
 
 } // namespace larkspan::platform

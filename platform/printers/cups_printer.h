@@ -2,6 +2,8 @@
 
 #include "platform/console/console.h"
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -11,23 +13,43 @@ namespace larkspan::platform {
 // through libcups. libcups is loaded the first time a port needs it, so that
 // a program whose ports are files starts without it (and without the dozens
 // of libraries it brings along).
+//
+// The print system is never waited for without end: every exchange with
+// the scheduler (a request and its answer, a piece of a print job) must end
+// within kSchedulerBound, and ends at once when the user gives up (Esc). A
+// scheduler that does not answer in time is a printer that is not ready; a
+// print job left with a scheduler that stopped answering is cancelled at
+// the next exchange with it, or when the program ends.
 
 enum class DestinationState {
     Ready,       // exists, not stopped, accepting jobs
     NotReady,    // exists, but stopped or refusing jobs
     Unknown,     // the print system has no such destination (or no default)
-    Unreachable, // the print system cannot be asked now, or libcups is missing
+    Unreachable, // the print system does not answer now, or libcups is missing
 };
 
-// The state of the destination `name` (empty: the system's default one).
-DestinationState CupsDestinationState(const std::string& name);
+// Asked about ten times a second while the program waits for the print
+// system: true when the user wants to stop waiting (has pressed Esc). The
+// key stays for the program to read.
+using GiveUpAsked = std::function<bool()>;
 
-// Opens a print run on the destination. The print job is created with the
-// first bytes written, so a run that prints nothing sends no job; it goes to
-// the printer on Close. Raw queues get the bytes as they are, other queues
-// plain text at 10 characters and 6 lines per inch. The destination gone or
-// refusing, and every failure after the job began: "Printer/Device Not
-// Available" (68).
-std::unique_ptr<PrinterChannel> OpenCupsPrinter(const std::string& name);
+// The longest one exchange with the print system may take.
+inline constexpr std::chrono::milliseconds kSchedulerBound{3000};
+
+// The state of the destination `name` (empty: the system's default one).
+// Given up: Unreachable.
+DestinationState CupsDestinationState(const std::string& name, const GiveUpAsked& giveUp = {});
+
+// A print run on the destination. The print system is first asked when the
+// first bytes are written, so a run that prints nothing sends no job. A raw
+// queue gets the bytes as they are, in one print job begun then; any other
+// queue gets, when the run ends, the PDF of the run laid out for the queue's
+// default paper (the page of the pdf route), so that every sheet holds the
+// whole 1990 page. A destination gone or refusing, a scheduler that does
+// not answer in time, and every failure after the job began: "Printer/
+// Device Not Available" (68), the job cancelled. A wait the user gave up
+// ends the run as a cancelled one: nothing more is sent, the job is
+// cancelled, the Esc is left for the program, and Delivered says so.
+std::unique_ptr<PrinterChannel> OpenCupsPrinter(const std::string& name, GiveUpAsked giveUp = {});
 
 } // namespace larkspan::platform

@@ -177,22 +177,8 @@ PrinterRouting ReadPrinterRouting(const std::string& path) {
     return ParsePrinterRouting(text, path);
 }
 
-void CheckRoutedDestinations(const PrinterRouting& routing, std::string_view fileName) {
-    for (int port = 1; port <= 3; ++port) {
-        const PortRoute& route = routing.For(port);
-        if (route.target != PortTarget::Cups ||
-            CupsDestinationState(route.where) != DestinationState::Unknown) {
-            continue;
-        }
-        const std::string lpt = "LPT" + std::to_string(port);
-        throw PrinterRoutingError(
-            std::string(fileName) + ": " + lpt + ": " +
-            (route.where.empty() ? "the print system has no default destination"
-                                 : "the print system has no destination " + Quoted(route.where)));
-    }
-}
-
-bool RoutedPrinterReady(const PrinterRouting& routing, int port, const std::string& directory) {
+bool RoutedPrinterReady(const PrinterRouting& routing, int port, const std::string& directory,
+                        const GiveUpAsked& giveUp) {
     if (port < 1 || port > 3) {
         return false;
     }
@@ -201,7 +187,7 @@ bool RoutedPrinterReady(const PrinterRouting& routing, int port, const std::stri
     case PortTarget::SpoolFile:
         break;
     case PortTarget::Cups:
-        return CupsDestinationState(route.where) == DestinationState::Ready;
+        return CupsDestinationState(route.where, giveUp) == DestinationState::Ready;
     case PortTarget::Pdf: {
         std::string folder = PdfFolder(route, directory);
         if (folder.empty()) {
@@ -216,7 +202,8 @@ bool RoutedPrinterReady(const PrinterRouting& routing, int port, const std::stri
 }
 
 std::unique_ptr<PrinterChannel> OpenRoutedPrinter(const PrinterRouting& routing, int port,
-                                                  const std::string& directory) {
+                                                  const std::string& directory,
+                                                  GiveUpAsked giveUp) {
     if (port < 1 || port > 3) {
         throw RunTimeError(errors::BadFileName);
     }
@@ -225,7 +212,7 @@ std::unique_ptr<PrinterChannel> OpenRoutedPrinter(const PrinterRouting& routing,
     case PortTarget::SpoolFile:
         break;
     case PortTarget::Cups:
-        return OpenCupsPrinter(route.where);
+        return OpenCupsPrinter(route.where, std::move(giveUp));
     case PortTarget::Pdf:
         return OpenPdfPrinter(PdfFolder(route, directory), route.paper.value_or(SystemPaper()));
     }

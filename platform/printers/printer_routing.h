@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/console/console.h"
+#include "platform/printers/cups_printer.h"
 #include "platform/printers/paper.h"
 
 #include <array>
@@ -70,21 +71,18 @@ PrinterRouting ParsePrinterRouting(std::string_view text, std::string_view fileN
 // is not a regular file, cannot be read or does not parse: PrinterRoutingError.
 PrinterRouting ReadPrinterRouting(const std::string& path);
 
-// Asks the print system about every destination the routing names: one it
-// reports as unknown (or no default destination where the default is asked
-// for) is a PrinterRoutingError. A print system that cannot be reached now is
-// no error: its ports are simply not ready until it can.
-void CheckRoutedDestinations(const PrinterRouting& routing, std::string_view fileName);
-
 // Whether port n can take a print run now, by its route: the spool file as
-// PrinterPortReady says, a print system destination that exists and is
-// neither stopped nor refusing jobs, a PDF folder that can be written.
-bool RoutedPrinterReady(const PrinterRouting& routing, int port,
-                        const std::string& directory = ".");
+// PrinterPortReady says, a print system destination that exists, is
+// neither stopped nor refusing jobs and answers within kSchedulerBound (or
+// before the user gives up), a PDF folder that can be written.
+bool RoutedPrinterReady(const PrinterRouting& routing, int port, const std::string& directory = ".",
+                        const GiveUpAsked& giveUp = {});
 
 // Opens port n by its route. One print run is one channel: its Close ends
 // the run (the spool file closed, the print job sent, the PDF written).
+// `giveUp` is asked while a print system is waited for (cups_printer.h).
 std::unique_ptr<PrinterChannel> OpenRoutedPrinter(const PrinterRouting& routing, int port,
-                                                  const std::string& directory = ".");
+                                                  const std::string& directory = ".",
+                                                  GiveUpAsked giveUp = {});
 
 } // namespace larkspan::platform

@@ -471,11 +471,27 @@ Date TerminalConsole::Today() {
 }
 
 bool TerminalConsole::PrinterReady(int port) {
-    return RoutedPrinterReady(routing_, port);
+    return RoutedPrinterReady(routing_, port, ".", [this] { return EscWaiting(); });
 }
 
 std::unique_ptr<PrinterChannel> TerminalConsole::OpenPrinter(int port) {
-    return OpenRoutedPrinter(routing_, port);
+    return OpenRoutedPrinter(routing_, port, ".", [this] { return EscWaiting(); });
+}
+
+bool TerminalConsole::EscWaiting() {
+    Terminal& t = *terminal_;
+    t.RequireOpen();
+    t.ReadInput(Clock::duration::zero());
+    t.DecodeInput();
+    const auto esc = std::find_if(t.keys.begin(), t.keys.end(), [](Key key) {
+        return !key.Extended() && key.ascii == keys::Esc;
+    });
+    if (esc == t.keys.end()) {
+        return false;
+    }
+    // Keys typed before it: what a print run drops anyway.
+    t.keys.erase(t.keys.begin(), esc);
+    return true;
 }
 
 void TerminalConsole::RunCommandShell() {

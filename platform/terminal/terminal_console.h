@@ -81,6 +81,7 @@ public:
     void Tone(int hertz, int ticks) override;
     Date Today() override;
     bool PrinterReady(int port) override;
+    bool EscWaiting() override;
     std::unique_ptr<PrinterChannel> OpenPrinter(int port) override;
     // Shows the page's text on the terminal's normal screen and runs $SHELL
     // (/bin/sh when it is unset or empty) on the terminal until it ends, then

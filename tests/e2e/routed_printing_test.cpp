@@ -7,6 +7,7 @@
 #include "tests/e2e/terminal_harness.h"
 #include "tests/reports/report_cases.h"
 #include "tests/support/cups_scheduler.h"
+#include "tests/support/pdf_text.h"
 #include "tests/support/temp_dir.h"
 
 #include <filesystem>
@@ -18,6 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::CupsScheduler;
 using testing::ReadBytes;
+using testing::SilentScheduler;
 using testing::WriteBytes;
 
 const fs::path kGolden = fs::path(LARKSPAN_SOURCE_DIR) / "tests/reports/golden";
@@ -73,8 +75,6 @@ TEST_F(RoutedPrinting, ARoutingThatCannotBeFollowedStopsTheStartWithItsLine) {
         {"LPT1 = cups Raw\nLPT2 = printer\n",
          "larkspan: cannot start: printer routing PRINTERS.CFG line 2: \"printer\" is no "
          "destination"},
-        {"LPT3 = cups Gone\n", "larkspan: cannot start: printer routing PRINTERS.CFG: LPT3: the "
-                               "print system has no destination \"Gone\""},
         // The file's bytes shown, never sent to the terminal as they are.
         {"LPT1 = \x1b[2J\x1b]2;owned\x07\n",
          "larkspan: cannot start: printer routing PRINTERS.CFG line 1: "
@@ -106,13 +106,18 @@ TEST_F(RoutedPrinting, PrintAllIsOneJobOfTheGoldenBytesOnTheRoutedQueue) {
     ASSERT_TRUE(t.WaitForAt(7, 17, " 1 - Worksheet            ")) << t.Screen();
 }
 
-TEST_F(RoutedPrinting, AStoppedQueueIsAPrinterThatIsNotReady) {
+// A queue that is stopped, and one the print system does not have (which
+// the start does not ask about), are printers that are not ready.
+TEST_F(RoutedPrinting, AStoppedOrUnknownQueueIsAPrinterThatIsNotReady) {
     CupsScheduler cups({{.name = "Paused", .stopped = true}});
-    Terminal t(Program("LPT1 = cups Paused\n"));
-    StartPrintAll(t);
-    ASSERT_TRUE(t.WaitFor("Printer is not Ready")) << t.Screen();
-    t.Press(Key::Esc);
-    ASSERT_TRUE(t.WaitForAt(7, 17, " 1 - Worksheet            ")) << t.Screen();
+    for (const char* routing : {"LPT1 = cups Paused\n", "LPT1 = cups Gone\n"}) {
+        Terminal t(Program(routing));
+        StartPrintAll(t);
+        ASSERT_TRUE(t.WaitFor("Printer is not Ready")) << routing << t.Screen();
+        t.Press(Key::Esc);
+        ASSERT_TRUE(t.WaitUntil([&] { return t.Screen().find("Working...") == std::string::npos; }))
+            << t.Screen();
+    }
     EXPECT_TRUE(cups.WaitForJobs("Paused", 1, std::chrono::milliseconds(0)).empty());
 }
 
@@ -180,6 +185,61 @@ TEST_F(RoutedPrinting, APdfPortWritesOneFileAndShowsWhereItWent) {
     EXPECT_EQ(name.rfind("SMITH-1990-all-", 0), 0U) << name;
     EXPECT_NE(t.Screen().find("papers/" + name), std::string::npos) << t.Screen();
     EXPECT_EQ(ReadBytes(files[0].string()).substr(0, 5), "%PDF-");
+}
+
+// The routing is read at the start, but the print system is not asked then:
+// a scheduler that never answers holds nothing up.
+TEST_F(RoutedPrinting, TheProgramStartsWithoutWaitingForTheScheduler) {
+    const SilentScheduler silent;
+    Terminal t(Program("LPT1 = cups Raw\nLPT2 = cups\n"));
+    EXPECT_TRUE(t.WaitFor("Press Any Key to Continue")) << t.Screen();
+}
+
+// cupsd held still (SIGSTOP): the run finds the printer not ready within a
+// few seconds; Esc pressed while the program waits for the scheduler ends
+// the wait at once and the run with it, as Esc at the error window would.
+TEST_F(RoutedPrinting, AHeldSchedulerIsAPrinterNotReadyAndEscEndsTheWaitForIt) {
+    CupsScheduler cups({{.name = "Raw"}});
+    Terminal t(Program("LPT1 = cups Raw\n"));
+    ASSERT_TRUE(t.WaitFor("Press Any Key to Continue")) << t.Screen();
+    cups.Pause();
+    StartPrintAll(t);
+    EXPECT_TRUE(t.WaitFor("Printer is not Ready")) << t.Screen();
+    t.Press(Key::Esc);
+    ASSERT_TRUE(t.WaitUntil([&] { return t.Screen().find("Working...") == std::string::npos; }))
+        << t.Screen();
+    t.Settle();
+
+    const int bells = t.Bells();
+    t.Type("5");
+    ASSERT_TRUE(t.WaitFor("Press Any Key When Ready")) << t.Screen();
+    t.Settle();
+    t.Type(" ");
+    ASSERT_TRUE(t.WaitFor("Working...")) << t.Screen();
+    t.Press(Key::Esc); // while the program asks the scheduler
+    EXPECT_TRUE(t.WaitUntil([&] { return t.Screen().find("Working...") == std::string::npos; }))
+        << t.Screen();
+    t.Settle();
+    EXPECT_EQ(t.Bells(), bells) << "no error window came up";
+    EXPECT_EQ(t.Screen().find("Printer is not Ready"), std::string::npos) << t.Screen();
+    EXPECT_NE(t.Screen().find("ESC - Main Menu"), std::string::npos) << t.Screen();
+    cups.Resume();
+}
+
+// A queue with a driver (here one of A4) gets the PDF of the run: every
+// sheet holds the whole printout in its columns, one sheet per form feed.
+TEST_F(RoutedPrinting, PrintAllToAQueueWithADriverIsThePdfOfTheRunOnItsPaper) {
+    CupsScheduler cups(std::vector<CupsScheduler::Queue>{{.name = "Office", .paper = "A4"}});
+    Terminal t(Program("LPT1 = cups Office\n"));
+    StartPrintAll(t);
+    ASSERT_TRUE(t.WaitFor("job 1 on Office")) << t.Screen();
+    const auto jobs = cups.WaitForJobs("Office", 1);
+    ASSERT_EQ(jobs.size(), 1U) << cups.Log();
+    const std::string golden = ReadBytes((kGolden / "worked_example/5_all.prn").string());
+    EXPECT_TRUE(testing::SamePages(testing::PdfPageTexts(jobs[0].bytes, platform::Paper::A4),
+                                   testing::SheetTexts(platform::LayOutSheets(golden))));
+    EXPECT_NE(testing::PdfInfo(jobs[0].bytes).find("Pages:           6\n"), std::string::npos)
+        << testing::PdfInfo(jobs[0].bytes);
 }
 
 } // namespace

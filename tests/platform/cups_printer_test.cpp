@@ -4,24 +4,33 @@
 #include "platform/errors/runtime_error.h"
 #include "platform/printers/cups_printer.h"
 #include "platform/printers/printer_routing.h"
+#include "tests/support/child_process.h"
 #include "tests/support/cups_scheduler.h"
+#include "tests/support/pdf_text.h"
 #include "tests/support/runtime_error_code.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using larkspan::platform::CheckRoutedDestinations;
 using larkspan::platform::CupsDestinationState;
 using larkspan::platform::DestinationState;
+using larkspan::platform::LayOutSheets;
 using larkspan::platform::OpenRoutedPrinter;
+using larkspan::platform::Paper;
 using larkspan::platform::ParsePrinterRouting;
 using larkspan::platform::PrinterRouting;
-using larkspan::platform::PrinterRoutingError;
 using larkspan::platform::RoutedPrinterReady;
 using larkspan::platform::RunTimeError;
 using larkspan::testing::CupsScheduler;
+using larkspan::testing::PdfInfo;
+using larkspan::testing::PdfPageTexts;
+using larkspan::testing::ReadBytes;
+using larkspan::testing::ResultInChild;
 using larkspan::testing::RunTimeErrorCode;
+using larkspan::testing::SamePages;
+using larkspan::testing::SheetTexts;
+using larkspan::testing::SilentScheduler;
 using larkspan::testing::TempDir;
 namespace errors = larkspan::platform::errors;
 
@@ -98,9 +107,12 @@ TEST(CupsPort, ReadyOnlyWhenTheDestinationExistsAndIsNotStopped) {
     for (const Case& c : cases) {
         EXPECT_EQ(RoutedPrinterReady(Routing(c.routing), 1), c.ready) << c.why;
     }
-    EXPECT_EQ(RunTimeErrorCode([] { OpenRoutedPrinter(Routing("LPT1 = cups Paused"), 1); }),
-              errors::DeviceUnavailable);
+    // The first bytes of a run find out again.
+    EXPECT_EQ(
+        RunTimeErrorCode([] { OpenRoutedPrinter(Routing("LPT1 = cups Paused"), 1)->Write("x"); }),
+        errors::DeviceUnavailable);
     EXPECT_EQ(CupsDestinationState("Gone"), DestinationState::Unknown);
+    EXPECT_EQ(CupsDestinationState(""), DestinationState::Ready);
 
     cups.Stop();
     EXPECT_FALSE(RoutedPrinterReady(Routing("LPT1 = cups Raw"), 1)) << "the scheduler is gone";
@@ -112,32 +124,8 @@ TEST(CupsPort, NoSchedulerMeansNotReadyAndAnOpenThatFails) {
     larkspan::testing::UseNoScheduler(dir);
     const PrinterRouting routing = Routing("LPT3 = cups Raw\n");
     EXPECT_FALSE(RoutedPrinterReady(routing, 3));
-    EXPECT_EQ(RunTimeErrorCode([&] { OpenRoutedPrinter(routing, 3); }), errors::DeviceUnavailable);
-    EXPECT_NO_THROW(CheckRoutedDestinations(routing, "PRINTERS.CFG"))
-        << "a scheduler that is down now is no error in the routing";
-}
-
-TEST(CupsPort, ARoutingToADestinationTheSchedulerDoesNotKnowIsTold) {
-    CupsScheduler cups({{.name = "Raw"}, {.name = "Paused", .stopped = true}});
-    EXPECT_NO_THROW(
-        CheckRoutedDestinations(Routing("LPT1 = cups Raw\nLPT2 = cups Paused\n"), "PRINTERS.CFG"));
-    struct Case {
-        const char* routing;
-        const char* message;
-    };
-    const Case cases[] = {
-        {"LPT1 = cups Raw\nLPT3 = cups Gone\n",
-         "PRINTERS.CFG: LPT3: the print system has no destination \"Gone\""},
-        {"LPT2 = cups\n", "PRINTERS.CFG: LPT2: the print system has no default destination"},
-    };
-    for (const Case& c : cases) {
-        try {
-            CheckRoutedDestinations(Routing(c.routing), "PRINTERS.CFG");
-            ADD_FAILURE() << "accepted: " << c.routing;
-        } catch (const PrinterRoutingError& error) {
-            EXPECT_EQ(std::string(error.what()), c.message);
-        }
-    }
+    EXPECT_EQ(RunTimeErrorCode([&] { OpenRoutedPrinter(routing, 3)->Write("x"); }),
+              errors::DeviceUnavailable);
 }
 
 TEST(CupsPort, TheSchedulerStoppedMidRunIsDeviceNotAvailable) {
@@ -151,6 +139,133 @@ TEST(CupsPort, TheSchedulerStoppedMidRunIsDeviceNotAvailable) {
         << "noticed while the run prints, not only at its end";
     EXPECT_EQ(RunTimeErrorCode([&] { channel->Write("more"); }), errors::DeviceUnavailable)
         << "a run that failed takes nothing more";
+}
+
+// However the scheduler keeps silent (a server that takes the connection and
+// never answers, a real cupsd held still), asking it ends in a few seconds
+// with "not ready". Asked in a child, so that a wait without end cannot hold
+// the test: the child is ended after 10 seconds.
+TEST(CupsPort, ASchedulerThatDoesNotAnswerIsAPrinterNotReadyWithinSeconds) {
+    const auto readyInChild = [](const char* routing) {
+        return ResultInChild([routing] { return RoutedPrinterReady(Routing(routing), 1) ? 1 : 0; });
+    };
+    {
+        const SilentScheduler silent;
+        EXPECT_EQ(readyInChild("LPT1 = cups Raw"), 0) << "a server that never answers";
+        EXPECT_EQ(readyInChild("LPT1 = cups"), 0) << "its default destination";
+    }
+    CupsScheduler cups({{.name = "Raw", .isDefault = true}});
+    EXPECT_EQ(readyInChild("LPT1 = cups Raw"), 1);
+    cups.Pause();
+    EXPECT_EQ(readyInChild("LPT1 = cups Raw"), 0) << "cupsd held still";
+    EXPECT_EQ(readyInChild("LPT1 = cups"), 0) << "cupsd held still, its default destination";
+    cups.Resume();
+    EXPECT_EQ(readyInChild("LPT1 = cups Raw"), 1) << "cupsd going on";
+}
+
+// A job whose scheduler stopped answering while it printed: the run fails
+// within seconds, and the job, which the scheduler still holds when it comes
+// back, is cancelled at the next exchange with it.
+TEST(CupsPort, AJobBegunWhenTheSchedulerWentAwayIsCancelledWhenItAnswersAgain) {
+    CupsScheduler cups({{.name = "Raw"}});
+    const PrinterRouting routing = Routing("LPT1 = cups Raw\n");
+    const std::optional<int> code = ResultInChild(
+        [&] {
+            auto channel = OpenRoutedPrinter(routing, 1);
+            channel->Name({.fileName = "SMITH", .report = "all"});
+            channel->Write("The worksheet begins\r\n");
+            cups.Pause();
+            const std::optional<int> failure = RunTimeErrorCode([&] { channel->Close(); });
+            cups.Resume();
+            RoutedPrinterReady(routing, 1); // the next exchange with it
+            return failure.value_or(0);
+        },
+        20);
+    cups.Resume(); // also when the child did not get to it
+    EXPECT_EQ(code, errors::DeviceUnavailable);
+    EXPECT_EQ(cups.UnfinishedJobs("Raw"), std::vector<int>{}) << cups.Log();
+}
+
+// A queue with a driver gets the PDF of the run, the 80 x 66 page in the
+// middle of the queue's paper: read back, every page holds the printout's
+// text in its columns (the social security number whole up to column 78),
+// one page per form feed and none after the last.
+TEST(CupsPort, AQueueThatIsNotRawGetsThePdfOfTheRunLaidOutForItsPaper) {
+    CupsScheduler cups({{.name = "OfficeA4", .paper = "A4"},
+                        {.name = "OfficeLetter", .paper = "Letter"},
+                        {.name = "OfficeLegal", .paper = "Legal"}});
+    const std::string golden =
+        ReadBytes(LARKSPAN_SOURCE_DIR "/tests/reports/golden/worked_example/5_all.prn");
+    const auto formFeeds = std::count(golden.begin(), golden.end(), '\f');
+    struct Case {
+        const char* queue;
+        Paper paper;
+        const char* size; // as pdfinfo tells it
+    };
+    for (const Case& c : {Case{"OfficeA4", Paper::A4, "595.276 x 841.89 pts (A4)"},
+                          Case{"OfficeLetter", Paper::Letter, "612 x 792 pts (letter)"},
+                          Case{"OfficeLegal", Paper::Legal, "612 x 1008 pts"}}) {
+        auto channel =
+            OpenRoutedPrinter(Routing(("LPT1 = cups " + std::string(c.queue)).c_str()), 1);
+        channel->Name({.fileName = "SMITH", .report = "all"});
+        // In pieces, as a run hands its pages over.
+        for (std::size_t at = 0; at < golden.size(); at += 1000) {
+            channel->Write(std::string_view(golden).substr(at, 1000));
+        }
+        channel->Close();
+        const auto jobs = cups.WaitForJobs(c.queue, 1);
+        ASSERT_EQ(jobs.size(), 1U) << cups.Log();
+        EXPECT_EQ(jobs[0].title, "Larkspan 1990: SMITH all");
+        EXPECT_TRUE(
+            SamePages(PdfPageTexts(jobs[0].bytes, c.paper), SheetTexts(LayOutSheets(golden))))
+            << c.queue;
+        const std::string info = PdfInfo(jobs[0].bytes);
+        EXPECT_NE(info.find("Pages:           " + std::to_string(formFeeds) + "\n"),
+                  std::string::npos)
+            << c.queue << "\n"
+            << info;
+        EXPECT_NE(info.find(c.size), std::string::npos) << c.queue << "\n" << info;
+    }
+}
+
+// Esc during a wait for the scheduler: every wait asks `giveUp` as it goes
+// (about ten times a second) and ends as soon as it says so. A run given up
+// so tells it, sends nothing more and leaves its job to be cancelled.
+TEST(CupsPort, AWaitForTheSchedulerEndsWhenTheUserGivesUp) {
+    {
+        const SilentScheduler silent;
+        const std::optional<int> asked = ResultInChild([] {
+            int calls = 0;
+            const bool ready = RoutedPrinterReady(Routing("LPT1 = cups Raw"), 1, ".",
+                                                  [&calls] { return ++calls == 5; });
+            return ready ? 0 : calls;
+        });
+        EXPECT_EQ(asked, 5) << "asked until it said so, then no more";
+    }
+    CupsScheduler cups({{.name = "Raw"}});
+    const PrinterRouting routing = Routing("LPT1 = cups Raw\n");
+    const std::optional<int> givenUp = ResultInChild(
+        [&] {
+            int calls = 0;
+            bool paused = false;
+            auto channel =
+                OpenRoutedPrinter(routing, 1, ".", [&] { return paused && ++calls == 3; });
+            channel->Write("The worksheet begins\r\n");
+            cups.Pause();
+            paused = true;
+            channel->Write("and goes on\r\n\f\r\n");
+            channel->Close(); // waits for the scheduler's answer, and gives up
+            channel->Write("nothing more\r\n");
+            cups.Resume();
+            RoutedPrinterReady(routing, 1);
+            return channel->Delivered() == larkspan::platform::Delivery{.givenUp = true} ? 1 : 0;
+        },
+        20);
+    cups.Resume();
+    EXPECT_EQ(givenUp, 1);
+    EXPECT_EQ(cups.UnfinishedJobs("Raw"), std::vector<int>{}) << cups.Log();
+    EXPECT_TRUE(cups.WaitForJobs("Raw", 1, std::chrono::milliseconds(500)).empty())
+        << "the job given up printed nothing";
 }
 
 } // namespace

@@ -296,6 +296,22 @@ TEST_F(PrintReportsTest, AJobInAStoppedQueueIsSaidToWaitThere) {
         {{'d', kDialog}, {'h', kDialogHot}}));
 }
 
+// Esc that ended the run's last wait for the printer (after its last cancel
+// point) cancels it as an Esc there would: the message, the key taken.
+TEST_F(PrintReportsTest, ARunWhoseLastWaitWasGivenUpIsSaidToBeCancelled) {
+    console.SetPrinterDelivered(1, {.givenUp = true});
+    console.Press('1').Press(' ');
+    for (int point = 0; point < 3; ++point) {
+        console.Idle(); // the worksheet's three cancel points find no key
+    }
+    console.Press(kEsc); // the key that ended the wait, read by the message
+    EXPECT_FALSE(Run()); // back in the menu, the script at its end
+    const platform::ScreenPage& shown = waits.at(waits.size() - 2);
+    EXPECT_EQ(Text(shown, 13, 22, 18), "Printing Cancelled");
+    EXPECT_FALSE(Shows(shown, "Printed to:"));
+    EXPECT_EQ(Highlighted(waits.back()), 1) << "the Esc taken by the message, not by the menu";
+}
+
 TEST_F(PrintReportsTest, APortThatSaysNothingMoreShowsNoMessage) {
     console.Press('1').Press(' ');
     EXPECT_FALSE(Run());

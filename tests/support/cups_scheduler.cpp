@@ -49,6 +49,60 @@ void PointLibcupsAt(const std::string& server) {
     ::dlclose(library);
 }
 
+// A driver that takes PDF and hands it to the device as it is, its default
+// media the given paper.
+std::string PdfQueueDriver(const std::string& paper) {
+    return "*PPD-Adobe: \"4.3\"\n"
+           "*FormatVersion: \"4.3\"\n"
+           "*FileVersion: \"1.0\"\n"
+           "*LanguageVersion: English\n"
+           "*LanguageEncoding: ISOLatin1\n"
+           "*PCFileName: \"LARKPDF.PPD\"\n"
+           "*Manufacturer: \"Larkspan tests\"\n"
+           "*Product: \"(PDF capture)\"\n"
+           "*ModelName: \"Larkspan PDF capture\"\n"
+           "*ShortNickName: \"Larkspan PDF capture\"\n"
+           "*NickName: \"Larkspan PDF capture, PDF as it is\"\n"
+           "*PSVersion: \"(3010.000) 0\"\n"
+           "*LanguageLevel: \"3\"\n"
+           "*ColorDevice: False\n"
+           "*DefaultColorSpace: Gray\n"
+           "*FileSystem: False\n"
+           "*Throughput: \"1\"\n"
+           "*TTRasterizer: Type42\n"
+           "*cupsFilter2: \"application/pdf application/vnd.cups-pdf 0 -\"\n"
+           "*OpenUI *PageSize/Media Size: PickOne\n"
+           "*OrderDependency: 10 AnySetup *PageSize\n"
+           "*DefaultPageSize: " +
+           paper +
+           "\n"
+           "*PageSize Letter/US Letter: \"<</PageSize[612 792]>>setpagedevice\"\n"
+           "*PageSize Legal/US Legal: \"<</PageSize[612 1008]>>setpagedevice\"\n"
+           "*PageSize A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n"
+           "*CloseUI: *PageSize\n"
+           "*OpenUI *PageRegion: PickOne\n"
+           "*OrderDependency: 10 AnySetup *PageRegion\n"
+           "*DefaultPageRegion: " +
+           paper +
+           "\n"
+           "*PageRegion Letter/US Letter: \"<</PageSize[612 792]>>setpagedevice\"\n"
+           "*PageRegion Legal/US Legal: \"<</PageSize[612 1008]>>setpagedevice\"\n"
+           "*PageRegion A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n"
+           "*CloseUI: *PageRegion\n"
+           "*DefaultImageableArea: " +
+           paper +
+           "\n"
+           "*ImageableArea Letter/US Letter: \"0 0 612 792\"\n"
+           "*ImageableArea Legal/US Legal: \"0 0 612 1008\"\n"
+           "*ImageableArea A4/A4: \"0 0 595 842\"\n"
+           "*DefaultPaperDimension: " +
+           paper +
+           "\n"
+           "*PaperDimension Letter/US Letter: \"612 792\"\n"
+           "*PaperDimension Legal/US Legal: \"612 1008\"\n"
+           "*PaperDimension A4/A4: \"595 842\"\n";
+}
+
 bool Answers(const std::string& socketPath) {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) {
@@ -84,7 +138,7 @@ std::string CupsScheduler::Socket() const {
 
 void CupsScheduler::WriteConfiguration(const std::vector<Queue>& queues) const {
     const fs::path root = dir_.Path();
-    for (const char* sub : {"conf", "spool", "tmp", "cache", "state", "log", "bin/backend"}) {
+    for (const char* sub : {"conf/ppd", "spool", "tmp", "cache", "state", "log", "bin/backend"}) {
         fs::create_directories(root / sub);
     }
     // The scheduler's own helpers, and the capture backend beside them. A
@@ -139,6 +193,9 @@ void CupsScheduler::WriteConfiguration(const std::vector<Queue>& queues) const {
     for (const Queue& queue : queues) {
         const fs::path out = root / "out" / queue.name;
         fs::create_directories(out);
+        if (!queue.paper.empty()) {
+            WriteBytes(dir_.File("conf/ppd/" + queue.name + ".ppd"), PdfQueueDriver(queue.paper));
+        }
         printers += std::string(queue.isDefault ? "<DefaultPrinter " : "<Printer ") + queue.name +
                     ">\n"
                     "DeviceURI capture:" +
@@ -308,6 +365,52 @@ std::string CupsScheduler::Log() const {
 
 void UseNoScheduler(const TempDir& dir) {
     PointLibcupsAt(dir.File("no-cupsd.sock"));
+}
+
+SilentScheduler::SilentScheduler() {
+    listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    Socket().copy(address.sun_path, sizeof address.sun_path - 1);
+    if (listener_ < 0 ||
+        ::bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listener_, SOMAXCONN) != 0) {
+        throw std::runtime_error("cannot make the silent scheduler's socket");
+    }
+    const pid_t parent = ::getpid();
+    holder_ = ::fork();
+    if (holder_ < 0) {
+        throw std::runtime_error("cannot start the silent scheduler");
+    }
+    if (holder_ == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent) {
+            ::_exit(0);
+        }
+        // Accepted and held: what the connections send is never read.
+        std::vector<int> held;
+        for (;;) {
+            const int connection = ::accept(listener_, nullptr, nullptr);
+            if (connection >= 0) {
+                held.push_back(connection);
+            }
+        }
+    }
+    PointLibcupsAt(Socket());
+}
+
+SilentScheduler::~SilentScheduler() {
+    if (holder_ > 0) {
+        ::kill(holder_, SIGKILL);
+        ::waitpid(holder_, nullptr, 0);
+    }
+    if (listener_ >= 0) {
+        ::close(listener_);
+    }
+}
+
+std::string SilentScheduler::Socket() const {
+    return dir_.File("silent.sock");
 }
 
 } // namespace larkspan::testing

@@ -11,8 +11,10 @@ namespace larkspan::testing {
 
 // A CUPS scheduler of the test's own: Debian's cupsd with a private
 // configuration in a temporary directory, listening only on a domain socket
-// there, with raw queues whose device is a folder of that directory (a small
+// there, with queues whose device is a folder of that directory (a small
 // backend writes each job's bytes, unchanged, into a file of its own there).
+// A queue is raw, or, given a paper, a queue with a driver of its own that
+// takes PDF and hands it on as it is, with that paper as its default media.
 // The constructor points this process's libcups at it (CUPS_SERVER); the
 // scheduler is stopped when the object goes, and with the test process if
 // that dies first.
@@ -23,10 +25,13 @@ namespace larkspan::testing {
 class CupsScheduler {
 public:
     struct Queue {
-        std::string name;
+        std::string name{};
         bool stopped = false;
         bool isDefault = false;
         bool refusing = false; // does not accept jobs
+        // Empty: a raw queue. "A4", "Letter", "Legal": a PDF queue of that
+        // default paper.
+        std::string paper{};
     };
     struct Job {
         std::string title; // the job's name as the print system has it
@@ -70,5 +75,23 @@ private:
 
 // Points this process's libcups at a scheduler that does not exist.
 void UseNoScheduler(const TempDir& dir);
+
+// A scheduler that takes every connection and never answers: a domain
+// socket whose connections are accepted and held, never read. libcups of
+// this process is pointed at it while it lives.
+class SilentScheduler {
+public:
+    SilentScheduler();
+    SilentScheduler(const SilentScheduler&) = delete;
+    SilentScheduler& operator=(const SilentScheduler&) = delete;
+    ~SilentScheduler();
+
+    [[nodiscard]] std::string Socket() const;
+
+private:
+    TempDir dir_;
+    int listener_ = -1;
+    pid_t holder_ = -1; // the process that accepts and holds the connections
+};
 
 } // namespace larkspan::testing
