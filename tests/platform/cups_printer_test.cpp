@@ -9,6 +9,7 @@
 #include "tests/support/pdf_text.h"
 #include "tests/support/runtime_error_code.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -183,6 +184,23 @@ TEST(CupsPort, AJobBegunWhenTheSchedulerWentAwayIsCancelledWhenItAnswersAgain) {
         20);
     cups.Resume(); // also when the child did not get to it
     EXPECT_EQ(code, errors::DeviceUnavailable);
+    EXPECT_EQ(cups.UnfinishedJobs("Raw"), std::vector<int>{}) << cups.Log();
+
+    // A program that ends before it asks the scheduler again cancels the job
+    // as it ends.
+    const std::optional<int> ended = ResultInChild(
+        [&] {
+            auto channel = OpenRoutedPrinter(routing, 1);
+            channel->Write("The worksheet begins\r\n");
+            cups.Pause();
+            const std::optional<int> failure = RunTimeErrorCode([&] { channel->Close(); });
+            cups.Resume();
+            std::exit(failure.value_or(0)); // the end of the program, as the user leaves
+            return 0;
+        },
+        20);
+    cups.Resume();
+    EXPECT_EQ(ended, errors::DeviceUnavailable);
     EXPECT_EQ(cups.UnfinishedJobs("Raw"), std::vector<int>{}) << cups.Log();
 }
 
