@@ -12,6 +12,7 @@
 //
 // Prints a table; the exit status is 1 when a figure misses its limit.
 
+#include "platform/terminal/colour_fallback.h"
 #include "tests/e2e/terminal_harness.h"
 
 #include <algorithm>
@@ -261,9 +262,13 @@ std::vector<CellState> Cells(const Terminal& t) {
 double LeastBytes(const std::vector<CellState>& before, const std::vector<CellState>& after,
                   int columns, int& changed) {
     auto digits = [](int n) { return static_cast<double>(std::to_string(n).size()); };
-    auto colourBytes = [](const CellState& c) {
-        // ESC [ 3x ; 4x m, or 9x / 10x for the bright colours.
-        return 2.0 + 2 + 1 + (c.background >= 8 ? 3 : 2) + 1;
+    // ESC [ 38;5;f ; 48;5;b m: the CGA's colours from the 256-colour
+    // palette, as the measured terminal (xterm-256color) takes them.
+    auto index = [&digits](int bios) {
+        return bios < 0 ? 2.0 : digits(larkspan::platform::Cga256Index(bios));
+    };
+    auto colourBytes = [&index](const CellState& c) {
+        return 2.0 + 5 + index(c.foreground) + 1 + 5 + index(c.background) + 1;
     };
     double bytes = 0;
     changed = 0;
@@ -418,7 +423,7 @@ int main(int argc, char** argv) {
     const Subject subject = ProgramUnderTest();
     const IdleFigures idle = MeasureIdle(subject, idleSeconds);
     const ByteFigures bytes = MeasureBytes("xterm-256color");
-    const ByteFigures bytes8 = MeasureBytes("xterm");
+    const ByteFigures bytes8 = MeasureBytes("linux");
     const MenuFigures menu = MeasureMenu(idleSeconds);
     const FormFigures form = MeasureForm(idleSeconds);
 
@@ -462,7 +467,7 @@ int main(int argc, char** argv) {
     Row("bytes sent for a one-cell change (worst of 10)", Fixed(bytes.oneCell, 0), "-", "< 40");
     Row("bytes to draw the whole probe page anew", std::to_string(bytes.firstFrame), "-", "");
     Row("bytes when every cell of it changes colour", Fixed(bytes.fullRepaint, 0), "-", "");
-    Row("  same three with TERM=xterm (8 colours)",
+    Row("  same three with TERM=linux (8 colours)",
         Fixed(bytes8.oneCell, 0) + " / " + std::to_string(bytes8.firstFrame) + " / " +
             Fixed(bytes8.fullRepaint, 0),
         "-", "");

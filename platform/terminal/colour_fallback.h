@@ -39,6 +39,33 @@ constexpr int BiosFromAnsi(int ansi) {
     return AnsiFromBios(ansi);
 }
 
+// A colour by its red, green and blue.
+struct Rgb {
+    int red = 0;
+    int green = 0;
+    int blue = 0;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+// The CGA's own colour of a PC colour 0-15: each of red, green and blue is
+// 0, AAh, or with the intensity bit 55h more, and brown is dark yellow
+// with its green halved (#AA5500).
+constexpr Rgb CgaColour(int bios) {
+    const int low = (bios & 8) != 0 ? 0x55 : 0x00;
+    const int high = (bios & 8) != 0 ? 0xFF : 0xAA;
+    Rgb rgb{(bios & 4) != 0 ? high : low, (bios & 2) != 0 ? high : low,
+            (bios & 1) != 0 ? high : low};
+    if (bios == 6) {
+        rgb.green = 0x55;
+    }
+    return rgb;
+}
+
+// The colour of the 256-colour palette's fixed part (16-231, the 6 x 6 x 6
+// cube; 232-255, the greys), as xterm defines it, nearest to the CGA's own
+// colour of a PC colour: the 16 below it are the terminal's theme.
+int Cga256Index(int bios);
+
 // The look of a cell with `attribute` (bits 0-3 foreground, 4-6 background,
 // bit 7 blink while `blinking`, else bright background) at `depth`:
 //   Sixteen: the colours themselves.

@@ -16,7 +16,10 @@ constexpr int kPageClearTries = 8;
 
 ColourDepth DepthOf(Palette palette) {
     switch (palette) {
+    case Palette::Rgb:
+    case Palette::Cga256:
     case Palette::Ansi16:
+    case Palette::AnsiBright:
         return ColourDepth::Sixteen;
     case Palette::Ansi8:
         return ColourDepth::Eight;
@@ -491,10 +494,15 @@ std::string WritePicture(const ScreenPage& page, const TerminalCapabilities& cap
     Frame frame(view, targets, caps, out);
     frame.ClearAll();
     frame.DrawChanges();
-    view.pen.Reset(out, caps);
     if (cursor == PictureCursor::AtPageCursor) {
+        const auto colours =
+            static_cast<std::uint8_t>(((page.background & 0x0F) << 4) | (page.foreground & 0x0F));
+        view.pen.SetLook(out, LookFor(colours, page.blinking, DepthOf(caps.palette)), false, caps);
         out += Expand(caps.cup, page.cursorRow - 1, page.cursorColumn - 1);
-    } else if (const int last = LastRowShowingSomething(page); last < rows) {
+        return out;
+    }
+    view.pen.Reset(out, caps);
+    if (const int last = LastRowShowingSomething(page); last < rows) {
         out += Expand(caps.cup, last, 0);
     } else {
         out += Expand(caps.cup, rows - 1, 0) + "\r\n"; // the page scrolls up a row

@@ -71,13 +71,17 @@ std::string WriteFrame(TerminalView& view, const ScreenPage& page,
 
 // Where the cursor goes after a picture.
 enum class PictureCursor {
-    AtPageCursor, // where the page has it (the shell goes on there)
-    BelowText,    // the start of the row below the last row that shows anything
+    // Where the page has it, in the page's console colours: the shell goes
+    // on there in them, as it did on the PC.
+    AtPageCursor,
+    // The start of the row below the last row that shows anything, in plain
+    // attributes: the program has ended.
+    BelowText,
 };
 
 // The page as a picture on the terminal's normal screen, for another
 // program to go on below: the terminal cleared, the whole page at its
-// top-left, plain attributes afterwards, the cursor placed.
+// top-left, the cursor placed.
 std::string WritePicture(const ScreenPage& page, const TerminalCapabilities& caps, int rows,
                          int columns, PictureCursor cursor);
 

@@ -1,5 +1,6 @@
 #include "platform/terminal/terminal_capabilities.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -41,16 +42,27 @@ bool Flag(const char* name) {
 } // namespace
 
 Palette PaletteFor(const ColourFacts& facts) {
-    if (facts.noColour) {
+    if (facts.noColour || facts.colours < 8) {
         return Palette::None;
+    }
+    if (facts.colorTerm == "truecolor" || facts.colorTerm == "24bit" || facts.rgb) {
+        return Palette::Rgb;
+    }
+    if (facts.colours >= 256) {
+        return Palette::Cga256;
     }
     if (facts.colours >= 16) {
         return Palette::Ansi16;
     }
-    if (facts.colours >= 8) {
-        return Palette::Ansi8;
-    }
-    return Palette::None;
+    return XtermLike(facts.term) ? Palette::AnsiBright : Palette::Ansi8;
+}
+
+bool XtermLike(std::string_view term) {
+    static constexpr std::array<std::string_view, 14> kFamilies = {
+        "xterm", "rxvt",   "urxvt",     "vte",   "gnome", "konsole", "putty",
+        "tmux",  "screen", "alacritty", "kitty", "foot",  "mintty",  "wezterm"};
+    const std::string_view family = term.substr(0, term.find('-'));
+    return std::find(kFamilies.begin(), kFamilies.end(), family) != kFamilies.end();
 }
 
 bool NoColourAsked() {
@@ -66,7 +78,8 @@ std::string Expand(const std::string& capability, int first, int second) {
     return text == nullptr ? std::string() : std::string(text);
 }
 
-TerminalCapabilities ReadCapabilities(const std::string& term, int fd, bool utf8, bool noColour) {
+TerminalCapabilities ReadCapabilities(const TerminalEnvironment& environment, int fd) {
+    const std::string& term = environment.term;
     int failure = 0;
     if (term.empty() || setupterm(term.c_str(), fd, &failure) != 0) { // ERR
         throw std::runtime_error("unknown terminal type \"" + term + "\"");
@@ -123,9 +136,16 @@ TerminalCapabilities ReadCapabilities(const std::string& term, int fd, bool utf8
     caps.lastCellScrolls = Flag("am") && !Flag("xenl");
     caps.clearsInColour = Flag("bce");
     const bool colours = !caps.setaf.empty() && !caps.setab.empty();
-    caps.palette =
-        PaletteFor(ColourFacts{.colours = colours ? tigetnum("colors") : 0, .noColour = noColour});
-    caps.utf8 = utf8;
+    if (XtermLike(term)) {
+        caps.enterKeyModes = "\x1b[?1036s\x1b[?1036h";
+        caps.leaveKeyModes = "\x1b[?1036r";
+    }
+    caps.palette = PaletteFor(ColourFacts{.term = term,
+                                          .colorTerm = environment.colorTerm,
+                                          .colours = colours ? tigetnum("colors") : 0,
+                                          .rgb = Flag("RGB"),
+                                          .noColour = environment.noColour});
+    caps.utf8 = environment.utf8;
     del_curterm(cur_term);
     if (caps.cup.empty()) {
         throw std::runtime_error("the terminal type \"" + term + "\" cannot place the cursor");

@@ -6,23 +6,41 @@
 
 namespace larkspan::platform {
 
-// How a terminal is told one of the PC's sixteen colours.
+// How a terminal is told one of the PC's sixteen colours. Where it can, the
+// CGA's own colours (light grey #AAAAAA, brown #AA5500), not the 16 of the
+// terminal's theme, in which white on light grey or brown may not show.
 enum class Palette {
-    Ansi16, // the terminal's 16 colours, through terminfo's setaf and setab
-    Ansi8,  // 8 colours: bold stands in for the bright ones
-    None,   // no colour at all: the monochrome rendering
+    Rgb,        // direct colour: the CGA's values as RGB
+    Cga256,     // 256 colours: the CGA's values from the palette's fixed part
+    Ansi16,     // the terminal's 16 colours, through terminfo's setaf and setab
+    AnsiBright, // a terminal of xterm's kind whose terminfo says 8: the bright
+                // eight through SGR 90-97 and 100-107
+    Ansi8,      // 8 colours: bold stands in for the bright ones
+    None,       // no colour at all: the monochrome rendering
 };
 
-// What the terminal's description and the user say about its colours.
+// What the terminal's description, the environment and the user say about
+// its colours.
 struct ColourFacts {
-    int colours = 0;       // terminfo's colors
-    bool noColour = false; // NO_COLOR set and not empty
+    std::string_view term;      // TERM
+    std::string_view colorTerm; // COLORTERM
+    int colours = 0;            // terminfo's colors
+    bool rgb = false;           // terminfo's RGB flag (the *-direct entries)
+    bool noColour = false;      // NO_COLOR set and not empty
 };
 
-// The palette a terminal gets: by terminfo's count of colours, none where
-// it has fewer than 8 or the user asks for no colour (NO_COLOR): then the
-// screens are shown as on a terminal without colours.
+// The palette a terminal gets: none where it has fewer than 8 colours or
+// the user asks for no colour (NO_COLOR): the screens are then shown as on a
+// terminal without colours. Direct colour where COLORTERM says truecolor or
+// 24bit, or terminfo has RGB; else by terminfo's count of colours, with the
+// bright SGR codes for a terminal of xterm's kind that admits only 8 (TERM
+// "xterm" itself); the Linux console keeps 8.
 Palette PaletteFor(const ColourFacts& facts);
+
+// True where TERM names xterm or a terminal that follows it (rxvt, VTE,
+// konsole, PuTTY, tmux, screen, ...): it shows 16 colours through SGR 90-107
+// whatever its terminfo says, and takes xterm's private modes.
+bool XtermLike(std::string_view term);
 
 // NO_COLOR is set and not empty (no-color.org).
 bool NoColourAsked();
@@ -48,6 +66,11 @@ struct TerminalCapabilities {
     // The cursor's shape by DECSCUSR (Ss, Se, or xterm's own where TERM
     // names it), with one number: 1 blinking block, 3 blinking underline.
     std::string cursorShape, cursorShapeReset;
+    // While the program runs, Alt sends Esc before its key (xterm's
+    // metaSendsEscape, mode 1036), so that Alt+N is Esc N and not a
+    // character with its eighth bit set: the mode is saved and set as the
+    // terminal is taken, restored on every way out.
+    std::string enterKeyModes, leaveKeyModes;
     // Writing the last column does not leave the cursor waiting there (am
     // without xenl): the terminal's last cell would scroll it.
     bool lastCellScrolls = false;
@@ -62,10 +85,17 @@ struct TerminalCapabilities {
 // "%p1%d" and the rest); empty when `capability` is.
 std::string Expand(const std::string& capability, int first, int second = 0);
 
-// The description of the terminal `term` names (TERM), on `fd`, from
+// What the environment says of the terminal.
+struct TerminalEnvironment {
+    std::string term;      // TERM
+    std::string colorTerm; // COLORTERM
+    bool utf8 = true;      // the locale speaks UTF-8
+    bool noColour = false; // NO_COLOR set and not empty
+};
+
+// The description of the terminal `environment.term` names, on `fd`, from
 // terminfo. Throws std::runtime_error when terminfo does not know it or the
 // terminal cannot place its cursor.
-TerminalCapabilities ReadCapabilities(const std::string& term, int fd, bool utf8,
-                                      bool noColour = false);
+TerminalCapabilities ReadCapabilities(const TerminalEnvironment& environment, int fd);
 
 } // namespace larkspan::platform

@@ -190,7 +190,12 @@ void TerminalConsole::Terminal::Open() {
                                  std::strerror(errno));
     }
     const char* term = std::getenv("TERM");
-    caps = ReadCapabilities(term != nullptr ? term : "", outFd, utf8, NoColourAsked());
+    const char* colorTerm = std::getenv("COLORTERM");
+    caps = ReadCapabilities(TerminalEnvironment{.term = term != nullptr ? term : "",
+                                                .colorTerm = colorTerm != nullptr ? colorTerm : "",
+                                                .utf8 = utf8,
+                                                .noColour = NoColourAsked()},
+                            outFd);
     input.emplace(utf8 ? InputEncoding::Utf8 : InputEncoding::Latin1, EscapeDelayFromEnvironment());
 
     sig::Install(outFd, savedModes);
@@ -198,7 +203,7 @@ void TerminalConsole::Terminal::Open() {
     // For the crash path: end any sequence half written, plain attributes,
     // cursor shown and as it was, the normal screen back.
     sig::SetRestoreSequence(std::string(1, '\x18') + caps.sgr0 + caps.cnorm +
-                            caps.cursorShapeReset + caps.rmcup);
+                            caps.cursorShapeReset + caps.leaveKeyModes + caps.rmcup);
     TakeTerminal();
     open = true;
     TakeSize();
@@ -215,7 +220,7 @@ void TerminalConsole::Terminal::Close() {
 void TerminalConsole::Terminal::TakeTerminal() {
     const termios raw = RawModes(savedModes);
     tcsetattr(inFd, TCSADRAIN, &raw);
-    WriteAll(outFd, caps.smcup);
+    WriteAll(outFd, caps.smcup + caps.enterKeyModes);
     sig::SetTerminalTaken(true);
 }
 
@@ -229,6 +234,7 @@ void TerminalConsole::Terminal::GiveBackTerminal() {
         view.shapeChanged = false;
     }
     out += caps.cnorm;
+    out += caps.leaveKeyModes;
     if (caps.rmcup.empty()) {
         // No screen of its own: the next program goes on below the page.
         out += Expand(caps.cup, std::max(view.rows, 1) - 1, 0);

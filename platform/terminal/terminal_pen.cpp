@@ -47,7 +47,28 @@ std::string ColourSequence(int ansiColour, bool background, const TerminalCapabi
     if (ansiColour < 0) {
         return caps.op;
     }
-    return Expand(background ? caps.setab : caps.setaf, ansiColour);
+    const std::string& set = background ? caps.setab : caps.setaf;
+    switch (caps.palette) {
+    case Palette::Rgb: {
+        const Rgb rgb = CgaColour(BiosFromAnsi(ansiColour));
+        return std::string(background ? "\x1b[48;2;" : "\x1b[38;2;") + std::to_string(rgb.red) +
+               ";" + std::to_string(rgb.green) + ";" + std::to_string(rgb.blue) + "m";
+    }
+    case Palette::Cga256:
+        return Expand(set, Cga256Index(BiosFromAnsi(ansiColour)));
+    case Palette::AnsiBright:
+        if (ansiColour >= 8) {
+            // 90-97 and 100-107: aixterm's bright colours, which xterm and
+            // its followers take whatever terminfo says.
+            return "\x1b[" + std::to_string((background ? 100 : 90) + ansiColour - 8) + "m";
+        }
+        return Expand(set, ansiColour);
+    case Palette::Ansi16:
+    case Palette::Ansi8:
+    case Palette::None:
+        break;
+    }
+    return Expand(set, ansiColour);
 }
 
 void Pen::SetLook(std::string& out, const CellLook& wanted, bool wantLineDrawing,

@@ -55,20 +55,35 @@ TEST(Larkspan, KeysLeadThroughTheIntroductionToTheMainMenu) {
     EXPECT_TRUE(testing::ExpectSamePage(t.Page(), AsShown(pages[2])));
 }
 
-TEST(Larkspan, MainMenuOnAnEightColourTerminalWithoutUtf8) {
-    Options options = Larkspan();
-    options.term = "xterm";
-    options.locale = "C";
-    Terminal t(options);
-    ToMainMenu(t);
-    // The double frame falls back to the terminal's line-drawing set.
-    EXPECT_EQ(t.Cell(3, 9).glyph, "┌") << t.Screen();
-    EXPECT_EQ(t.Cell(4, 9).glyph, "│");
-    EXPECT_EQ(t.Text(3, 10, 8), "[ Main ]");
-    EXPECT_EQ(t.Text(5, 13, 22), " 1 - Print Input Form ");
-    // Dark grey, a bright background, becomes its dark colour: black.
-    EXPECT_EQ(t.Cell(15, 50).background.Bios(), 0);
-    EXPECT_EQ(t.Cell(5, 13).background.Bios(), 7);
+TEST(Larkspan, MainMenuOnXtermWithoutUtf8AndOnAnEightColourTerminal) {
+    struct Case {
+        const char* term;
+        const char* locale;
+        const char* corner; // the frame's top-left corner
+        const char* side;
+        int panel; // the dark grey panel's colour
+    };
+    const Case cases[] = {
+        // Without UTF-8 the double frame falls back to the line-drawing set;
+        // xterm shows the bright colours although its terminfo says 8.
+        {"xterm", "C", "┌", "│", 8},
+        // On the Linux console dark grey, a bright background, becomes its
+        // dark colour: black.
+        {"linux", "C.UTF-8", "╔", "║", 0},
+    };
+    for (const Case& c : cases) {
+        Options options = Larkspan();
+        options.term = c.term;
+        options.locale = c.locale;
+        Terminal t(options);
+        ToMainMenu(t);
+        EXPECT_EQ(t.Cell(3, 9).glyph, c.corner) << c.term << "\n" << t.Screen();
+        EXPECT_EQ(t.Cell(4, 9).glyph, c.side);
+        EXPECT_EQ(t.Text(3, 10, 8), "[ Main ]");
+        EXPECT_EQ(t.Text(5, 13, 22), " 1 - Print Input Form ");
+        EXPECT_EQ(t.Cell(15, 50).background.Bios(), c.panel) << c.term;
+        EXPECT_EQ(t.Cell(5, 13).background.Bios(), 7);
+    }
 }
 
 TEST(Larkspan, MissingSettingsFileStopsBeforeTheScreenIsTouched) {

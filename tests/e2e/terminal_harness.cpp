@@ -68,10 +68,19 @@ std::vector<std::string> Environment(const Options& options,
 } // namespace
 
 std::optional<int> Colour::Bios() const {
-    if (kind != Kind::Indexed || index < 0 || index > 15) {
-        return std::nullopt;
+    if (kind == Kind::Indexed && index >= 0 && index < 16) {
+        return platform::BiosFromAnsi(index);
     }
-    return platform::BiosFromAnsi(index);
+    for (int bios = 0; bios < 16; ++bios) {
+        const bool cga =
+            kind == Kind::Indexed
+                ? index == platform::Cga256Index(bios)
+                : kind == Kind::Rgb && platform::CgaColour(bios) == platform::Rgb{red, green, blue};
+        if (cga) {
+            return bios;
+        }
+    }
+    return std::nullopt;
 }
 
 std::string KeyBytes(Key key) {

@@ -35,10 +35,14 @@
 //
 // Colours: Colour::Bios() gives the PC colour (0-15) a cell shows in, so a
 // test can say "yellow on blue" as the program does; `index` and the RGB
-// values are there for anything else. With TERM=xterm a bright colour shows
-// as bold over its dark colour (CellView::bold).
+// values are there for anything else. With TERM=xterm-256color the colours
+// are the CGA's, from the 256-colour palette; with COLORTERM=truecolor as
+// RGB; with TERM=xterm the bright ones by SGR 90-97; with TERM=linux (8
+// colours) a bright colour shows as bold over its dark colour
+// (CellView::bold).
 //
-// Fallback cases set .term = "xterm" (8 colours, 64 pairs) or .locale = "C".
+// Fallback cases set .term = "linux" (8 colours), "vt100" (none) or
+// .locale = "C".
 
 #include "platform/console/screen_page.h"
 
@@ -73,8 +77,9 @@ struct Colour {
     std::uint8_t green = 0;
     std::uint8_t blue = 0;
 
-    // The PC colour (0 black ... 15 white) that shows as this palette colour,
-    // for the 16 basic colours; empty otherwise.
+    // The PC colour (0 black ... 15 white) this colour stands for: one of
+    // the terminal's 16, or the CGA's own colour as a 256-colour index or
+    // as RGB; empty otherwise.
     [[nodiscard]] std::optional<int> Bios() const;
 };
 

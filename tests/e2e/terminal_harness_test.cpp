@@ -54,22 +54,44 @@ std::string FileText(const std::filesystem::path& path) {
     return s.str();
 }
 
-TEST(TerminalColours, SixteenBackgroundsAndForegroundsShowAsTheirTerminalColours) {
-    Started s;
-    ASSERT_TRUE(s.ready) << s.t.Screen();
-    for (int colour = 0; colour < 16; ++colour) {
-        const CellView panel = s.t.Cell(1, 11 + colour);
-        const CellView text = s.t.Cell(2, 11 + colour);
-        EXPECT_EQ(panel.background.kind, Colour::Kind::Indexed);
-        EXPECT_EQ(panel.background.Bios(), colour) << "background " << colour;
-        EXPECT_EQ(text.foreground.Bios(), colour) << "foreground " << colour;
-        EXPECT_EQ(text.background.Bios(), 0);
-        EXPECT_FALSE(panel.blink);
-        EXPECT_FALSE(text.bold) << "no bold where the terminal has bright colours";
+// Sixteen foregrounds and backgrounds: the CGA's own colours where the
+// terminal has 256 colours or direct colour, the terminal's 16 (bright ones
+// by SGR 90-107) on xterm, which says 8.
+TEST(TerminalColours, SixteenBackgroundsAndForegroundsShowAsThePcShowedThem) {
+    struct Case {
+        const char* term;
+        const char* colorTerm;
+        Colour::Kind kind;
+    };
+    for (const Case& c : {Case{"xterm-256color", "", Colour::Kind::Indexed},
+                          Case{"xterm-256color", "truecolor", Colour::Kind::Rgb},
+                          Case{"xterm", "", Colour::Kind::Indexed}}) {
+        Options options = Probe();
+        options.term = c.term;
+        options.environment["COLORTERM"] = c.colorTerm;
+        Started s(options);
+        ASSERT_TRUE(s.ready) << s.t.Screen();
+        for (int colour = 0; colour < 16; ++colour) {
+            const CellView panel = s.t.Cell(1, 11 + colour);
+            const CellView text = s.t.Cell(2, 11 + colour);
+            EXPECT_EQ(panel.background.kind, c.kind) << c.term << " " << c.colorTerm;
+            EXPECT_EQ(panel.background.Bios(), colour) << c.term << " background " << colour;
+            EXPECT_EQ(text.foreground.Bios(), colour) << c.term << " foreground " << colour;
+            EXPECT_EQ(text.background.Bios(), 0);
+            EXPECT_FALSE(panel.blink);
+            EXPECT_FALSE(text.bold) << "no bold where the terminal has bright colours";
+        }
+        const CellView brown = s.t.Cell(1, 11 + 6);
+        if (c.kind == Colour::Kind::Rgb) {
+            EXPECT_EQ(brown.background.green, 0x55) << "the CGA's brown, #AA5500";
+        } else if (std::string(c.term) == "xterm") {
+            // The terminal's own: PC red (4) is its colour 1, PC blue (1) its 4.
+            EXPECT_EQ(s.t.Cell(1, 11 + 4).background.index, 1);
+            EXPECT_EQ(s.t.Cell(1, 11 + 1).background.index, 4);
+        } else {
+            EXPECT_EQ(brown.background.index, 130) << "#AF5F00, nearest to #AA5500";
+        }
     }
-    // PC red (4) is the terminal's colour 1, PC blue (1) its colour 4.
-    EXPECT_EQ(s.t.Cell(1, 11 + 4).background.index, 1);
-    EXPECT_EQ(s.t.Cell(1, 11 + 1).background.index, 4);
 }
 
 TEST(TerminalColours, BitSevenIsABrightBackgroundOrBlinkAsThePageSays) {
@@ -177,6 +199,69 @@ TEST(TerminalKeys, AnEscTypedWhileTheProgramIsBusyIsTheNextPoll) {
     std::this_thread::sleep_for(50ms);
     s.t.Press(Key::Up);
     EXPECT_TRUE(s.t.WaitForAt(10, 1, "POLL 0.72")) << s.t.Row(10);
+}
+
+// xterm's mode 1036 (Alt sends Esc before its key), as the program last
+// left it: 'h' set, 'r' put back as it was, 0 never touched.
+char AltMode(const std::string& output, std::size_t from = 0) {
+    const std::size_t set = output.rfind("\x1b[?1036h");
+    const std::size_t back = output.rfind("\x1b[?1036r");
+    if (set == std::string::npos && back == std::string::npos) {
+        return 0;
+    }
+    if (set != std::string::npos && set >= from && (back == std::string::npos || set > back)) {
+        return 'h';
+    }
+    return back != std::string::npos && back >= from ? 'r' : 0;
+}
+
+// While the program runs an xterm sends Esc and the key for Alt+key (by
+// default it sets the key's eighth bit, and Alt+N would do nothing); the
+// setting is saved first and put back on every way out.
+TEST(TerminalKeys, AltSendsEscWhileTheProgramRunsAndIsPutBackOnEveryWayOut) {
+    {
+        Started s;
+        ASSERT_TRUE(s.ready);
+        EXPECT_NE(s.t.Output().find("\x1b[?1036s\x1b[?1036h"), std::string::npos);
+        EXPECT_EQ(AltMode(s.t.Output()), 'h');
+        // Handed to the shell and taken back; stopped from outside and taken back.
+        s.t.Type("S");
+        ASSERT_TRUE(s.t.WaitForAt(2, 1, "Operating System Shell."));
+        EXPECT_EQ(AltMode(s.t.Output()), 'r') << "the shell gets the terminal as it was";
+        s.t.Send("exit\r");
+        ASSERT_TRUE(s.t.WaitForAt(10, 1, "SHELL BACK")) << s.t.Screen();
+        EXPECT_EQ(AltMode(s.t.Output()), 'h');
+        const std::size_t before = s.t.Output().size();
+        s.t.Signal(SIGTSTP);
+        ASSERT_TRUE(s.t.WaitUntil([&] { return AltMode(s.t.Output(), before) == 'h'; }));
+        EXPECT_NE(s.t.Output().find("\x1b[?1036r", before), std::string::npos);
+    }
+    struct WayOut {
+        const char* name;
+        const char* keys;
+        int signal;
+    };
+    for (const WayOut& way :
+         {WayOut{"close", "Q", 0}, WayOut{"keeping the picture", "K", 0}, WayOut{"a crash", "A", 0},
+          WayOut{"SIGTERM", "", SIGTERM}, WayOut{"SIGHUP", "", SIGHUP}}) {
+        Started s;
+        ASSERT_TRUE(s.ready) << way.name;
+        if (way.signal != 0) {
+            s.t.Signal(way.signal);
+        } else {
+            s.t.Type(way.keys);
+        }
+        ASSERT_TRUE(s.t.WaitExit().has_value()) << way.name;
+        EXPECT_EQ(AltMode(s.t.Output()), 'r') << way.name;
+    }
+    // Terminals that are not xterm's kind are not asked.
+    Options linux = Probe();
+    linux.term = "linux";
+    Started s(linux);
+    ASSERT_TRUE(s.ready);
+    s.t.Type("Q");
+    ASSERT_TRUE(s.t.WaitExit().has_value());
+    EXPECT_EQ(AltMode(s.t.Output()), 0);
 }
 
 TEST(TerminalWaits, ATimedWaitEndsAtItsLimitOrWithAKey) {
@@ -423,6 +508,10 @@ TEST(TerminalShell, RunsTheShellInTheNormalModeBelowTheProgramsText) {
         << s.t.Screen();
     EXPECT_FALSE(s.t.AlternateScreen());
     EXPECT_EQ(s.t.Cell(2, 1).foreground.Bios(), 14);
+    // The whole page is handed over cleared, not its first rows only.
+    for (int row : {1, 3, 12, 25}) {
+        EXPECT_EQ(s.t.Cell(row, 80).background.Bios(), 0) << "row " << row;
+    }
     ASSERT_TRUE(s.t.WaitUntil([&] { return std::filesystem::exists(dir.Path() / "args.txt"); }));
     EXPECT_EQ(s.t.Cursor().row, 3);
     // The shell reads a line as a shell does: echoed, ended by Enter.
@@ -507,7 +596,7 @@ TEST(TerminalSuspend, AStopFromOutsideGivesBackTheTerminalThenRedraws) {
 
 TEST(TerminalFallback, EightColoursUseBoldAndDarkBackgrounds) {
     Options options = Probe();
-    options.term = "xterm";
+    options.term = "linux";
     Started s(options);
     ASSERT_TRUE(s.ready) << s.t.Screen();
     for (int colour = 0; colour < 16; ++colour) {

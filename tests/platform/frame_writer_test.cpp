@@ -236,22 +236,25 @@ TEST(FrameWriter, TheCursorShowsWhereAndAsThePageHasIt) {
     EXPECT_EQ(WriteFrame(view, page, shapes), "{shape1}{>1}");
 }
 
+// The shell goes on in the page's colours, slot 7 on slot 0.
 TEST(FrameWriter, TheShellGetsTheWholePageClearedWithItsCursorBelowTheLine) {
     ScreenPage page = Filled(kGreyOnBlack);
     Write(page, 2, 1, "Operating System Shell.  Enter EXIT to return to program.", 0x0E);
     page.cursorRow = 3;
     page.cursorColumn = 1;
+    page.foreground = 7;
+    page.background = 0;
     EXPECT_EQ(WritePicture(page, Marks(), kScreenRows, kScreenColumns, PictureCursor::AtPageCursor),
               "{0}{op}{b0}{clear}{2,1}{f11}"
               "Operating System Shell.  Enter EXIT to return to program."
-              "{0}{op}{3,1}");
+              "{f7}{3,1}");
     // A larger terminal: its cleared cells show its own colours, so the
     // page's 25 rows are written black, blank by blank.
     const std::string larger = WritePicture(page, Marks(), 30, 100, PictureCursor::AtPageCursor);
     EXPECT_EQ(larger.substr(0, 21), "{0}{op}{clear}{b0}" + Spaces(3));
     // Every cell but the 48 letters of the line is a blank written.
     EXPECT_EQ(std::count(larger.begin(), larger.end(), ' '), kScreenCells - 48);
-    EXPECT_NE(larger.find("{25,1}" + Spaces(kScreenColumns) + "{0}{op}{3,1}"), std::string::npos)
+    EXPECT_NE(larger.find("{25,1}" + Spaces(kScreenColumns) + "{f7}{3,1}"), std::string::npos)
         << larger;
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/terminal/frame_writer.h"
 
+#include <array>
 #include <gtest/gtest.h>
 #include <random>
 #include <sstream>
@@ -34,12 +35,21 @@ public:
     [[nodiscard]] ShownCell At(int row, int column) const {
         VTermScreenCell cell{};
         vterm_screen_get_cell(screen_, VTermPos{row, column}, &cell);
-        auto colour = [](const VTermColor& c) {
-            if (VTERM_COLOR_IS_DEFAULT_FG(&c) || VTERM_COLOR_IS_DEFAULT_BG(&c) ||
-                !VTERM_COLOR_IS_INDEXED(&c)) {
+        // Back to the terminal colour number the writer means: the CGA's
+        // colours as 256-colour indexes or RGB are the PC colour they stand for.
+        auto colour = [this](const VTermColor& c) {
+            if (VTERM_COLOR_IS_DEFAULT_FG(&c) || VTERM_COLOR_IS_DEFAULT_BG(&c)) {
                 return -1;
             }
-            return static_cast<int>(c.indexed.idx);
+            if (VTERM_COLOR_IS_INDEXED(&c)) {
+                return c.indexed.idx < 16 ? int{c.indexed.idx} : ansiOfIndex_[c.indexed.idx];
+            }
+            for (int bios = 0; bios < 16; ++bios) {
+                if (CgaColour(bios) == Rgb{c.rgb.red, c.rgb.green, c.rgb.blue}) {
+                    return AnsiFromBios(bios);
+                }
+            }
+            return -2; // none of them
         };
         ShownCell shown;
         shown.glyph = cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
@@ -66,6 +76,14 @@ private:
     VTermScreen* screen_ = nullptr;
     int rows_;
     int columns_;
+    std::array<int, 256> ansiOfIndex_ = [] {
+        std::array<int, 256> ansi{};
+        ansi.fill(-2);
+        for (int bios = 0; bios < 16; ++bios) {
+            ansi[static_cast<std::size_t>(Cga256Index(bios))] = AnsiFromBios(bios);
+        }
+        return ansi;
+    }();
 };
 
 std::string Describe(const ShownCell& cell) {
@@ -154,13 +172,15 @@ struct Kind {
     bool clearsInColour; // as terminfo says, or a terminal like it that lacks bce
     int rows;
     int columns;
+    const char* colorTerm = "";
 };
 
 class FrameWriterOnATerminal : public ::testing::TestWithParam<Kind> {};
 
 TEST_P(FrameWriterOnATerminal, EveryFrameShowsThePageCellByCell) {
     const Kind& kind = GetParam();
-    TerminalCapabilities caps = ReadCapabilities(kind.term, -1, true);
+    TerminalCapabilities caps = ReadCapabilities(
+        TerminalEnvironment{.term = kind.term, .colorTerm = kind.colorTerm, .utf8 = true}, -1);
     caps.clearsInColour = caps.clearsInColour && kind.clearsInColour;
     Emulator emulator(kind.rows, kind.columns);
     TerminalView view;
@@ -190,6 +210,8 @@ INSTANTIATE_TEST_SUITE_P(Terminals, FrameWriterOnATerminal,
                          ::testing::Values(Kind{"xterm-256color", true, 25, 80},
                                            Kind{"xterm-256color", false, 25, 80},
                                            Kind{"xterm-256color", true, 30, 100},
+                                           Kind{"xterm-256color", true, 25, 80, "truecolor"},
+                                           Kind{"rxvt-unicode", true, 25, 80},
                                            Kind{"xterm", true, 25, 80}, Kind{"linux", true, 25, 80},
                                            Kind{"vt100", true, 25, 80}),
                          [](const ::testing::TestParamInfo<Kind>& p) {
@@ -197,7 +219,8 @@ INSTANTIATE_TEST_SUITE_P(Terminals, FrameWriterOnATerminal,
                              for (char& c : name) {
                                  c = std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
                              }
-                             return name + (p.param.clearsInColour ? "" : "_NoBce") + "_" +
+                             return name + (p.param.clearsInColour ? "" : "_NoBce") +
+                                    (*p.param.colorTerm != 0 ? "_Direct" : "") + "_" +
                                     std::to_string(p.param.columns) + "x" +
                                     std::to_string(p.param.rows);
                          });
