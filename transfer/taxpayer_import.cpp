@@ -266,24 +266,21 @@ private:
                               "): an office is no larger than its home");
     }
 
-    // What an owner's figure is called in the rule of its conflict.
+    // What an owner's figure is called in the rule of its conflict (2 to 6).
     static std::string OwnersFigure(int conflict) {
-        constexpr std::array<const char*, 6> kFigures = {
-            "no depreciation deduction is taken on",
-            "no purchase date for",
-            "no method of depreciation for",
-            "no cost/basis for",
-            "no mortgage interest for",
-            "no property tax for",
+        constexpr std::array<const char*, 5> kFigures = {
+            "no purchase date for",     "no method of depreciation for", "no cost/basis for",
+            "no mortgage interest for", "no property tax for",
         };
-        return kFigures.at(static_cast<std::size_t>(conflict - 1));
+        return kFigures.at(static_cast<std::size_t>(conflict - 2));
     }
 
     // The form refuses the later of a rent and an owner's figure: the rent
     // entered after the figures (conflict 7), or a figure entered after the
     // rent (its own conflict). Here the later is the one that stands later
-    // in the file. The depreciation answer takes no part in conflict 7, so
-    // with a rent it is refused wherever it stands (conflict 1).
+    // in the file. The depreciation answer is never refused: it takes no
+    // part in conflict 7, so a "Y" asked before the rent stays when the rent
+    // is typed after it, and such a record must come back as it went out.
     [[nodiscard]] Refusal RentConflict() const {
         if (record_.Rent == 0) {
             return std::nullopt;
@@ -298,7 +295,10 @@ private:
                 continue;
             }
             const std::optional<std::size_t> at = Position(KeyOf(field.member).name);
-            if (conflict != 1 && at && *at < rentAt) {
+            if (conflict == 1) {
+                continue;
+            }
+            if (at && *at < rentAt) {
                 const TaxpayerKey& owner = KeyOf(field.member);
                 return RefuseHeld(KeyOf(&TaxRecord::Rent), "no rent for a home that is owned (" +
                                                                JsonQuoted(std::string(owner.name)) +

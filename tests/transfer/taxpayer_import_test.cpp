@@ -80,10 +80,6 @@ TEST(ImportTaxpayer, EachRefusalIsOneLineNamingTheKeyTheValueAndTheRule) {
          R"("grossProfit": -0.01: below 0: an amount is never negative)"},
         // The rent conflicts: the later of the rent and an owner's figure
         // is refused, as the form refuses the later entry.
-        {R"({"rent": 9600, "noDepreciation": false})",
-         R"("noDepreciation": false: no depreciation deduction is taken on a rented home ("rent": 9600))"},
-        {R"({"rent": 9600})",
-         R"("noDepreciation": false: no depreciation deduction is taken on a rented home ("rent": 9600) (left out: a new record's))"},
         {R"({"rent": 9600, "noDepreciation": true, "inServiceDate": "010190"})",
          R"("inServiceDate": "010190": no purchase date for a rented home ("rent": 9600))"},
         {R"({"rent": 9600, "noDepreciation": true, "straightLine": true})",
@@ -180,6 +176,18 @@ TEST(ImportTaxpayer, KeysLeftOutTakeANewRecordsValuesAndTheWorksheetIsNotRead) {
     TaxRecord fresh;
     record::FreshTaxRecord(fresh);
     EXPECT_EQ(record::PackTaxRecord(*empty.record), record::PackTaxRecord(fresh));
+}
+
+// A renter's depreciation answer left "Y" is what the form keeps when the
+// rent is typed after the question: taken, wherever the keys stand.
+TEST(ImportTaxpayer, ARentBesideADepreciationAnswerOfYesIsTaken) {
+    for (const char* json : {R"({"noDepreciation": false, "rent": 9600})",
+                             R"({"rent": 9600, "noDepreciation": false})", R"({"rent": 9600})"}) {
+        const ImportedTaxpayer imported = ImportTaxpayer(json);
+        ASSERT_TRUE(imported.record) << json << ": " << imported.refusal;
+        EXPECT_EQ(imported.record->Rent, 9600.0F) << json;
+        EXPECT_EQ(imported.record->NoDepreciation, 0) << json;
+    }
 }
 
 // A number is taken as the form takes a typed one: its value stored as a

@@ -123,7 +123,8 @@ public:
             constexpr std::array<const char*, 4> kNoDate = {"000000", "      ", "00    ", "AB0101"};
             r.InServiceDate = kNoDate.at(Below(kNoDate.size()));
         }
-        r.NoDepreciation = renter || Chance(3) ? 1 : 0;
+        // A renter may keep "Y": the form asks it before the rent.
+        r.NoDepreciation = Chance(3) ? 1 : 0;
         for (float* amount : {&r.Insurance, &r.GasUtilities, &r.ElectricUtilities,
                               &r.OtherUtilities, &r.Maintenance, &r.CasualtyLosses}) {
             *amount = Amount(500000);
