@@ -2,6 +2,7 @@
 // poppler's pdftotext, the file's name, mode and atomic appearance.
 
 #include "platform/errors/runtime_error.h"
+#include "platform/files/files.h"
 #include "platform/printers/pdf_printout.h"
 #include "platform/printers/printer_routing.h"
 #include "tests/support/pdf_text.h"
@@ -9,6 +10,7 @@
 #include "tests/support/temp_dir.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -210,6 +212,17 @@ TEST(PdfPrintout, ANewFileIsPrivateNeverReplacesOneAndLeavesNothingWhenItFails) 
               errors::PathNotFound);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2)
         << "only the two files written";
+}
+
+// The file is written by the one file writer, whose failures a test can
+// call up: a full disk is "Disk Full" and leaves nothing in the folder.
+TEST(PdfPrintout, AFullDiskIsDiskFullAndLeavesNoFile) {
+    TempDir dir;
+    const larkspan::platform::InjectedFileFault full(larkspan::platform::FileOperation::Write,
+                                                     ENOSPC);
+    EXPECT_EQ(RunTimeErrorCode([&] { WriteNewFile(dir.Path().string(), "X.pdf", "bytes"); }),
+              errors::DiskFull);
+    EXPECT_TRUE(fs::is_empty(dir.Path()));
 }
 
 TEST(PdfPrintout, APortRoutedToPdfWritesOneFilePerRunAndNoneForAnAbandonedRun) {

@@ -1,10 +1,12 @@
 // The routing file: what it may say, what it may not, and where an unrouted
 // port goes.
 
+#include "platform/files/files.h"
 #include "platform/printers/printer_routing.h"
 #include "tests/support/other_user.h"
 #include "tests/support/temp_dir.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -142,6 +144,19 @@ TEST(PrinterRouting, TheFileIsOptionalButMustBeASmallRegularFile) {
     WriteBytes(dir.File("PRINTERS.CFG"), "LPT2 = pdf\n");
     EXPECT_EQ(ReadPrinterRouting(dir.File("PRINTERS.CFG")),
               With({}, {.target = PortTarget::Pdf, .where = ""}));
+
+    {
+        // Read by the one file reader, whose refusals a test can call up.
+        const larkspan::platform::InjectedFileFault refused(
+            larkspan::platform::FileOperation::OpenForReading, EACCES, dir.File("PRINTERS.CFG"));
+        try {
+            ReadPrinterRouting(dir.File("PRINTERS.CFG"));
+            ADD_FAILURE() << "read a file it may not read";
+        } catch (const PrinterRoutingError& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      dir.File("PRINTERS.CFG") + ": cannot be read (error 75)");
+        }
+    }
 
     fs::create_directory(dir.Path() / "ADIR.CFG");
     EXPECT_THROW(ReadPrinterRouting(dir.File("ADIR.CFG")), PrinterRoutingError);
