@@ -222,8 +222,8 @@ void CupsScheduler::Start() {
         throw std::runtime_error("cannot start cupsd");
     }
     if (pid_ == 0) {
-        // Ends with the test process, however that ends.
-        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        // Ends with the test process, however that ends, held still or not.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != parent) {
             ::_exit(127);
         }
@@ -253,6 +253,7 @@ void CupsScheduler::Stop() {
         return;
     }
     ::kill(pid_, SIGTERM);
+    ::kill(pid_, SIGCONT); // a scheduler held still takes its SIGTERM only then
     const auto deadline = std::chrono::steady_clock::now() + 10s;
     int status = 0;
     while (::waitpid(pid_, &status, WNOHANG) == 0) {

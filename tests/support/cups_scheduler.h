@@ -16,8 +16,8 @@ namespace larkspan::testing {
 // A queue is raw, or, given a paper, a queue with a driver of its own that
 // takes PDF and hands it on as it is, with that paper as its default media.
 // The constructor points this process's libcups at it (CUPS_SERVER); the
-// scheduler is stopped when the object goes, and with the test process if
-// that dies first.
+// scheduler is stopped when the object goes (held still or not), and with
+// the test process if that dies first.
 //
 // (A raw queue on a file: device would be simpler, but cupsd writes such a
 // device only through a filter, and a raw queue has none: its jobs would
