@@ -3,6 +3,7 @@
 # make bench      - build and run the benchmarks
 # make install    - install under PREFIX (default /usr/local), staged in DESTDIR
 # make uninstall  - remove what `make install` put there (a changed file stays)
+# make deb        - the Debian package, beside the tree, and lintian on it
 # make pictures   - draw the README's screen pictures anew
 # make fuzz       - run every fuzz target FUZZ_SECONDS (60) seconds
 # make monkey     - MONKEY_KEYS (1000000) random keys through the whole program
@@ -29,7 +30,7 @@ configure = cmake -S . -B $(1) $(if $(wildcard $(1)/CMakeCache.txt),,$(NINJA)) $
 
 MAKEFLAGS += --no-print-directory
 
-.PHONY: run test test-fast test-asan test-fuzz build deps bench install uninstall pictures fuzz fuzz-build monkey layers format format-check tidy clean
+.PHONY: run test test-fast test-asan test-fuzz build deps bench install uninstall deb deb-check pictures fuzz fuzz-build monkey layers format format-check tidy clean
 
 # Every group of packages at once, as on a developer's machine; each target
 # below asks only for the groups it needs.
@@ -87,6 +88,31 @@ install: build
 
 uninstall:
 	@tools/install.sh uninstall $(BUILD)
+
+# The package as a distribution builds it (debian/, its tests included):
+# ../larkspan_VERSION_ARCH.deb beside the tree, then lintian on it and its
+# .changes, where a warning fails like an error.
+deb:
+	@tools/ensure-deps.sh deb
+	@dpkg-buildpackage -us -uc -b -j$(JOBS)
+	@lintian --fail-on error,warning --info \
+	  ../larkspan_$$(dpkg-parsechangelog -S Version)_$$(dpkg --print-architecture).changes
+
+# What CI checks of the package: built from a scratch copy of the tree's
+# files (the packages stay in the scratch folder), without its tests, which
+# `make test` runs in the same CI run, and lintian on it as above.
+deb-check:
+	@tools/ensure-deps.sh deb
+	@scratch=$$(mktemp -d) && trap 'rm -rf "$$scratch"' EXIT && \
+	  mkdir "$$scratch/larkspan" && \
+	  git ls-files -z --cached --others --exclude-standard | \
+	    xargs -0 cp --parents -t "$$scratch/larkspan" && \
+	  cd "$$scratch/larkspan" && \
+	  { DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage -us -uc -b -Pnocheck -j$(JOBS) \
+	      >../build.log 2>&1 || { cat ../build.log; exit 1; }; } && \
+	  lintian --fail-on error,warning \
+	    ../larkspan_$$(dpkg-parsechangelog -S Version)_$$(dpkg --print-architecture).changes && \
+	  echo "deb-check: the package builds and lintian finds nothing"
 
 pictures:
 	@tools/ensure-deps.sh pictures

@@ -9,6 +9,7 @@
 #   format    the formatter and clang-tidy
 #   pictures  run + the README's screen pictures
 #   fuzz      run + the fuzz targets: clang and its libFuzzer
+#   deb       test + the Debian package's tools and lintian
 #
 # A package goes into the one group whose targets use it.
 set -euo pipefail
@@ -65,6 +66,16 @@ group_fuzz() {
     need+=(libclang-rt-dev)
 }
 
+group_deb() {
+  group_test # the package's build runs the tests
+  have_cmd dpkg-buildpackage || need+=(dpkg-dev)
+  have_cmd dh || need+=(debhelper)
+  have_cmd lintian || need+=(lintian)
+  # dpkg-buildpackage checks for it before it builds anything.
+  dpkg-query -W -f='${Status}' build-essential 2>/dev/null | grep -q 'ok installed' ||
+    need+=(build-essential)
+}
+
 group_pictures() {
   group_run
   have_pc zlib || need+=(zlib1g-dev)
@@ -75,8 +86,8 @@ group_pictures() {
 [ $# -gt 0 ] || set -- run
 for group in "$@"; do
   case "$group" in
-    run | test | bench | format | pictures | fuzz) "group_$group" ;;
-    *) echo "ensure-deps.sh: unknown group $group (run, test, bench, format, pictures, fuzz)" >&2; exit 2 ;;
+    run | test | bench | format | pictures | fuzz | deb) "group_$group" ;;
+    *) echo "ensure-deps.sh: unknown group $group (run, test, bench, format, pictures, fuzz, deb)" >&2; exit 2 ;;
   esac
 done
 

@@ -300,9 +300,11 @@ void WriteInPlace(int file, const struct stat& old, const std::string& oldHead,
         const int error = put < 0 ? errno : ENOSPC;
         if (put > 0) {
             const auto written = static_cast<std::size_t>(put);
-            (void)::pwrite(file, oldHead.data(), std::min(written, oldHead.size()), 0);
+            // Best effort: the error raised below is what counts.
+            [[maybe_unused]] const ssize_t restored =
+                ::pwrite(file, oldHead.data(), std::min(written, oldHead.size()), 0);
             if (written > oldHead.size()) {
-                (void)::ftruncate(file, old.st_size);
+                [[maybe_unused]] const int cut = ::ftruncate(file, old.st_size);
             }
         }
         RaiseErrno(error, ErrorContext::CreateOrWrite);
@@ -380,7 +382,8 @@ void Replace(const std::string& path, std::string_view bytes, mode_t modeIfNew, 
         }
         // Too much changes for one write in place: the file is replaced all
         // the same and becomes this user's, its group kept where it can be.
-        (void)::fchown(temporary.Fd(), static_cast<uid_t>(-1), old.st_gid);
+        [[maybe_unused]] const int kept =
+            ::fchown(temporary.Fd(), static_cast<uid_t>(-1), old.st_gid);
     }
     WriteAll(temporary.Fd(), bytes, path);
     Finish(temporary.Fd(), old.st_mode & 07777, modified);
@@ -484,7 +487,8 @@ void MakeFolders(const std::string& path) {
             }
             if (::mkdirat(reached.folder.Get(), reached.name.c_str(), 0700) == 0) {
                 // The umask may have taken from it.
-                ::fchmodat(reached.folder.Get(), reached.name.c_str(), 0700, 0);
+                [[maybe_unused]] const int modeSet =
+                    ::fchmodat(reached.folder.Get(), reached.name.c_str(), 0700, 0);
             } else if (errno != EEXIST) {
                 RaiseErrno(errno, ErrorContext::CreateOrWrite);
             }

@@ -28,11 +28,12 @@ public:
             try {
                 const platform::FileLock held = platform::FileLock::Take(path);
                 said = 'h';
-                (void)::write(fromChild[1], &said, 1);
+                [[maybe_unused]] const ssize_t told = ::write(fromChild[1], &said, 1);
                 char ignored = 0;
-                (void)::read(toChild[0], &ignored, 1); // until the parent lets go
+                // Until the parent lets go.
+                [[maybe_unused]] const ssize_t released = ::read(toChild[0], &ignored, 1);
             } catch (const platform::RunTimeError&) {
-                (void)::write(fromChild[1], &said, 1);
+                [[maybe_unused]] const ssize_t told = ::write(fromChild[1], &said, 1);
             }
             ::_exit(0);
         }

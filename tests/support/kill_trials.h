@@ -32,14 +32,14 @@ inline void KillTrials(int trials, std::chrono::microseconds latest,
         if (child == 0) {
             ::close(ready[0]);
             const char begun = 'b';
-            (void)::write(ready[1], &begun, 1);
+            [[maybe_unused]] const ssize_t told = ::write(ready[1], &begun, 1);
             for (int round = 0;; ++round) {
                 work(round);
             }
         }
         ::close(ready[1]);
         char begun = 0;
-        (void)::read(ready[0], &begun, 1);
+        [[maybe_unused]] const ssize_t heard = ::read(ready[0], &begun, 1);
         ::close(ready[0]);
         std::this_thread::sleep_for(std::chrono::microseconds(after(moments)));
         ::kill(child, SIGKILL);
