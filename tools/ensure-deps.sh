@@ -45,6 +45,8 @@ group_test() {
   # The install test renders the manual page with man's warnings on.
   have_cmd man || need+=(man-db)
   have_cmd groff || need+=(groff-base)
+  # The paper test makes a locale of its own from the locale sources.
+  [ -e /usr/share/i18n/locales/en_US ] || need+=(locales)
 }
 
 group_bench() {

@@ -227,6 +227,9 @@ TEST(SettingsFile, RewriteGoesThroughALinkAndFailsWhole) {
 // or root's, refused (75) for reading and for writing when another user
 // put it there, and the file it leads to is left as it was.
 TEST(SettingsFile, AnotherUsersLinkIsNeitherReadNorWritten) {
+    if (!testing::MayActAsOtherUsers()) {
+        GTEST_SKIP() << testing::kNeedsRoot;
+    }
     using testing::kAlice;
     TempDir dir;
     ASSERT_EQ(::chmod(dir.Path().c_str(), 0777), 0);
@@ -269,6 +272,9 @@ TEST(SettingsFile, AnotherUsersLinkIsNeitherReadNorWritten) {
 // rewritten in a folder the user may not write to; one the user may not
 // write is refused and left as it was.
 TEST(SettingsFile, ARewriteKeepsTheFileAsItWasButForItsLine) {
+    if (!testing::MayActAsOtherUsers()) {
+        GTEST_SKIP() << testing::kNeedsRoot;
+    }
     using testing::kAlice;
     struct Case {
         const char* what;

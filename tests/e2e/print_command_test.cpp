@@ -209,6 +209,9 @@ TEST_F(PrintCommand, AnOutputThatIsADataFileIsRefusedAndTheDataFileKept) {
 // An output FILE the user may not write is refused and stays as it was, as
 // the shell's own ">" refuses it.
 TEST_F(PrintCommand, AnOutputTheUserMayNotWriteIsRefusedAndKept) {
+    if (!testing::MayActAsOtherUsers()) {
+        GTEST_SKIP() << testing::kNeedsRoot;
+    }
     ASSERT_EQ(::chmod(dir_.Path().c_str(), 0777), 0);
     WriteBytes(dir_.File("kept.prn"), "an earlier printout\n");
     ASSERT_TRUE(testing::GiveTo(dir_.File("kept.prn"), testing::kAlice, testing::kAliceGroup));

@@ -165,6 +165,9 @@ TEST_F(PrinterPorts, ASpoolFileOnAFullDiskIsDiskFull) {
 // or root's: through a link another user put in the folder, nothing is
 // printed into the file it leads to, and the port is not ready.
 TEST_F(PrinterPorts, AnotherUsersLinkIsNeverPrintedThrough) {
+    if (!larkspan::testing::MayActAsOtherUsers()) {
+        GTEST_SKIP() << larkspan::testing::kNeedsRoot;
+    }
     using larkspan::testing::kAlice;
     using larkspan::testing::kBob;
     ASSERT_EQ(chmod(dir_.c_str(), 0777), 0);

@@ -168,6 +168,9 @@ TEST(PrinterRouting, TheFileIsOptionalButMustBeASmallRegularFile) {
 // refused through one another user put in the folder, so that nobody can
 // send this user's printouts where they choose.
 TEST(PrinterRouting, AnotherUsersLinkIsNotRead) {
+    if (!larkspan::testing::MayActAsOtherUsers()) {
+        GTEST_SKIP() << larkspan::testing::kNeedsRoot;
+    }
     using larkspan::testing::kAlice;
     TempDir dir;
     ASSERT_EQ(::chmod(dir.Path().c_str(), 0777), 0);

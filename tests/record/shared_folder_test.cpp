@@ -104,6 +104,9 @@ std::vector<std::string> Names(const fs::path& folder) {
 class SharedFolder : public ::testing::Test {
 protected:
     void SetUp() override {
+        if (!testing::MayActAsOtherUsers()) {
+            GTEST_SKIP() << testing::kNeedsRoot;
+        }
         ASSERT_EQ(::chmod(dir_.Path().c_str(), 0755), 0);
         Folder("alice", kAlice, testing::kAliceGroup, 0700);
         Folder("shared", 0, kTeam, 02770);

@@ -28,6 +28,14 @@ inline gid_t OwnGroupOf(uid_t user) {
     return user == kAlice ? kAliceGroup : kBobGroup;
 }
 
+// Giving a file to another user and becoming one take root. Where the tests
+// run as an ordinary user (a package built by a build daemon, a developer's
+// own account), a case that needs them is skipped with this reason.
+inline bool MayActAsOtherUsers() {
+    return ::geteuid() == 0;
+}
+inline constexpr const char* kNeedsRoot = "acting as other users needs root";
+
 // Runs `body` in a child that is `user` (its own group first, kTeam beside
 // it, and no capability left) and gives its result as ResultInChild does;
 // 255 when the child could not become that user.
