@@ -79,7 +79,23 @@ void RunInFunctionBuffer(ProgramState& state, const std::function<void(ProgramSt
 
 enum class AfterDispatch { Menu, Redraw, End };
 
+// While a function of the menu runs, the program may not end without a word
+// (at the notice of a terminal too small): what it has in hand would be lost.
+class WorkInHand {
+public:
+    WorkInHand(platform::Console& console, bool inHand) : console_(console) {
+        console_.SetWorkInHand(inHand);
+    }
+    ~WorkInHand() { console_.SetWorkInHand(false); }
+    WorkInHand(const WorkInHand&) = delete;
+    WorkInHand& operator=(const WorkInHand&) = delete;
+
+private:
+    platform::Console& console_;
+};
+
 AfterDispatch Dispatch(ProgramState& state, const MenuFunctions& functions, int code) {
+    const WorkInHand inHand(state.console, code != platform::keys::Esc && code != kHelp);
     switch (code) {
     case platform::keys::Esc:
         return ConfirmExit(state) ? AfterDispatch::End : AfterDispatch::Menu;

@@ -105,8 +105,16 @@ public:
     // leaves it, then takes the screen back.
     virtual void RunCommandShell() = 0;
 
+    // Whether ending the program now would lose what the user has in hand
+    // (entries not saved): the shell says so while a function of the main
+    // menu runs. A back end that can end the program by itself (the notice
+    // of a terminal too small) asks the user first while it would.
+    void SetWorkInHand(bool inHand) { workInHand_ = inHand; }
+    [[nodiscard]] bool WorkInHand() const { return workInHand_; }
+
 private:
     ScreenPage video_;
+    bool workInHand_ = false;
 };
 
 } // namespace larkspan::platform

@@ -120,6 +120,7 @@ public:
         : view_(view), targets_(targets), caps_(caps), out_(out) {}
 
     void ClearAll();
+    void PaintOutside(const ShownCell& black);
     void DrawChanges();
 
 private:
@@ -202,7 +203,10 @@ void Frame::SetPenFor(const ShownCell& cell, std::size_t at) {
 // cannot take a colour.
 void Frame::ClearAll() {
     ShownCell cleared = DefaultBlank();
-    if (Fits() && caps_.clearsInColour && caps_.palette != Palette::None) {
+    const ShownCell black = ShownCellOf(Cell{' ', 0x00}, false, caps_);
+    if (!Fits() && caps_.clearsInColour) {
+        cleared = black; // the rest of a larger terminal is black
+    } else if (caps_.clearsInColour && caps_.palette != Palette::None) {
         std::array<int, 17> count{}; // by background, -1 to 15
         for (const ShownCell& cell : targets_) {
             if (cell.Blank() && !cell.look.reverse) {
@@ -226,6 +230,42 @@ void Frame::ClearAll() {
     view_.pen.column = 0;
     view_.cells.fill(cleared);
     view_.cellsKnown = true;
+    if (!Fits() && !(cleared == black)) {
+        PaintOutside(black);
+    }
+}
+
+// The terminal around the page in black blanks, where a clear could not
+// make them black.
+void Frame::PaintOutside(const ShownCell& black) {
+    Pen& pen = view_.pen;
+    auto blanks = [&](int row, int column, int count) {
+        if (caps_.lastCellScrolls && row == view_.rows - 1 && column + count == view_.columns) {
+            --count; // the terminal's last cell would scroll it
+        }
+        if (count <= 0) {
+            return;
+        }
+        pen.MoveTo(out_, row, column, caps_);
+        SetPenFor(black);
+        out_ += ' ';
+        const std::string repeat = caps_.rep.rfind("%p1%c", 0) == 0 && count > 1
+                                       ? Expand(caps_.rep.substr(5), 0, count)
+                                       : std::string();
+        out_ += !repeat.empty() && repeat.size() < static_cast<std::size_t>(count - 1)
+                    ? repeat
+                    : std::string(static_cast<std::size_t>(count - 1), ' ');
+        pen.Advance(count, view_.columns);
+    };
+    const int right = view_.left + kScreenColumns;
+    for (int row = 0; row < view_.rows; ++row) {
+        if (row < view_.top || row >= view_.top + kScreenRows) {
+            blanks(row, 0, view_.columns);
+        } else {
+            blanks(row, 0, view_.left);
+            blanks(row, right, view_.columns - right);
+        }
+    }
 }
 
 // Moves the pen to the page's (row, column), writing the cells between

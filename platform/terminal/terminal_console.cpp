@@ -41,6 +41,8 @@ constexpr long kLongestEscapeDelayMs = 10000;
 constexpr auto kToneBurst = std::chrono::seconds(1);
 // Ctrl+C in raw mode: a key, which the too-small notice takes as "leave".
 constexpr std::uint8_t kCtrlC = 3;
+// How long a terminal asked to become 80 x 25 has to do it.
+constexpr auto kResizeWait = std::chrono::milliseconds(300);
 
 // ESCDELAY in milliseconds, as ncurses programs read it; the default when it
 // is unset or not a number in range.
@@ -59,14 +61,27 @@ std::chrono::milliseconds EscapeDelayFromEnvironment() {
 }
 
 // The notice shown instead of the page on a terminal too small for it,
-// one line per entry; the first names the sizes.
-std::vector<std::string> TooSmallNotice(int columns, int rows) {
-    return {
+// one line per entry; the first names the sizes. `asking`: the user asked
+// to leave while something would be lost, and is asked first.
+std::vector<std::string> TooSmallNotice(int columns, int rows, bool asking) {
+    std::vector<std::string> notice = {
         "This terminal is " + std::to_string(columns) + " x " + std::to_string(rows) +
             "; it must be at least 80 x 25.",
         "Make the window larger (or its font smaller): Larkspan 1990 goes on by itself.",
-        "Press Esc or Ctrl+C to leave.",
+        "Press Esc or q to leave.",
     };
+    if (asking) {
+        notice.emplace_back("");
+        notice.emplace_back("Leave without saving? What was typed and not saved is lost.");
+        notice.emplace_back("Press Y to leave, any other key to go on.");
+    }
+    return notice;
+}
+
+// A key of the notice that asks to leave: Esc, q, and Ctrl+C.
+bool LeaveKey(Key key) {
+    return !key.Extended() &&
+           (key.ascii == keys::Esc || key.ascii == 'q' || key.ascii == 'Q' || key.ascii == kCtrlC);
 }
 
 // The words of `text` in lines of at most `width` columns; a word longer
@@ -136,9 +151,13 @@ struct TerminalConsole::Terminal {
     TerminalCapabilities caps;
     TerminalView view;
     bool tooSmall = false;
+    bool asking = false; // the notice asks whether to leave without saving
+    // The console this terminal is for: it says whether leaving now would
+    // lose what the user has in hand.
+    const Console* console = nullptr;
 
     std::optional<TerminalInput> input;
-    bool leaving = false; // Esc or Ctrl+C at the too-small notice
+    bool leaving = false; // the user left at the too-small notice
     std::deque<Key> keys;
     Clock::time_point lastToneRing{};
     bool toneRang = false;
@@ -159,7 +178,13 @@ struct TerminalConsole::Terminal {
     void HandleSignals(const ScreenPage& page);
     [[noreturn]] void EndOnSignal(int signal);
     void Suspend(const ScreenPage& page);
+    // The terminal's size, and where the page goes on it.
+    void ReadSize();
+    // Asks a terminal smaller than the page, and no larger in either
+    // direction, to become 80 x 25, and waits briefly for it.
+    void AskForThePageSize();
     void TakeSize();
+    void ShowNotice();
     void Present(const ScreenPage& page);
     // Gives the terminal back for another program, with the page on its
     // normal screen and the cursor where the page has it, so that the other
@@ -206,6 +231,8 @@ void TerminalConsole::Terminal::Open() {
                             caps.cursorShapeReset + caps.leaveKeyModes + caps.rmcup);
     TakeTerminal();
     open = true;
+    ReadSize();
+    AskForThePageSize();
     TakeSize();
 }
 
@@ -293,24 +320,69 @@ void TerminalConsole::Terminal::HandleSignals(const ScreenPage& page) {
     }
 }
 
-void TerminalConsole::Terminal::TakeSize() {
+void TerminalConsole::Terminal::ReadSize() {
     winsize size{};
     if (ioctl(outFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
         view.rows = size.ws_row;
         view.columns = size.ws_col;
     }
-    // A new size may leave anything on the terminal: draw it all again.
+    // A new size may leave anything on the terminal: draw it all again, in
+    // the middle of a larger one.
     view.cellsKnown = false;
+    view.top = std::max(0, (view.rows - kScreenRows) / 2);
+    view.left = std::max(0, (view.columns - kScreenColumns) / 2);
     tooSmall = view.rows < kScreenRows || view.columns < kScreenColumns;
-    if (tooSmall) {
-        std::vector<std::string> lines;
-        for (const std::string& paragraph : TooSmallNotice(view.columns, view.rows)) {
-            for (std::string& line : Wrapped(paragraph, view.columns)) {
-                lines.push_back(std::move(line));
-            }
-        }
-        WriteAll(outFd, WriteNotice(view, lines, caps));
+    if (!tooSmall) {
+        asking = false;
     }
+}
+
+void TerminalConsole::Terminal::AskForThePageSize() {
+    if (!tooSmall || view.rows > kScreenRows || view.columns > kScreenColumns) {
+        return;
+    }
+    // xterm's window-size request, which xterm, VTE terminals and konsole
+    // honour; others pass it by.
+    WriteAll(outFd,
+             "\x1b[8;" + std::to_string(kScreenRows) + ";" + std::to_string(kScreenColumns) + "t");
+    const auto deadline = Clock::now() + kResizeWait;
+    while (tooSmall) {
+        const auto left = deadline - Clock::now();
+        if (left <= Clock::duration::zero()) {
+            return;
+        }
+        // Keys typed meanwhile stay with the terminal.
+        pollfd wake{sig::WakeFd(), POLLIN, 0};
+        poll(&wake, 1,
+             static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count()));
+        sig::DrainWake();
+        if (int signal = sig::PendingTermination(); signal != 0) {
+            EndOnSignal(signal);
+        }
+        if (sig::TakeResize()) {
+            ReadSize();
+        }
+    }
+}
+
+void TerminalConsole::Terminal::TakeSize() {
+    ReadSize();
+    if (tooSmall) {
+        ShowNotice();
+    }
+}
+
+void TerminalConsole::Terminal::ShowNotice() {
+    std::vector<std::string> lines;
+    for (const std::string& paragraph : TooSmallNotice(view.columns, view.rows, asking)) {
+        for (std::string& line : Wrapped(paragraph, view.columns)) {
+            lines.push_back(std::move(line));
+        }
+        if (paragraph.empty()) {
+            lines.emplace_back();
+        }
+    }
+    WriteAll(outFd, WriteNotice(view, lines, caps));
 }
 
 void TerminalConsole::Terminal::Present(const ScreenPage& page) {
@@ -327,13 +399,28 @@ void TerminalConsole::Terminal::ReadInput(std::optional<Clock::duration> timeout
 
 void TerminalConsole::Terminal::DecodeInput() {
     for (Key key : input->Keys(Clock::now())) {
-        // Keys typed while the page cannot be seen are not taken, but the
-        // notice's own keys leave.
-        if (tooSmall && !key.Extended() && (key.ascii == kCtrlC || key.ascii == keys::Esc)) {
-            leaving = true;
-        }
         if (!tooSmall) {
             keys.push_back(key);
+            continue;
+        }
+        // Keys typed while the page cannot be seen are not taken, but the
+        // notice's own keys leave: at once where nothing is lost (before the
+        // main menu or at it), else once the user says so.
+        if (asking) {
+            leaving = !key.Extended() && (key.ascii == 'y' || key.ascii == 'Y');
+            asking = false;
+            if (!leaving) {
+                ShowNotice();
+            }
+        } else if (LeaveKey(key)) {
+            leaving = console == nullptr || !console->WorkInHand();
+            asking = !leaving;
+            if (asking) {
+                ShowNotice();
+            }
+        }
+        if (leaving) {
+            break;
         }
     }
     if (leaving) {
@@ -378,6 +465,7 @@ std::optional<Key> TerminalConsole::Terminal::NextKey(const ScreenPage& page,
 
 TerminalConsole::TerminalConsole(PrinterRouting routing)
     : terminal_(std::make_unique<Terminal>()), routing_(std::move(routing)) {
+    terminal_->console = this;
     terminal_->Open();
 }
 

@@ -230,7 +230,8 @@ std::filesystem::path Terminal::ProbeBinary() {
     return LARKSPAN_PROBE;
 }
 
-Terminal::Terminal(Options options) : rows_(options.rows), columns_(options.columns) {
+Terminal::Terminal(Options options)
+    : rows_(options.rows), columns_(options.columns), honoursResize_(options.honoursResize) {
     if (options.directory.empty()) {
         auto dir = std::make_shared<testing::TempDir>();
         directory_ = dir->Path();
@@ -330,10 +331,61 @@ bool Terminal::Pump(std::chrono::milliseconds timeout) {
             got = true;
         }
     }
+    if (got && honoursResize_) {
+        HonourResize();
+    }
     if (!status_ && (!canWatchExit || (ready > 0 && (wanted[1].revents & POLLIN) != 0))) {
         Reap(false);
     }
     return got;
+}
+
+// The size a window-size request at `at` asks for; `at` moves past it.
+static std::optional<std::pair<int, int>> ResizeRequestAt(std::string_view output,
+                                                          std::size_t& at) {
+    // ESC [ 8 ; rows ; columns t
+    std::size_t i = at + 4;
+    auto number = [&](char after) -> std::optional<int> {
+        const std::size_t from = i;
+        int n = 0;
+        while (i < output.size() && output[i] >= '0' && output[i] <= '9') {
+            n = (n * 10) + (output[i++] - '0');
+        }
+        if (i == from || i >= output.size() || output[i] != after) {
+            return std::nullopt;
+        }
+        ++i;
+        return n;
+    };
+    const std::optional<int> rows = number(';');
+    const std::optional<int> columns = rows ? number('t') : std::nullopt;
+    if (!columns) {
+        return std::nullopt;
+    }
+    at = i;
+    return std::pair{*rows, *columns};
+}
+
+void Terminal::HonourResize() {
+    for (;;) {
+        std::size_t at = output_.find("\x1b[8;", resizeScanned_);
+        if (at == std::string::npos || output_.size() - at < 8) {
+            // A request may be cut by the end of what was read.
+            resizeScanned_ =
+                at != std::string::npos
+                    ? at
+                    : std::max(resizeScanned_,
+                               output_.size() - std::min<std::size_t>(output_.size(), 4));
+            return;
+        }
+        const std::size_t start = at;
+        if (auto size = ResizeRequestAt(output_, at)) {
+            resizeScanned_ = at;
+            Resize(size->first, size->second);
+        } else {
+            resizeScanned_ = start + 1;
+        }
+    }
 }
 
 void Terminal::Reap(bool block) {

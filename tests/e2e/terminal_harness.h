@@ -162,6 +162,9 @@ struct Options {
     std::map<std::string, std::optional<std::string>> environment;
     // The largest file the program may write (RLIMIT_FSIZE), in bytes.
     std::optional<rlim_t> fileSizeLimit;
+    // The terminal takes the window-size request "ESC [ 8 ; rows ; columns t"
+    // as xterm does: it becomes that size.
+    bool honoursResize = false;
 };
 
 class Terminal {
@@ -239,6 +242,8 @@ private:
     // Reads what is there, waiting up to `timeout` for something to happen.
     // Returns true when bytes were read.
     bool Pump(std::chrono::milliseconds timeout);
+    // Carries out a window-size request the program sent since the last look.
+    void HonourResize();
     void Reap(bool block);
 
     std::unique_ptr<Emulator> emulator_;
@@ -255,6 +260,8 @@ private:
     std::chrono::steady_clock::time_point lastOutput_{};
     std::optional<ExitStatus> status_;
     std::optional<rusage> usage_;
+    bool honoursResize_ = false;
+    std::size_t resizeScanned_ = 0; // output looked at for a size request
 };
 
 } // namespace larkspan::e2e

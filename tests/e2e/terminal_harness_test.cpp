@@ -381,17 +381,29 @@ TEST(TerminalSize, ASmallTerminalGetsANoticeUntilItIsLargeEnough) {
     EXPECT_TRUE(t.WaitForAt(7, 1, "LAST 121.0 ")) << t.Row(7);
 }
 
-TEST(TerminalSize, AResizeRedrawsTheWholePage) {
+// A resize draws the whole page again; on a terminal larger than the page
+// in the middle of it, the rest black.
+TEST(TerminalSize, AResizeRedrawsTheWholePageInTheMiddle) {
     Started s;
     ASSERT_TRUE(s.ready);
     s.t.Resize(24, 80);
     ASSERT_TRUE(s.t.WaitFor("at least 80 x 25"));
     s.t.Resize(30, 100);
-    ASSERT_TRUE(s.t.WaitForAt(10, 1, "READY")) << s.t.Screen();
+    // 2 rows above it and 10 columns beside it.
+    ASSERT_TRUE(s.t.WaitForAt(12, 11, "READY")) << s.t.Screen();
     s.t.Settle();
-    EXPECT_EQ(s.t.Text(3, 11, 17), kGlyphs);
-    EXPECT_EQ(s.t.Cell(1, 11 + 12).background.Bios(), 12);
-    EXPECT_EQ(s.t.Cursor().row, 6);
+    EXPECT_EQ(s.t.Text(5, 21, 17), kGlyphs);
+    EXPECT_EQ(s.t.Cell(3, 21 + 12).background.Bios(), 12);
+    EXPECT_EQ(s.t.Cursor().row, 8);
+    EXPECT_EQ(s.t.Cursor().column, 11);
+    for (const auto& [row, column] : {std::pair{1, 1}, std::pair{2, 100}, std::pair{15, 10},
+                                      std::pair{15, 91}, std::pair{28, 50}, std::pair{30, 100}}) {
+        EXPECT_EQ(s.t.Cell(row, column).background.Bios(), 0) << row << ", " << column;
+        EXPECT_EQ(s.t.Cell(row, column).glyph, " ");
+    }
+    // Keys are as they were.
+    s.t.Type("k");
+    EXPECT_TRUE(s.t.WaitForAt(8, 11, Echo('k', 0))) << s.t.Screen();
 }
 
 struct EndCase {

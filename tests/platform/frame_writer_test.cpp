@@ -248,14 +248,10 @@ TEST(FrameWriter, TheShellGetsTheWholePageClearedWithItsCursorBelowTheLine) {
               "{0}{op}{b0}{clear}{2,1}{f11}"
               "Operating System Shell.  Enter EXIT to return to program."
               "{f7}{3,1}");
-    // A larger terminal: its cleared cells show its own colours, so the
-    // page's 25 rows are written black, blank by blank.
-    const std::string larger = WritePicture(page, Marks(), 30, 100, PictureCursor::AtPageCursor);
-    EXPECT_EQ(larger.substr(0, 21), "{0}{op}{clear}{b0}" + Spaces(3));
-    // Every cell but the 48 letters of the line is a blank written.
-    EXPECT_EQ(std::count(larger.begin(), larger.end(), ' '), kScreenCells - 48);
-    EXPECT_NE(larger.find("{25,1}" + Spaces(kScreenColumns) + "{f7}{3,1}"), std::string::npos)
-        << larger;
+    // A larger terminal is cleared black all over, the page at its top-left.
+    EXPECT_EQ(
+        WritePicture(page, Marks(), 30, 100, PictureCursor::AtPageCursor),
+        WritePicture(page, Marks(), kScreenRows, kScreenColumns, PictureCursor::AtPageCursor));
 }
 
 TEST(FrameWriter, TheClosingPictureLeavesTheCursorBelowTheLastText) {
@@ -267,6 +263,25 @@ TEST(FrameWriter, TheClosingPictureLeavesTheCursorBelowTheLastText) {
     const std::string full =
         WritePicture(page, Marks(), kScreenRows, kScreenColumns, PictureCursor::BelowText);
     EXPECT_EQ(full.substr(full.size() - 8), "{25,1}\r\n") << "the page goes up a row";
+}
+
+// A terminal larger than the page: the page in its middle, the rest black
+// (cleared so where a clear takes the colour, the page's places shifted).
+TEST(FrameWriter, ALargerTerminalShowsThePageInTheMiddleTheRestBlack) {
+    ScreenPage page = Filled(kGreyOnBlue);
+    Write(page, 1, 1, "X", kGreyOnBlue);
+    page.cursorVisible = true;
+    page.cursorRow = 2;
+    page.cursorColumn = 3;
+    TerminalView view = Terminal(27, 84);
+    view.top = 1;
+    view.left = 2;
+    const std::string frame = WriteFrame(view, page, Marks());
+    EXPECT_EQ(frame.substr(0, 39), "{cnorm}{0}{op}{b0}{clear}{2,3}{f7}{b4}X") << frame;
+    EXPECT_EQ(frame.substr(frame.size() - 5), "{3,5}") << "the cursor shifted as the page";
+    // The rows are the page's: blue from column 3 to 82 of each.
+    EXPECT_NE(frame.find("{26,3}"), std::string::npos);
+    EXPECT_EQ(frame.find("{27,"), std::string::npos) << "the last row stays black";
 }
 
 TEST(FrameWriter, TheNoticeIsPlainTextAndThePageComesBackWhole) {

@@ -111,6 +111,24 @@ std::string Difference(const Emulator& emulator, const ScreenPage& page,
     return {};
 }
 
+// The first cell around the page that is not a black blank (a blank in the
+// terminal's own colours where there are none), as a message.
+std::string OutsideDifference(const Emulator& emulator, const TerminalCapabilities& caps, int top,
+                              int left) {
+    const ShownCell black = ShownCellOf(Cell{' ', 0x00}, false, caps);
+    for (int row = 0; row < emulator.Rows(); ++row) {
+        for (int column = 0; column < emulator.Columns(); ++column) {
+            const bool page = row >= top && row < top + kScreenRows && column >= left &&
+                              column < left + kScreenColumns;
+            if (!page && !(emulator.At(row, column) == black)) {
+                return "outside at " + std::to_string(row) + ", " + std::to_string(column) + ": " +
+                       Describe(emulator.At(row, column));
+            }
+        }
+    }
+    return {};
+}
+
 // Random changes of the kinds the program makes: windows filled with one
 // attribute, text runs, the display mode, the cursor.
 class PageChanges {
@@ -186,6 +204,9 @@ TEST_P(FrameWriterOnATerminal, EveryFrameShowsThePageCellByCell) {
     TerminalView view;
     view.rows = kind.rows;
     view.columns = kind.columns;
+    // In the middle of a larger terminal, as the terminal back end puts it.
+    view.top = (kind.rows - kScreenRows) / 2;
+    view.left = (kind.columns - kScreenColumns) / 2;
     ScreenPage page;
     PageChanges changes(20240601U);
     for (int step = 0; step < 400; ++step) {
@@ -197,32 +218,32 @@ TEST_P(FrameWriterOnATerminal, EveryFrameShowsThePageCellByCell) {
         }
         const std::string bytes = WriteFrame(view, page, caps);
         emulator.Feed(bytes);
-        const std::string difference = Difference(emulator, page, caps, 0, 0);
-        ASSERT_EQ(difference, "") << kind.term << ", step " << step << "\n"
-                                  << ::testing::PrintToString(bytes);
+        const std::string difference = Difference(emulator, page, caps, view.top, view.left);
+        ASSERT_EQ(difference + OutsideDifference(emulator, caps, view.top, view.left), "")
+            << kind.term << ", step " << step << "\n"
+            << ::testing::PrintToString(bytes);
     }
     // And the picture for the shell, over whatever the terminal showed.
     emulator.Feed(WritePicture(page, caps, kind.rows, kind.columns, PictureCursor::AtPageCursor));
-    EXPECT_EQ(Difference(emulator, page, caps, 0, 0), "") << kind.term << ", the picture";
+    EXPECT_EQ(Difference(emulator, page, caps, 0, 0) + OutsideDifference(emulator, caps, 0, 0), "")
+        << kind.term << ", the picture";
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminals, FrameWriterOnATerminal,
-                         ::testing::Values(Kind{"xterm-256color", true, 25, 80},
-                                           Kind{"xterm-256color", false, 25, 80},
-                                           Kind{"xterm-256color", true, 30, 100},
-                                           Kind{"xterm-256color", true, 25, 80, "truecolor"},
-                                           Kind{"rxvt-unicode", true, 25, 80},
-                                           Kind{"xterm", true, 25, 80}, Kind{"linux", true, 25, 80},
-                                           Kind{"vt100", true, 25, 80}),
-                         [](const ::testing::TestParamInfo<Kind>& p) {
-                             std::string name = p.param.term;
-                             for (char& c : name) {
-                                 c = std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
-                             }
-                             return name + (p.param.clearsInColour ? "" : "_NoBce") +
-                                    (*p.param.colorTerm != 0 ? "_Direct" : "") + "_" +
-                                    std::to_string(p.param.columns) + "x" +
-                                    std::to_string(p.param.rows);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, FrameWriterOnATerminal,
+    ::testing::Values(Kind{"xterm-256color", true, 25, 80}, Kind{"xterm-256color", false, 25, 80},
+                      Kind{"xterm-256color", true, 30, 100}, Kind{"xterm-256color", false, 29, 97},
+                      Kind{"xterm-256color", true, 25, 80, "truecolor"},
+                      Kind{"rxvt-unicode", true, 25, 80}, Kind{"xterm", true, 25, 80},
+                      Kind{"linux", true, 25, 80}, Kind{"vt100", true, 25, 80}),
+    [](const ::testing::TestParamInfo<Kind>& p) {
+        std::string name = p.param.term;
+        for (char& c : name) {
+            c = std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
+        }
+        return name + (p.param.clearsInColour ? "" : "_NoBce") +
+               (*p.param.colorTerm != 0 ? "_Direct" : "") + "_" + std::to_string(p.param.columns) +
+               "x" + std::to_string(p.param.rows);
+    });
 
 } // namespace
