@@ -161,6 +161,12 @@ int main(int argc, char** argv) {
                          "print_figures: the port received other bytes than the golden file\n");
             return 2;
         }
+        // The run says where it went, for 3 seconds or until a key: a key
+        // ends it, so that the next run's "5" is not taken by it.
+        require(t.WaitFor("Printed to:"), "where the run went");
+        t.Type(" ");
+        require(t.WaitUntil([&t] { return t.Screen().find("Printed to:") == std::string::npos; }),
+                "the menu after the run");
         require(t.WaitForAt(7, 17, " 1 - Worksheet            "), "the menu after the run");
 
         pid_t pid = 0;

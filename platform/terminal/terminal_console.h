@@ -9,9 +9,10 @@
 
 namespace larkspan::platform {
 
-// Thrown when the user leaves at the notice of a terminal too small (Esc or
-// Ctrl+C there). No program code catches it: the console is given back as
-// it unwinds, and the program ends with its message.
+// Thrown when the user leaves at the notice of a terminal too small (Esc, q
+// or Ctrl+C there, and Y where the notice asks first). No program code
+// catches it: the console is given back as it unwinds, and the program ends
+// with its message.
 class LeftAtTooSmallTerminal : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -23,15 +24,19 @@ public:
 // by terminfo (terminal_capabilities.h); its bytes come from the frame
 // writer (frame_writer.h), its keys through terminal_input.h.
 //
-// The 80 x 25 page is shown at the terminal's top-left whenever the program
-// waits, polls, sleeps or calls Present(); only the cells that changed since
-// the last time are sent. Colours, blink and the cursor are shown as the PC
-// showed them where the terminal can (16 x 16 colours), else by the rules
-// of colour_fallback.h and terminal_glyphs.h; with NO_COLOR set as on a
-// terminal without colours. A terminal smaller than
-// 80 x 25 shows a notice instead, saying what to do, until it is made large
-// enough; other keys typed meanwhile are dropped, but Esc or Ctrl+C there
-// end the program (LeftAtTooSmallTerminal).
+// The 80 x 25 page is shown whenever the program waits, polls, sleeps or
+// calls Present(), in the middle of a larger terminal, the rest black; only
+// the cells that changed since the last time are sent. Colours, blink and
+// the cursor are shown as the PC showed them where the terminal can (the
+// CGA's colours, 16 x 16), else by the rules of colour_fallback.h and
+// terminal_glyphs.h; with NO_COLOR set as on a terminal without colours.
+// A terminal smaller than 80 x 25 (and no larger either way) is first asked
+// to become 80 x 25; one still smaller shows a notice instead, saying what
+// to do, until it is made large enough. Other keys typed meanwhile are
+// dropped, but Esc, q or Ctrl+C there end the program
+// (LeftAtTooSmallTerminal): at once where nothing is lost, else once the
+// user says so at the question the notice then asks
+// (Console::WorkInHand()).
 //
 // A lone Esc is the Esc key once ESCDELAY milliseconds (25 unless the
 // environment says otherwise, 0 to 10000) have passed without the rest of a
