@@ -52,19 +52,19 @@ struct OptionSpec {
 
 Arguments ReadArguments(std::string_view command, std::string_view operandName,
                         std::span<const std::string_view> operands,
-                        std::span<const OptionSpec> specs) {
+                        std::span<const OptionSpec> options) {
     Arguments arguments;
     for (std::size_t i = 0; i < operands.size() && arguments.error.empty(); ++i) {
         const std::string argument(operands[i]);
-        const auto spec = std::find_if(specs.begin(), specs.end(),
-                                       [&](const OptionSpec& s) { return s.name == argument; });
-        if (spec != specs.end()) {
-            if (arguments.Option(spec->name)) {
+        const auto option = std::find_if(options.begin(), options.end(),
+                                         [&](const OptionSpec& s) { return s.name == argument; });
+        if (option != options.end()) {
+            if (arguments.Option(option->name)) {
                 arguments.error = argument + " is given twice";
-            } else if (spec->value.empty()) {
+            } else if (option->value.empty()) {
                 arguments.options.emplace_back(argument, "");
             } else if (i + 1 == operands.size() || operands[i + 1].empty()) {
-                arguments.error = argument + " needs a " + std::string(spec->value);
+                arguments.error = argument + " needs a " + std::string(option->value);
             } else {
                 arguments.options.emplace_back(argument, std::string(operands[++i]));
             }
