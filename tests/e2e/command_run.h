@@ -6,7 +6,9 @@
 // pipe or a pseudo-terminal, as root or as another user, and what it left
 // in the folder.
 
+#include "record/tax_file.h"
 #include "tests/e2e/terminal_harness.h"
+#include "tests/reports/report_cases.h"
 #include "tests/support/other_user.h"
 #include "tests/support/temp_dir.h"
 
@@ -86,7 +88,8 @@ inline std::string ProgramFor(uid_t user) {
     return copy;
 }
 
-// The program's folder: the shipped settings, rate tables and help.
+// The program's folder: the shipped settings, rate tables and help, and
+// SMITH.QOV holding the worked example.
 class CommandFolder : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -94,6 +97,8 @@ protected:
         for (const auto& entry : fs::directory_iterator(fs::path(LARKSPAN_SOURCE_DIR) / "data")) {
             fs::copy_file(entry.path(), dir_.Path() / entry.path().filename());
         }
+        record::TaxFile::OpenTaxFile(dir_.File("SMITH.QOV"))
+            .WriteTaxRecord(reports::cases::WorkedExample());
     }
 
     // Runs larkspan with `arguments` in the folder, standard input from

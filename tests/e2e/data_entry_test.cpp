@@ -15,8 +15,9 @@
 namespace larkspan::e2e {
 namespace {
 
-// The record the keys of TypesAWholeRecord... give.
-record::TaxRecord TypedRecord() {
+// The record of a new data file after the keys of the form's upper part
+// (names to the life period) that both typing tests give.
+record::TaxRecord TypedUpperPart() {
     record::TaxRecord r;
     record::FreshTaxRecord(r);
     r.FirstName = "Mary";
@@ -31,6 +32,12 @@ record::TaxRecord TypedRecord() {
     r.InServiceDate = "031684";
     r.StraightLine = 1;
     r.LifePeriod = 18;
+    return r;
+}
+
+// The record the keys of TypesAWholeRecord... give.
+record::TaxRecord TypedRecord() {
+    record::TaxRecord r = TypedUpperPart();
     r.CostBasis = 85000;
     r.MortgageInterest = 6200.5F;
     r.PropertyTax = 1400;
@@ -218,21 +225,8 @@ TEST(DataEntry, HelpWithoutAHelpFileCostsTheFormNothing) {
     t.Type("Y");
     ASSERT_TRUE(FormGone(t)) << t.Screen();
 
-    record::TaxRecord typed;
-    record::FreshTaxRecord(typed);
-    typed.FirstName = "Mary";
-    typed.MiddleInitial = "K";
-    typed.LastName = "Jones";
-    typed.Ssn = "123456789";
-    typed.HomeArea = 1800;
-    typed.OfficeArea = 300;
-    typed.DaycareProvider = 1;
-    typed.HoursPerWeek = 40;
-    typed.WeeksPerYear = 50;
-    typed.InServiceDate = "031684";
-    typed.StraightLine = 1;
-    typed.LifePeriod = 18;
-    EXPECT_EQ(testing::ReadBytes((t.Directory() / "JONES.QOV").string()), RecordBytes(typed));
+    EXPECT_EQ(testing::ReadBytes((t.Directory() / "JONES.QOV").string()),
+              RecordBytes(TypedUpperPart()));
 
     // The file is still chosen: Data Entry opens it without asking.
     t.Settle();

@@ -19,15 +19,7 @@ using testing::WriteBytes;
 
 const fs::path kGolden = fs::path(LARKSPAN_SOURCE_DIR) / "tests/reports/golden";
 
-// The program's folder, with SMITH.QOV holding the worked example.
-class PrintCommand : public CommandFolder {
-protected:
-    void SetUp() override {
-        CommandFolder::SetUp();
-        record::TaxFile::OpenTaxFile(dir_.File("SMITH.QOV"))
-            .WriteTaxRecord(reports::cases::WorkedExample());
-    }
-};
+using PrintCommand = CommandFolder;
 
 TEST_F(PrintCommand, EachReportIsExactlyThePrintRunsBytes) {
     struct Case {

@@ -22,12 +22,6 @@ const fs::path kGolden = fs::path(LARKSPAN_SOURCE_DIR) / "tests/transfer/golden"
 // The program's folder, with SMITH.QOV holding the worked example.
 class TransferCommands : public CommandFolder {
 protected:
-    void SetUp() override {
-        CommandFolder::SetUp();
-        record::TaxFile::OpenTaxFile(dir_.File("SMITH.QOV"))
-            .WriteTaxRecord(reports::cases::WorkedExample());
-    }
-
     [[nodiscard]] unsigned Mode(const std::string& name) const {
         struct stat status {};
         EXPECT_EQ(::stat(dir_.File(name).c_str(), &status), 0) << name;
