@@ -198,7 +198,8 @@ struct Form {
 
 // Footage of home or office: a text above its limit is refused with the
 // area box; an empty text keeps the stored value; a value below 1 asks for
-// one. True when the value passes.
+// one. A home left smaller than its office is refused with the office's
+// box and goes back to what it was. True when the value passes.
 bool TakeArea(ProgramState& state, const FormField& f, const std::string& text) {
     const double value = core::NumericValue(text);
     if (const std::optional<Refusal> tooLarge = TypedAreaRefusal(f, state.record, value)) {
@@ -206,11 +207,17 @@ bool TakeArea(ProgramState& state, const FormField& f, const std::string& text) 
         return false;
     }
     float& stored = AmountOf(state.record, f);
+    const float before = stored;
     if (!text.empty()) {
         stored = core::ToSingle(value);
     }
     if (MustEnterArea(stored)) {
         ShowRefusal(state, Refusal::MustEnter);
+        return false;
+    }
+    if (f.kind == FieldKind::HomeArea && HomeBelowOffice(state.record)) {
+        stored = before;
+        ShowRefusal(state, Refusal::OfficeAreaTooLarge);
         return false;
     }
     return true;
@@ -254,18 +261,11 @@ bool PassesRent(ProgramState& state, const FormField& f, bool answersYes = false
 bool Take(Form& form, const FormField& f, const std::string& text, bool keepStored) {
     TaxRecord& r = form.state.record;
     switch (f.kind) {
-    case FieldKind::Name: {
-        std::string& stored = TextOf(r, f);
-        if (!text.empty() || stored.empty()) {
-            stored = text;
-            if (!stored.empty()) {
-                stored[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(stored[0])));
-            }
-        }
+    case FieldKind::Name:
+        TakeText(TextOf(r, f), NameAsTaken(text));
         return true;
-    }
     case FieldKind::Initial:
-        TakeText(TextOf(r, f), Upper(text));
+        TakeText(TextOf(r, f), InitialAsTaken(text));
         return true;
     case FieldKind::Ssn:
         TakeText(TextOf(r, f), text);

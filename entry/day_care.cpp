@@ -3,7 +3,9 @@
 #include "core/number_format.h"
 #include "core/numeric_value.h"
 #include "core/single.h"
+#include "entry/entry_boxes.h"
 #include "entry/entry_edit.h"
+#include "entry/entry_rules.h"
 #include "entry/field_help.h"
 
 #include <string>
@@ -20,7 +22,7 @@ namespace roles = state::roles;
 
 namespace keys = platform::keys;
 
-constexpr int kWidth = 3;
+constexpr int kWidth = kCareWidth;
 
 // One of the two fields of the window.
 struct DayCareField {
@@ -36,18 +38,28 @@ struct DayCareField {
 constexpr DayCareField kHours{&record::TaxRecord::HoursPerWeek, At{8, 62}, 61, 5, 24};
 constexpr DayCareField kWeeks{&record::TaxRecord::WeeksPerYear, At{9, 62}, 62, 5, 25};
 
-// Edits one field until it is left by a key other than F1, and returns that key.
+// Edits one field until it is left by a key other than F1, and returns that
+// key. A value outside its limits is refused as an amount is: the Input
+// Error box (over the Dialog buffer: the Box buffer holds the form under
+// the window), the field blanked, its value 0, and the field edited again.
 int EditDayCareField(ProgramState& state, const DayCareField& field) {
     for (;;) {
         float& value = state.record.*field.member;
         const std::optional<std::string> offered = NumberForField(value, kWidth);
         std::string text = offered.value_or("");
         const int exitKey = EditInForm(state, field.at, kWidth, roles::kDayCareEdit, text);
-        WriteInSlots(state, std::string(static_cast<std::size_t>(field.blankCells), ' '),
-                     At{field.at.row, field.blankFrom}, roles::kDialog);
         if (offered || !text.empty()) {
             value = core::ToSingle(core::NumericValue(text));
         }
+        if (CareOutsideLimits(field.member, value)) {
+            ShowRefusal(state, Refusal::InputError, Buffer::Dialog);
+            WriteInSlots(state, std::string(static_cast<std::size_t>(kWidth), ' '), field.at,
+                         roles::kDialog);
+            value = 0;
+            continue;
+        }
+        WriteInSlots(state, std::string(static_cast<std::size_t>(field.blankCells), ' '),
+                     At{field.at.row, field.blankFrom}, roles::kDialog);
         WriteInSlots(state, core::NumberFormat("###", value), field.at, roles::kDialog);
         if (exitKey != keys::F1) {
             return exitKey;

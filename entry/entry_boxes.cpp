@@ -124,8 +124,8 @@ void ShowBox(ProgramState& state, const MessageBox& box, Buffer buffer) {
 
 } // namespace
 
-void ShowRefusal(ProgramState& state, Refusal refusal) {
-    ShowBox(state, RefusalBox(refusal), Buffer::Box);
+void ShowRefusal(ProgramState& state, Refusal refusal, Buffer buffer) {
+    ShowBox(state, RefusalBox(refusal), buffer);
 }
 
 void ShowRentConflict(ProgramState& state, int conflict) {

@@ -8,9 +8,11 @@
 
 namespace larkspan::entry {
 
-// Beeps, shows the refusal's box over the Box buffer until a key is pressed,
-// and puts the screen back.
-void ShowRefusal(state::ProgramState& state, Refusal refusal);
+// Beeps, shows the refusal's box over `buffer` until a key is pressed, and
+// puts the screen back. The form's boxes use the Box buffer; inside the Day
+// Care Info window, which holds the form's picture there, the Dialog buffer.
+void ShowRefusal(state::ProgramState& state, Refusal refusal,
+                 state::Buffer buffer = state::Buffer::Box);
 
 // Beeps and shows the conflict's box over the Dialog buffer until a key is pressed.
 void ShowRentConflict(state::ProgramState& state, int conflict);

@@ -36,6 +36,45 @@ std::optional<Refusal> TypedAreaRefusal(const FormField& field, const record::Ta
     return std::nullopt;
 }
 
+bool HomeBelowOffice(const record::TaxRecord& record) {
+    return record.HomeArea < record.OfficeArea;
+}
+
+double MostCare(float record::TaxRecord::*member) {
+    return member == &record::TaxRecord::HoursPerWeek ? kMostHoursPerWeek : kMostWeeksPerYear;
+}
+
+bool CareOutsideLimits(float record::TaxRecord::*member, float stored) {
+    return stored < 0 || stored > MostCare(member);
+}
+
+bool IsTypable(char c) {
+    const auto code = static_cast<unsigned char>(c);
+    return code >= kFirstTypable && code <= kLastTypable;
+}
+
+namespace {
+
+char Upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+} // namespace
+
+std::string NameAsTaken(std::string typed) {
+    if (!typed.empty()) {
+        typed[0] = Upper(typed[0]);
+    }
+    return typed;
+}
+
+std::string InitialAsTaken(std::string typed) {
+    for (char& c : typed) {
+        c = Upper(c);
+    }
+    return typed;
+}
+
 bool MustEnterArea(float stored) {
     return stored < kLeastArea;
 }

@@ -10,6 +10,7 @@
 #include "record/tax_record.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace larkspan::entry {
@@ -33,11 +34,35 @@ double MostArea(const FormField& field, const record::TaxRecord& record);
 std::optional<Refusal> TypedAreaRefusal(const FormField& field, const record::TaxRecord& record,
                                         double typed);
 
+// A footage of home once stored: below the office's footage it is refused
+// with the office's box, as an office above the home is, so that the
+// office never ends larger than its home whichever was typed last.
+bool HomeBelowOffice(const record::TaxRecord& record);
+
 // A footage once stored: below kLeastArea it must be entered.
 bool MustEnterArea(float stored);
 
 // An amount once stored: below 0 or above the field's upper limit.
 bool AmountOutsideLimits(const FormField& field, float stored);
+
+// The hours and weeks of care: the Day Care Info window's fields are this
+// many cells wide, and take no more hours than a week has nor more weeks
+// than a year.
+inline constexpr int kCareWidth = 3;
+inline constexpr double kMostHoursPerWeek = 168;
+inline constexpr double kMostWeeksPerYear = 52;
+double MostCare(float record::TaxRecord::*member);
+bool CareOutsideLimits(float record::TaxRecord::*member, float stored);
+
+// The characters the field editor takes: every text of the form is made of these.
+inline constexpr int kFirstTypable = 32;
+inline constexpr int kLastTypable = 125; // the tilde (126) and all above are refused
+bool IsTypable(char c);
+
+// What the form keeps of a typed name (its first letter made upper case)
+// and of a typed middle initial (made upper case).
+std::string NameAsTaken(std::string typed);
+std::string InitialAsTaken(std::string typed);
 
 // A date has a value when its numeric value is not 0: "000000" and an
 // empty date have none.

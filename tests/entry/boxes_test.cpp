@@ -181,5 +181,27 @@ TEST_F(EntryTest, AfterARefusalTheFormIsAsItWasButForTheRefusedField) {
     }
 }
 
+// A refused hour inside the Day Care Info window: the Input Error box over
+// the window, then the window exactly as it was with the field edited
+// again, and once the window closes, the form under it as it was.
+TEST_F(EntryTest, ARefusalInTheDayCareWindowLeavesTheWindowAndTheFormUnder) {
+    TaxRecord file = FreshRecord();
+    file.DaycareProvider = 1;
+    WriteFile(file);
+    EXPECT_FALSE(Run(Keys({Times(6, kEnter), kEnter})));
+    const platform::ScreenPage inHours = Page();
+    EXPECT_FALSE(Run(Keys({Times(6, kEnter), kEnter, kDel, "999", kEnter})));
+    EXPECT_TRUE(ExpectScreen(
+        Page(), 7, 9,
+        {"┌[ Input Error ]─────────────────────┐", "│    The value of your entry is      │"},
+        {"ffffffffffffffffffffffffffffffffffffff", "fffffttttttttttttttttttttttttttfffffff"},
+        kLegend));
+    EXPECT_FALSE(Run(Keys({Times(6, kEnter), kEnter, kDel, "999", kEnter, " "})));
+    EXPECT_TRUE(testing::ExpectSamePage(Page(), inHours));
+    EXPECT_FALSE(Run(Keys({Times(6, kEnter), kEnter, kDel, "999", kEnter, " ", kEsc})));
+    EXPECT_EQ(testing::ScreenRows(Page()).find("Day Care Info"), std::string::npos)
+        << testing::ScreenRows(Page());
+}
+
 } // namespace
 } // namespace larkspan::entry

@@ -39,12 +39,18 @@ KeyScript Amount(const char* text) {
     return Keys({kDel, text, kEnter});
 }
 
+// Where the form waits besides its fields: in the life period, the day
+// care hours or the day care weeks.
+constexpr int kInLifePeriod = -1;
+constexpr int kInHours = -2;
+constexpr int kInWeeks = -3;
+
 struct Script {
     const char* name;
     Change file; // the record in the data file, from that of a new file
     KeyScript keys;
-    Change change;             // the record in memory afterwards, from the file's
-    int field;                 // where the form waits when the keys run out; 0: it has ended
+    Change change; // the record in memory afterwards, from the file's
+    int field;     // where the form waits when the keys run out; 0: it has ended; or kIn...
     const char* box = nullptr; // the first line of the box met on the way
     bool saved = false;        // the record went into the data file
     int beeps = -1;            // standard beeps, when they are counted
@@ -160,6 +166,20 @@ std::vector<Script> AreaScripts() {
         {"OfficeOf5000IsAccepted", home(10000), officeText("5000"), office(5000), 7},
         {"OfficeEqualToTheHomeIsAccepted", home(1200), officeText("1200"), office(1200), 7},
         {"OfficeOf0MustBeEntered", Nothing, officeText("0"), office(0), 6, kMustEnter},
+        // The home left below its office: the office's box, the home as it was.
+        {"HomeBelowTheOfficeGivesAreaBox2",
+         [](TaxRecord& r) {
+             r.HomeArea = 1000;
+             r.OfficeArea = 300;
+         },
+         homeText("299"), Nothing, 5, "5,000 square feet for your office space."},
+        {"HomeEqualToTheOfficeIsAccepted", office(100), homeText("100"), home(100), 6},
+        {"HomeBelowAnOldOfficeAboveItGivesAreaBox2",
+         [](TaxRecord& r) {
+             r.HomeArea = 100;
+             r.OfficeArea = 150;
+         },
+         Keys({To(5), kEnter}), Nothing, 5, "5,000 square feet for your office space."},
         // Past the single's range, and past the double's: too large, not 0.
         {"HomePastTheSinglesRangeGivesAreaBox1", Nothing, homeText("1e39"), Nothing, 5, kAreaBox1},
         {"HomePastTheDoublesRangeGivesAreaBox1", Nothing, homeText("1e400"), Nothing, 5, kAreaBox1},
@@ -305,33 +325,59 @@ std::vector<Script> WindowScripts() {
              r.HoursPerWeek = 12;
          },
          8},
-        {"NoLimitOnHoursOrWeeks", Nothing, Keys({daycare, kDel, "999", kEnter, kDel, "-5", kEnter}),
+        {"HoursAndWeeksAtTheirLimits", Nothing,
+         Keys({daycare, kDel, "168", kEnter, kDel, "52", kEnter}),
          [](TaxRecord& r) {
              r.DaycareProvider = 1;
-             r.HoursPerWeek = 999;
-             r.WeeksPerYear = -5;
+             r.HoursPerWeek = 168;
+             r.WeeksPerYear = 52;
          },
          8},
+        {"HoursAbove168GiveTheInputError", Nothing, Keys({daycare, kDel, "169", kEnter}),
+         [](TaxRecord& r) { r.DaycareProvider = 1; }, kInHours, kInputError},
+        {"HoursBelow0GiveTheInputError", Nothing, Keys({daycare, kDel, "-1", kEnter}),
+         [](TaxRecord& r) { r.DaycareProvider = 1; }, kInHours, kInputError},
+        {"WeeksAbove52GiveTheInputError", Nothing,
+         Keys({daycare, kDel, "40", kEnter, kDel, "53", kEnter}),
+         [](TaxRecord& r) {
+             r.DaycareProvider = 1;
+             r.HoursPerWeek = 40;
+         },
+         kInWeeks, kInputError},
+        {"WeeksBelow0GiveTheInputErrorEvenWithEsc", Nothing,
+         Keys({daycare, kDel, "40", kEnter, kDel, "-5", kEsc}),
+         [](TaxRecord& r) {
+             r.DaycareProvider = 1;
+             r.HoursPerWeek = 40;
+         },
+         kInWeeks, kInputError},
+        {"ARefusedHourIsZeroWhenEditedAgain",
+         [](TaxRecord& r) {
+             r.DaycareProvider = 1;
+             r.HoursPerWeek = 40;
+         },
+         Keys({To(7), kEnter, Times(3, kDel), "999", kEnter}),
+         [](TaxRecord& r) { r.HoursPerWeek = 0; }, kInHours, kInputError},
         {"Class15Accepts15", dated("031584"), answer("15"), period("031584", 15), 11, nullptr,
          false, 0},
-        {"Class15Refuses18", dated("031584"), answer("18"), period("031584", 0), -1, nullptr, false,
-         1},
+        {"Class15Refuses18", dated("031584"), answer("18"), period("031584", 0), kInLifePeriod,
+         nullptr, false, 1},
         {"Class18Accepts18", dated("031684"), answer("18"), period("031684", 18), 11},
         {"Class18Accepts35", dated("031684"), answer("35"), period("031684", 35), 11},
         {"Class18Accepts45", dated("031684"), answer("45"), period("031684", 45), 11},
-        {"Class18Refuses15", dated("031684"), answer("15"), period("031684", 0), -1, nullptr, false,
-         1},
+        {"Class18Refuses15", dated("031684"), answer("15"), period("031684", 0), kInLifePeriod,
+         nullptr, false, 1},
         {"Class19Accepts19", dated("050985"), answer("19"), period("050985", 19), 11},
         {"DateBefore1981AsksNothing", dated("123180"), Keys({To(10), "Y", kEnter}),
          [](TaxRecord& r) { r.StraightLine = 1; }, 11},
         {"DateAfter1986AsksNothing", dated("010187"), Keys({To(10), "Y", kEnter}),
          [](TaxRecord& r) { r.StraightLine = 1; }, 11},
         {"EmptyAnswerBeeps", dated("031684"), Keys({To(10), "Y", kEnter, kDel, kEnter}),
-         period("031684", 0), -1, nullptr, false, 1},
+         period("031684", 0), kInLifePeriod, nullptr, false, 1},
         {"LetterAnswerBeeps", dated("031684"), Keys({To(10), "Y", kEnter, "a", kEnter}),
-         period("031684", 0), -1, nullptr, false, 1},
+         period("031684", 0), kInLifePeriod, nullptr, false, 1},
         {"EscOnZeroBeeps", dated("031684"), Keys({To(10), "Y", kEnter, kEsc}), period("031684", 0),
-         -1, nullptr, false, 1},
+         kInLifePeriod, nullptr, false, 1},
         {"EscOverANewAnswerKeepsTheStoredOne", period("031684", 45),
          Keys({To(10), kEnter, "35", kEsc}), Nothing, 11, nullptr, false, 0},
         {"UpOnAnAcceptedAnswerGoesToTheDate", dated("031684"),
@@ -370,8 +416,11 @@ TEST_P(KeyScripts, LeaveTheRecordTheFileAndTheFormAsTheyShould) {
     EXPECT_EQ(ended, script.field == 0);
     if (script.field > 0) {
         EXPECT_TRUE(InField(script.field));
-    } else if (script.field < 0) {
+    } else if (script.field == kInLifePeriod) {
         EXPECT_TRUE(testing::ExpectCursor(Page(), {11, 70, true})) << "in the life period";
+    } else if (script.field < 0) {
+        EXPECT_TRUE(testing::ExpectCursor(Page(), {script.field == kInHours ? 8 : 9, 62, true}))
+            << "in the day care window";
     }
     if (script.box != nullptr) {
         EXPECT_TRUE(Showed(script.box)) << script.box;
