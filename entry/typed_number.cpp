@@ -28,8 +28,8 @@ int ShortestTypedText(float stored) {
                                        std::abs(stored), std::chars_format::scientific);
     const std::string_view text(buffer.data(), written.ptr);
     const std::size_t e = text.find('e');
-    const int digits = static_cast<int>(std::count_if(text.begin(), text.begin() + e,
-                                                      [](char c) { return c != '.'; }));
+    const int digits = static_cast<int>(
+        std::count_if(text.begin(), text.begin() + e, [](char c) { return c != '.'; }));
     int exponent = 0; // of the first digit
     std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + text.size(),
                     exponent);

@@ -25,12 +25,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         record.OfficeArea > record.HomeArea || record.OfficeArea > 5000) {
         fuzz::Broken("a footage the form refuses was taken");
     }
-    if (record.Rent != 0 &&
-        (record.MortgageInterest != 0 || record.PropertyTax != 0 || record.CostBasis != 0 ||
-         record.StraightLine != 0 || record.NoDepreciation == 0)) {
+    if (record.Rent != 0 && (record.MortgageInterest != 0 || record.PropertyTax != 0 ||
+                             record.CostBasis != 0 || record.StraightLine != 0)) {
         fuzz::Broken("a rented home with an owner's figure was taken");
     }
-    const std::string json = transfer::TaxpayerJson(record, reports::DeductionFigures{});
+    if (record.HoursPerWeek < 0 || record.HoursPerWeek > 168 || record.WeeksPerYear < 0 ||
+        record.WeeksPerYear > 52 || (record.StraightLine == 0 && record.LifePeriod != 0)) {
+        fuzz::Broken("hours, weeks or a life period the form refuses was taken");
+    }
+    for (const std::string* text : {&record.FirstName, &record.MiddleInitial, &record.LastName,
+                                    &record.Ssn, &record.InServiceDate}) {
+        for (const char c : *text) {
+            if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 125) {
+                fuzz::Broken("a character the form cannot type was taken");
+            }
+        }
+    }
+    const std::string json =
+        transfer::TaxpayerJson(record::PackTaxRecord(record), reports::DeductionFigures{});
     const transfer::ImportedTaxpayer again = transfer::ImportTaxpayer(json);
     if (!again.record || record::PackTaxRecord(*again.record) != record::PackTaxRecord(record)) {
         fuzz::Broken("an imported record's export does not read back as the same bytes");

@@ -197,6 +197,10 @@ TaxFile TaxFile::OpenTaxFile(std::string path) {
 }
 
 TaxRecord TaxRecordFromFileBytes(std::string_view content) {
+    return UnpackTaxRecord(RecordBytesOfFile(content));
+}
+
+RecordBytes RecordBytesOfFile(std::string_view content) {
     if (content.size() > kMostDataFileBytes) {
         throw RunTimeError(platform::errors::BadFileName);
     }
@@ -207,11 +211,37 @@ TaxRecord TaxRecordFromFileBytes(std::string_view content) {
     }
     RecordBytes bytes{};
     std::memcpy(bytes.data(), content.data(), kRecordLength);
-    return UnpackTaxRecord(bytes);
+    return bytes;
+}
+
+namespace {
+
+template <typename Member> float SingleOfMember(const RecordBytes& bytes, Member member) {
+    for (const Field& field : kLayout) {
+        if (const auto* held = std::get_if<Member>(&field.member);
+            held != nullptr && *held == member) {
+            return GetSingle(bytes, field.offset);
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+float StoredSingle(const RecordBytes& bytes, float TaxRecord::*member) {
+    return SingleOfMember(bytes, member);
+}
+
+float StoredSingle(const RecordBytes& bytes, std::int16_t TaxRecord::*member) {
+    return SingleOfMember(bytes, member);
 }
 
 void TaxFile::ReadTaxRecord(TaxRecord& record) const {
-    record = TaxRecordFromFileBytes(platform::ReadRegularFile(path_, kMostDataFileBytes));
+    record = UnpackTaxRecord(ReadRecordBytes());
+}
+
+RecordBytes TaxFile::ReadRecordBytes() const {
+    return RecordBytesOfFile(platform::ReadRegularFile(path_, kMostDataFileBytes));
 }
 
 namespace {

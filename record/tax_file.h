@@ -28,6 +28,13 @@ TaxRecord UnpackTaxRecord(const RecordBytes& bytes);
 // bytes from anywhere): shorter than record 1 is 62 (input past end), longer
 // than kMostDataFileBytes is 64.
 TaxRecord TaxRecordFromFileBytes(std::string_view content);
+// Record 1 of those bytes as it stands, with the same refusals.
+RecordBytes RecordBytesOfFile(std::string_view content);
+
+// The single that a field of record 1 holds, as the bytes have it: an
+// integer field's before it is rounded, an amount's also when it is no number.
+float StoredSingle(const RecordBytes& bytes, float TaxRecord::*member);
+float StoredSingle(const RecordBytes& bytes, std::int16_t TaxRecord::*member);
 
 // The record a newly created data file starts with.
 void FreshTaxRecord(TaxRecord& record);
@@ -58,6 +65,8 @@ public:
 
     // Reads record 1 into `record`.
     void ReadTaxRecord(TaxRecord& record) const;
+    // Reads record 1 as the file holds it.
+    [[nodiscard]] RecordBytes ReadRecordBytes() const;
     // Holds the data file for one editor: until the lock goes away, another
     // program's hold or save of it is "in use" (70). Loading needs no hold.
     [[nodiscard]] platform::FileLock HoldForEditing() const;

@@ -60,7 +60,8 @@ TaxpayerFile ReadTaxpayer(const core::Settings& settings, const std::string& typ
     file.name = AcceptedDataFileName(typed);
     file.path = record::DataFileName(settings.DataPath, file.name);
     try {
-        record::TaxFile::OpenTaxFile(file.path).ReadTaxRecord(file.record);
+        file.bytes = record::TaxFile::OpenTaxFile(file.path).ReadRecordBytes();
+        file.record = record::UnpackTaxRecord(file.bytes);
     } catch (const RunTimeError& error) {
         if (error.Code() == errors::FileNotFound) {
             // Named with the folder it was looked for in: the program may be

@@ -5,6 +5,7 @@
 // them, and an output written to standard output or into a private file.
 
 #include "core/settings.h"
+#include "record/tax_file.h"
 #include "record/tax_record.h"
 
 #include <cstdio>
@@ -38,6 +39,7 @@ struct TaxpayerFile {
     std::string name; // as the program keeps it: "SMITH"
     std::string path; // DataPath, the name and ".QOV", as the file is found
     record::TaxRecord record;
+    record::RecordBytes bytes; // record 1 as the file holds it
 };
 
 // Reads the data file of the name as typed, in the settings' DataPath. A

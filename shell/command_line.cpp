@@ -1,9 +1,11 @@
 #include "shell/command_line.h"
 
+#include "platform/files/output_stream.h"
 #include "shell/print_command.h"
 #include "shell/transfer_commands.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #ifndef LARKSPAN_VERSION
@@ -110,6 +112,17 @@ std::string Synopsis(const Command& command) {
     return text;
 }
 
+// Writes what --help or --version shows; a full disk or a reader gone is a
+// failure, as for every other output.
+int Show(const std::string& text, const char* what, const CommandStreams& streams) {
+    if (const int error = platform::WriteToStream(streams.out, text)) {
+        std::fprintf(streams.err, "larkspan: cannot write %s to standard output: %s\n", what,
+                     std::strerror(error));
+        return kExitFailed;
+    }
+    return kExitDone;
+}
+
 int ShowHelp(std::span<const std::string_view> /*operands*/, const CommandStreams& streams) {
     std::string text = "Larkspan 1990: the home-office deduction for the 1990 tax year.\n\n";
     text += UsageLine("usage: ", std::string(kProgram), "run the program");
@@ -127,13 +140,11 @@ int ShowHelp(std::span<const std::string_view> /*operands*/, const CommandStream
             text += "\n" + std::string(command.option) + ":\n" + std::string(command.details);
         }
     }
-    std::fputs(text.c_str(), streams.out);
-    return kExitDone;
+    return Show(text, "the help", streams);
 }
 
 int ShowVersion(std::span<const std::string_view> /*operands*/, const CommandStreams& streams) {
-    std::fputs((VersionText() + "\n").c_str(), streams.out);
-    return kExitDone;
+    return Show(VersionText() + "\n", "the version", streams);
 }
 
 } // namespace

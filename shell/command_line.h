@@ -18,6 +18,7 @@ inline constexpr int kExitUsage = 2;  // the command line was wrong
 struct CommandStreams {
     std::FILE* out = stdout;
     std::FILE* err = stderr;
+    std::FILE* in = stdin; // read by --import -
 };
 
 // One thing the command line can ask for besides the screens. A command is

@@ -241,6 +241,14 @@ int RunPrint(std::span<const std::string_view> operands, const CommandStreams& s
         return ReportUsageError(parsed.error, streams.err);
     }
     const PrintRequest& request = *parsed.request;
+    // Several names go into a folder of PDFs; into one file they cannot.
+    // A path ending in "/" means a folder, made when it is not there.
+    if (request.output == PrintRequest::Output::Pdf && request.names.size() > 1 &&
+        !request.path.ends_with('/') && !IsFolder(AbsolutePath(request.path))) {
+        return ReportUsageError("one NAME only for one PDF; for several, --pdf FOLDER: \"" +
+                                    request.path + "\" is no folder",
+                                streams.err);
+    }
     bool printedAll = true;
     const int status = RunCommandWork(
         [&] {

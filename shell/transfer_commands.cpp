@@ -2,18 +2,26 @@
 
 #include "config/settings_file.h"
 #include "core/depreciation_table.h"
+#include "entry/entry_rules.h"
 #include "platform/errors/runtime_error.h"
 #include "platform/files/files.h"
+#include "platform/files/output_stream.h"
 #include "platform/files/working_folder.h"
 #include "record/tax_file.h"
 #include "reports/deduction.h"
 #include "screen/dos_services.h"
+#include "screen/strip.h"
 #include "shell/command_files.h"
+#include "shell/file_selection.h"
+#include "transfer/json_object.h"
 #include "transfer/summary.h"
 #include "transfer/taxpayer_import.h"
 #include "transfer/taxpayer_json.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -96,16 +104,77 @@ reports::DeductionFigures FiguresOf(const TaxpayerFile& taxpayer) {
     }
 }
 
+// What stands for standard input (--import) or standard output (--output).
+constexpr std::string_view kStandardStream = "-";
+
 std::string ReadTaxpayerFile(const std::string& shown, const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code looked;
+    const fs::file_status status = fs::status(path, looked);
+    if (looked == std::errc::not_a_directory) {
+        throw CommandFailure("cannot read " + shown + ": its path runs through a file");
+    }
+    std::error_code ignored;
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        throw CommandFailure("cannot read " + shown + ": not a regular file");
+    }
+    if (!fs::exists(status) && fs::is_symlink(fs::symlink_status(path, ignored))) {
+        throw CommandFailure("cannot read " + shown + ": a link to a file that is not there");
+    }
     try {
         return platform::ReadRegularFile(path, kMostJsonBytes);
     } catch (const RunTimeError& error) {
         if (error.Code() == errors::BadFileName) {
-            throw CommandFailure("cannot read " + shown +
-                                 ": not a regular file, or larger than a taxpayer file can be");
+            throw CommandFailure("cannot read " + shown + ": " +
+                                 (platform::IsFolder(path) ? "not a regular file"
+                                                           : "larger than a taxpayer file can be"));
         }
         throw CommandFailure("cannot read " + shown + ": " + platform::ErrorInWords(error.Code()));
     }
+}
+
+std::string ReadStandardInput(std::FILE* in) {
+    std::string bytes;
+    if (const int error = platform::ReadFromStream(in, kMostJsonBytes, bytes)) {
+        throw CommandFailure(
+            std::string("cannot read standard input: ") +
+            (error == EFBIG ? "larger than a taxpayer file can be" : std::strerror(error)));
+    }
+    return bytes;
+}
+
+// The name of the data file an import makes: as the screens take a typed
+// name (only the characters the field editor takes, a DOS file name), and
+// from --as with no extension but .QOV.
+std::string ImportedName(const std::optional<std::string>& as, const std::string& file) {
+    const std::string typed = as.value_or(std::filesystem::path(file).filename().string());
+    const std::string kept = AcceptedFileName(typed);
+    const bool typable = std::all_of(kept.begin(), kept.end(), entry::IsTypable);
+    std::string why;
+    std::string name;
+    if (!typable) {
+        why = transfer::JsonQuoted(typed) + " is not a data file name: it holds a character the "
+                                            "screens cannot type (only codes 32 to 125)";
+    } else {
+        try {
+            name = AcceptedDataFileName(typed);
+        } catch (const CommandFailure& failure) {
+            why = failure.what();
+        }
+    }
+    if (const std::size_t dot = typed.find('.'); why.empty() && as && dot != std::string::npos) {
+        std::string extension = typed.substr(dot + 1);
+        screen::STRIP(extension);
+        std::transform(extension.begin(), extension.end(), extension.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        if (extension != "QOV") {
+            why = "\"" + typed + "\" is not a data file name: a data file's extension is .QOV";
+        }
+    }
+    if (why.empty()) {
+        return name;
+    }
+    throw CommandFailure(as ? why : why + "; name it with --as NAME");
 }
 
 // Creates the data file as the file selection creates one: never over
@@ -165,7 +234,10 @@ int RunExport(std::span<const std::string_view> operands, const CommandStreams& 
     if (!arguments.error.empty()) {
         return ReportUsageError(arguments.error, streams.err);
     }
-    const std::string output = arguments.Option("--output").value_or("");
+    std::string output = arguments.Option("--output").value_or("");
+    if (output == kStandardStream) {
+        output.clear();
+    }
     return RunCommandWork(
         [&] {
             const std::string path = AbsolutePath(output);
@@ -174,7 +246,7 @@ int RunExport(std::span<const std::string_view> operands, const CommandStreams& 
             const TaxpayerFile taxpayer = ReadTaxpayer(settings, *arguments.operand);
             std::string json;
             try {
-                json = transfer::TaxpayerJson(taxpayer.record, FiguresOf(taxpayer));
+                json = transfer::TaxpayerJson(taxpayer.bytes, FiguresOf(taxpayer));
             } catch (const transfer::ExportError& error) {
                 throw CommandFailure("data file " + taxpayer.path + ": " + error.what());
             }
@@ -196,27 +268,33 @@ int RunImport(std::span<const std::string_view> operands, const CommandStreams& 
     }
     const std::string& file = *arguments.operand;
     const std::optional<std::string> as = arguments.Option("--as");
+    const bool fromStandardInput = file == kStandardStream;
+    if (fromStandardInput && !as) {
+        return ReportUsageError("--import - (standard input) needs --as NAME", streams.err);
+    }
     return RunCommandWork(
         [&] {
-            const std::string path = AbsolutePath(file);
+            const std::string path = fromStandardInput ? std::string() : AbsolutePath(file);
             platform::EnterWorkingFolder(config::kSettingsFileName, streams.err);
             const core::Settings settings = ReadProgramSettings();
-            std::string name;
-            try {
-                name = AcceptedDataFileName(
-                    as.value_or(std::filesystem::path(file).filename().string()));
-            } catch (const CommandFailure& failure) {
-                throw CommandFailure(as ? failure.what()
-                                        : std::string(failure.what()) + "; name it with --as NAME");
-            }
-            const transfer::ImportedTaxpayer imported =
-                transfer::ImportTaxpayer(ReadTaxpayerFile(file, path));
+            const std::string name = ImportedName(as, file);
+            const transfer::ImportedTaxpayer imported = transfer::ImportTaxpayer(
+                fromStandardInput ? ReadStandardInput(streams.in) : ReadTaxpayerFile(file, path));
             if (!imported.record) {
-                throw CommandFailure(file + ": " + imported.refusal);
+                throw CommandFailure((fromStandardInput ? "standard input" : file) + ": " +
+                                     imported.refusal);
             }
             const std::string dataFile = record::DataFileName(settings.DataPath, name);
             CreateDataFile(dataFile, *imported.record);
-            WriteToStandardOutput(streams.out, "created " + dataFile + "\n", "the result");
+            try {
+                WriteToStandardOutput(streams.out, "created " + dataFile + "\n", "the result");
+            } catch (const CommandFailure&) {
+                // Not told it was made, the user would not know it is there:
+                // the import failed, and leaves nothing.
+                std::error_code ignored;
+                std::filesystem::remove(dataFile, ignored);
+                throw;
+            }
         },
         streams.err);
 }

@@ -3,11 +3,12 @@
 #include "core/numeric_value.h"
 #include "core/single.h"
 #include "entry/entry_rules.h"
+#include "entry/typed_number.h"
 #include "record/tax_file.h"
-#include "transfer/code_page_text.h"
 #include "transfer/json_object.h"
 #include "transfer/taxpayer_keys.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -33,8 +34,21 @@ std::string Decimal(double value) {
     return {buffer.data(), written.ptr};
 }
 
+// The length of the UTF-8 character that starts with `lead`.
+std::size_t CharacterLength(unsigned char lead) {
+    if (lead >= 0xF0) {
+        return 4;
+    }
+    if (lead >= 0xE0) {
+        return 3;
+    }
+    return lead >= 0xC0 ? 2 : 1;
+}
+
 // The record being filled from the members of the file, member by member in
-// the order they stand, then checked as a whole.
+// the order they stand, then checked as a whole. Each member is refused
+// where the form's field would refuse it when left; the record as a whole
+// only where no order of typing could have made it.
 class Import {
 public:
     explicit Import(const std::vector<JsonMember>& members) : members_(members) {
@@ -48,8 +62,11 @@ public:
                 return refusal;
             }
         }
+        if (!Position(kFormatKey)) {
+            return JsonQuoted(std::string(kFormatKey)) + " is left out: " + NotOurs();
+        }
         for (auto check : {&Import::OfficeWithinHome, &Import::RentConflict,
-                           &Import::CareOfADaycareProvider, &Import::LifePeriodOfItsClass}) {
+                           &Import::CareOfADaycareProvider, &Import::LifePeriodOfStraightLine}) {
             if (auto refusal = (this->*check)()) {
                 return refusal;
             }
@@ -61,6 +78,10 @@ public:
 
 private:
     using Refusal = std::optional<std::string>;
+
+    static std::string NotOurs() {
+        return "not a taxpayer file of this program (\"" + std::string(kFormat) + "\")";
+    }
 
     static std::string Refuse(const std::string& key, const std::string& shown,
                               const std::string& rule) {
@@ -112,8 +133,7 @@ private:
         }
         if (member.key == kFormatKey) {
             if (member.kind != Kind::Text || member.text != kFormat) {
-                return Refuse(member, "not a taxpayer file of this program (\"" +
-                                          std::string(kFormat) + "\")");
+                return Refuse(member, NotOurs());
             }
             return std::nullopt;
         }
@@ -151,6 +171,15 @@ private:
 
     static const FormField& FieldOf(const TaxpayerKey& key) { return *entry::FieldFor(key.member); }
 
+    // A number that no text of the field's width gives: the form never held it.
+    static Refusal Untypable(const JsonMember& member, float stored, int width) {
+        if (entry::TypableIn(stored, width)) {
+            return std::nullopt;
+        }
+        return Refuse(member, "takes more than the " + std::to_string(width) +
+                                  " characters its field holds");
+    }
+
     // A footage is refused above its own limit before it is stored and must
     // be entered once stored; whether the office fits the home is seen once
     // both are known.
@@ -171,7 +200,7 @@ private:
             return Refuse(member, "below " + Decimal(entry::kLeastArea) +
                                       ": a footage must be entered, in square feet");
         }
-        return std::nullopt;
+        return Untypable(member, stored, field.width);
     }
 
     Refusal TakeAmount(const JsonMember& member, const TaxpayerKey& key) {
@@ -187,38 +216,65 @@ private:
                                              : "above " + Decimal(field.upperLimit) +
                                                    ", the most it may be");
         }
-        return std::nullopt;
+        return Untypable(member, stored, field.width);
     }
 
-    // The day care figures take any number a single holds.
+    // The hours of a week, the weeks of a year.
     Refusal TakeCare(const JsonMember& member, const TaxpayerKey& key) {
         const std::optional<double> value = NumberOf(member);
         if (!value) {
             return Refuse(member, "not a number");
         }
-        float& stored = record_.*std::get<entry::AmountMember>(key.member);
+        const auto care = std::get<entry::AmountMember>(key.member);
+        float& stored = record_.*care;
         stored = core::ToSingle(*value);
-        if (!std::isfinite(stored)) {
-            return Refuse(member, "too large for the data file");
+        if (entry::CareOutsideLimits(care, stored)) {
+            const bool hours = care == &TaxRecord::HoursPerWeek;
+            return Refuse(member, stored < 0 ? std::string("below 0: care is never negative")
+                                             : "above " + Decimal(entry::MostCare(care)) +
+                                                   (hours ? ", the hours of a week"
+                                                          : ", the weeks of a year"));
         }
-        return std::nullopt;
+        return Untypable(member, stored, entry::kCareWidth);
     }
 
+    // A text of the characters the field editor takes, no longer than its
+    // field, with the rewrite the form makes of a name or an initial.
     Refusal TakeText(const JsonMember& member, const TaxpayerKey& key) {
         if (member.kind != Kind::Text) {
             return Refuse(member, "not a text");
         }
-        const CodePageText text = CodePageTextOf(member.text);
-        if (!text.missing.empty()) {
-            return Refuse(member, JsonQuoted(text.missing) +
-                                      " is not in code page 437, which the data file keeps");
+        const std::string& text = member.text;
+        std::size_t position = 1;
+        for (std::size_t at = 0; at < text.size(); ++position) {
+            const std::size_t length =
+                std::min(CharacterLength(static_cast<unsigned char>(text[at])), text.size() - at);
+            if (length > 1 || !entry::IsTypable(text[at])) {
+                return Refuse(member, "character " + std::to_string(position) + ", " +
+                                          JsonQuoted(text.substr(at, length)) +
+                                          ", is not one the form can type (codes " +
+                                          std::to_string(entry::kFirstTypable) + " to " +
+                                          std::to_string(entry::kLastTypable) + ")");
+            }
+            at += length;
         }
-        const auto width = static_cast<std::size_t>(FieldOf(key).width);
-        if (text.bytes.size() > width) {
+        const FormField& field = FieldOf(key);
+        const auto width = static_cast<std::size_t>(field.width);
+        if (text.size() > width) {
             return Refuse(member, "longer than " + std::to_string(width) + " characters");
         }
         std::string& stored = record_.*std::get<entry::TextMember>(key.member);
-        stored = text.bytes;
+        switch (field.kind) {
+        case entry::FieldKind::Name:
+            stored = entry::NameAsTaken(text);
+            break;
+        case entry::FieldKind::Initial:
+            stored = entry::InitialAsTaken(text);
+            break;
+        default:
+            stored = text;
+            break;
+        }
         stored.resize(width, ' ');
         return std::nullopt;
     }
@@ -232,10 +288,11 @@ private:
     }
 
     Refusal TakeFormType(const JsonMember& member, const TaxpayerKey& key) {
-        if (member.kind != Kind::Text || (member.text != "C" && member.text != "2106")) {
+        const bool scheduleC = member.kind == Kind::Text && member.text == kScheduleC;
+        if (!scheduleC && (member.kind != Kind::Text || member.text != kForm2106)) {
             return Refuse(member, "not \"C\" (Schedule C) or \"2106\" (Form 2106)");
         }
-        record_.*std::get<entry::ChoiceMember>(key.member) = member.text == "C" ? 0 : -1;
+        record_.*std::get<entry::ChoiceMember>(key.member) = scheduleC ? 0 : -1;
         return std::nullopt;
     }
 
@@ -245,7 +302,7 @@ private:
             return Refuse(member, "not a number");
         }
         for (const int period : kLifePeriods) {
-            if (*value == period) {
+            if (*value == period && !std::signbit(*value)) {
                 record_.*std::get<entry::ChoiceMember>(key.member) =
                     static_cast<std::int16_t>(period);
                 return std::nullopt;
@@ -256,9 +313,10 @@ private:
 
     // --- The record as a whole ---
 
+    // The form refuses an office above its home, and a home below its
+    // office, whichever is typed last.
     [[nodiscard]] Refusal OfficeWithinHome() const {
-        const FormField& office = FieldOf(KeyOf(&TaxRecord::OfficeArea));
-        if (!entry::TypedAreaRefusal(office, record_, record_.OfficeArea)) {
+        if (record_.OfficeArea <= record_.HomeArea) {
             return std::nullopt;
         }
         return RefuseHeld(KeyOf(&TaxRecord::OfficeArea),
@@ -277,10 +335,10 @@ private:
 
     // The form refuses the later of a rent and an owner's figure: the rent
     // entered after the figures (conflict 7), or a figure entered after the
-    // rent (its own conflict). Here the later is the one that stands later
-    // in the file. The depreciation answer is never refused: it takes no
-    // part in conflict 7, so a "Y" asked before the rent stays when the rent
-    // is typed after it, and such a record must come back as it went out.
+    // rent (its own conflict), so no order of typing leaves both. The one
+    // refused here is the one that stands later in the file. The
+    // depreciation answer is never refused: it takes no part in conflict 7,
+    // so a "Y" asked before the rent stays when the rent is typed after it.
     [[nodiscard]] Refusal RentConflict() const {
         if (record_.Rent == 0) {
             return std::nullopt;
@@ -289,17 +347,15 @@ private:
         const FormField* after = nullptr;
         for (const FormField& field : entry::kFormFields) {
             const int conflict = field.rentConflict;
-            // The rent's own conflict (7) is the one charged to the rent.
-            if (conflict == 0 || field.member == entry::RecordMember(&TaxRecord::Rent) ||
-                !entry::RentConflicts(record_, conflict, record_.NoDepreciation == 0)) {
+            // Conflict 1 never stands in a record; the rent's own (7) is
+            // the one charged to the rent.
+            if (conflict <= 1 || field.member == entry::RecordMember(&TaxRecord::Rent) ||
+                !entry::RentConflicts(record_, conflict)) {
                 continue;
             }
-            const std::optional<std::size_t> at = Position(KeyOf(field.member).name);
-            if (conflict == 1) {
-                continue;
-            }
+            const TaxpayerKey& owner = KeyOf(field.member);
+            const std::optional<std::size_t> at = Position(owner.name);
             if (at && *at < rentAt) {
-                const TaxpayerKey& owner = KeyOf(field.member);
                 return RefuseHeld(KeyOf(&TaxRecord::Rent), "no rent for a home that is owned (" +
                                                                JsonQuoted(std::string(owner.name)) +
                                                                ": " + members_[*at].shown + ")");
@@ -316,6 +372,7 @@ private:
                               " a rented home (\"rent\": " + Decimal(record_.Rent) + ")");
     }
 
+    // A daycare answer of no clears the hours and weeks of care.
     [[nodiscard]] Refusal CareOfADaycareProvider() const {
         if (entry::KeepsHoursOfCare(record_)) {
             return std::nullopt;
@@ -329,20 +386,16 @@ private:
         return std::nullopt;
     }
 
-    [[nodiscard]] Refusal LifePeriodOfItsClass() const {
-        if (record_.StraightLine != 1) {
+    // The property-life question is asked only with straight line, and a
+    // straight-line answer of no sets the period to 0. (With straight line
+    // any period stands: the date may be changed after the question.)
+    [[nodiscard]] Refusal LifePeriodOfStraightLine() const {
+        if (record_.StraightLine != 0 || record_.LifePeriod == 0) {
             return std::nullopt;
         }
-        const std::optional<int> propertyClass = entry::PropertyClass(record_.InServiceDate);
-        if (!propertyClass || entry::AcceptedLifePeriod(*propertyClass, record_.LifePeriod)) {
-            return std::nullopt;
-        }
-        const std::string& date = record_.InServiceDate;
-        const std::string years = std::to_string(*propertyClass);
         return RefuseHeld(KeyOf(&TaxRecord::LifePeriod),
-                          "a home placed in service on " + date.substr(0, 2) + "/" +
-                              date.substr(2, 2) + "/" + date.substr(4, 2) + " is " + years +
-                              "-year property: straight line over " + years + ", 35 or 45 years");
+                          "a life period is asked only with straight line (\"straightLine\" is "
+                          "false)");
     }
 
     const std::vector<JsonMember>& members_;

@@ -1,11 +1,16 @@
 #pragma once
 
 // A taxpayer's record from the JSON text of a taxpayer file, checked by the
-// rules the data entry form applies: the limits of the footages and
-// amounts, the must-enter rule, the rent conflicts, the hours of care and
-// the property-life classes. Keys left out keep the values of a new record;
-// every key this program does not write is refused by name; "worksheet" is
-// never read.
+// rules the data entry form applies: a value is refused where its field
+// would refuse it when left (the limits of the footages, amounts, hours and
+// weeks, the must-enter rule, the characters the field editor takes, the
+// width of the field), a combination only where no order of typing makes it
+// (an office above its home, a rent beside an owner's figure, hours of care
+// without day care, a life period without straight line). The form's
+// rewrites are made too: a name's first letter and the middle initial in
+// capitals. Keys left out keep the values of a new record; every key this
+// program does not write is refused by name; "format" must be there;
+// "worksheet" is never read.
 
 #include "record/tax_record.h"
 

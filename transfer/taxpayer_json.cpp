@@ -1,12 +1,16 @@
 #include "transfer/taxpayer_json.h"
 
+#include "core/number_format.h"
+#include "record/tax_file.h"
 #include "transfer/code_page_text.h"
 #include "transfer/json_value.h"
 #include "transfer/taxpayer_keys.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <variant>
 
 namespace larkspan::transfer {
@@ -14,6 +18,8 @@ namespace larkspan::transfer {
 namespace {
 
 using record::TaxRecord;
+
+constexpr std::string_view kMoneyPicture = "######,.##";
 
 // Whole numbers below this are written as integers: every double there is exact.
 constexpr double kExactWhole = 9007199254740992.0; // 2^53
@@ -38,28 +44,78 @@ Json NumberJson(float value) {
     return value;
 }
 
-Json MemberJson(const TaxRecord& record, const TaxpayerKey& key) {
+// A choice as its word where it holds one of the form's own values, to the
+// bit (0 is +0, never -0), else as the number it holds.
+bool Holds(float stored, float value) {
+    return std::bit_cast<std::uint32_t>(stored) == std::bit_cast<std::uint32_t>(value);
+}
+
+Json StoredNumberJson(float stored, const TaxpayerKey& key) {
+    if (!std::isfinite(stored)) {
+        throw ExportError("\"" + std::string(key.name) +
+                          "\" holds no number a JSON file can hold (the data file is damaged)");
+    }
+    return NumberJson(stored);
+}
+
+Json MemberJson(const record::RecordBytes& stored, const TaxRecord& record,
+                const TaxpayerKey& key) {
     switch (key.kind) {
     case KeyKind::Footage:
     case KeyKind::Amount:
-    case KeyKind::Care: {
-        const float value = record.*std::get<entry::AmountMember>(key.member);
-        if (!std::isfinite(value)) {
-            throw ExportError("\"" + std::string(key.name) +
-                              "\" holds no number a JSON file can hold (the data file is damaged)");
-        }
-        return NumberJson(value);
-    }
+    case KeyKind::Care:
+        return StoredNumberJson(
+            record::StoredSingle(stored, std::get<entry::AmountMember>(key.member)), key);
     case KeyKind::Text:
         return JsonTextOf(record.*std::get<entry::TextMember>(key.member));
     case KeyKind::Flag:
-        return record.*std::get<entry::ChoiceMember>(key.member) != 0;
     case KeyKind::FormType:
-        return record.*std::get<entry::ChoiceMember>(key.member) == 0 ? "C" : "2106";
     case KeyKind::LifePeriod:
-        return record.*std::get<entry::ChoiceMember>(key.member);
+        break;
     }
-    return nullptr;
+    const float choice = record::StoredSingle(stored, std::get<entry::ChoiceMember>(key.member));
+    if (key.kind == KeyKind::Flag && (Holds(choice, 0) || Holds(choice, 1))) {
+        return choice != 0;
+    }
+    if (key.kind == KeyKind::FormType && (Holds(choice, 0) || Holds(choice, -1))) {
+        return choice == 0 ? kScheduleC : kForm2106;
+    }
+    return StoredNumberJson(choice, key);
+}
+
+// A worksheet figure as the worksheet prints it (rounded to the cent once,
+// by the picture of the printout), as a JSON number: 1200, 358473.62. The
+// document holds singles, so the printed digits stand in it as a marked
+// text, made a number when the document is written.
+constexpr char kPrintedMark = '\x01';
+
+Json PrintedJson(float value) {
+    if (!std::isfinite(value)) {
+        return nullptr;
+    }
+    std::string digits;
+    for (const char c : core::NumberFormat(kMoneyPicture, value)) {
+        if (c != ' ' && c != ',' && c != '%') {
+            digits += c;
+        }
+    }
+    if (digits.find('.') != std::string::npos) {
+        digits.erase(digits.find_last_not_of('0') + 1);
+        if (digits.back() == '.') {
+            digits.pop_back();
+        }
+    }
+    return std::string(1, kPrintedMark) + digits;
+}
+
+// The document as text, each marked figure written as its number.
+std::string WithPrintedNumbers(std::string text) {
+    const std::string mark = "\"\\u0001";
+    for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at)) {
+        const std::size_t end = text.find('"', at + mark.size());
+        text.replace(at, end + 1 - at, text.substr(at + mark.size(), end - at - mark.size()));
+    }
+    return text;
 }
 
 // The figures of the worksheet: the percentage, lines 8 to 18, the
@@ -68,47 +124,49 @@ Json MemberJson(const TaxRecord& record, const TaxpayerKey& key) {
 Json WorksheetJson(const TaxRecord& record, const reports::DeductionFigures& f) {
     Json sheet = Json::object();
     sheet["businessPercent"] = f.BusinessPercent;
-    sheet["mortgagePart"] = NumberJson(f.MortgagePart);
-    sheet["propertyTaxPart"] = NumberJson(f.PropertyTaxPart);
-    sheet["casualtyPart"] = NumberJson(f.CasualtyPart);
-    sheet["directTotal"] = NumberJson(f.DirectTotal);
-    sheet["directPart"] = NumberJson(f.DirectPart);
-    sheet["businessExpenses"] = NumberJson(record.BusinessExpenses);
-    sheet["electricPart"] = NumberJson(f.ElectricPart);
-    sheet["gasPart"] = NumberJson(f.GasPart);
-    sheet["otherUtilitiesPart"] = NumberJson(f.OtherUtilitiesPart);
-    sheet["insurancePart"] = NumberJson(f.InsurancePart);
-    sheet["maintenancePart"] = NumberJson(f.MaintenancePart);
-    sheet["rentPart"] = NumberJson(f.RentPart);
-    sheet["indirectTotal"] = NumberJson(f.IndirectTotal);
-    sheet["indirectPart"] = NumberJson(f.IndirectPart);
-    sheet["depreciationAmount"] = NumberJson(f.DepreciationAmount);
-    sheet["depreciationPart"] = NumberJson(f.DepreciationPart);
-    sheet["depreciationTotal"] = NumberJson(f.DepreciationTotal);
-    sheet["grossProfit"] = NumberJson(record.GrossProfit);
-    sheet["expensesBeforeLimit"] = NumberJson(f.ExpensesBeforeLimit);
-    sheet["limitation"] = NumberJson(f.Limitation);
-    sheet["indirectAllowed"] = NumberJson(f.IndirectAllowed);
-    sheet["remainingLimit"] = NumberJson(f.RemainingLimit);
-    sheet["depreciationAllowed"] = NumberJson(f.DepreciationAllowed);
-    sheet["incomeAfterDeductions"] = NumberJson(f.IncomeAfterDeductions);
-    sheet["deduction"] = NumberJson(f.StatementTotal);
-    sheet["indirectCarryTo1991"] = NumberJson(f.IndirectCarryTo1991);
-    sheet["depreciationCarryTo1991"] = NumberJson(f.DepreciationCarryTo1991);
+    sheet["mortgagePart"] = PrintedJson(f.MortgagePart);
+    sheet["propertyTaxPart"] = PrintedJson(f.PropertyTaxPart);
+    sheet["casualtyPart"] = PrintedJson(f.CasualtyPart);
+    sheet["directTotal"] = PrintedJson(f.DirectTotal);
+    sheet["directPart"] = PrintedJson(f.DirectPart);
+    sheet["businessExpenses"] = PrintedJson(record.BusinessExpenses);
+    sheet["electricPart"] = PrintedJson(f.ElectricPart);
+    sheet["gasPart"] = PrintedJson(f.GasPart);
+    sheet["otherUtilitiesPart"] = PrintedJson(f.OtherUtilitiesPart);
+    sheet["insurancePart"] = PrintedJson(f.InsurancePart);
+    sheet["maintenancePart"] = PrintedJson(f.MaintenancePart);
+    sheet["rentPart"] = PrintedJson(f.RentPart);
+    sheet["indirectTotal"] = PrintedJson(f.IndirectTotal);
+    sheet["indirectPart"] = PrintedJson(f.IndirectPart);
+    sheet["depreciationAmount"] = PrintedJson(f.DepreciationAmount);
+    sheet["depreciationPart"] = PrintedJson(f.DepreciationPart);
+    sheet["depreciationTotal"] = PrintedJson(f.DepreciationTotal);
+    sheet["grossProfit"] = PrintedJson(record.GrossProfit);
+    sheet["expensesBeforeLimit"] = PrintedJson(f.ExpensesBeforeLimit);
+    sheet["limitation"] = PrintedJson(f.Limitation);
+    sheet["indirectAllowed"] = PrintedJson(f.IndirectAllowed);
+    sheet["remainingLimit"] = PrintedJson(f.RemainingLimit);
+    sheet["depreciationAllowed"] = PrintedJson(f.DepreciationAllowed);
+    sheet["incomeAfterDeductions"] = PrintedJson(f.IncomeAfterDeductions);
+    sheet["deduction"] = PrintedJson(f.StatementTotal);
+    sheet["indirectCarryTo1991"] = PrintedJson(f.IndirectCarryTo1991);
+    sheet["depreciationCarryTo1991"] = PrintedJson(f.DepreciationCarryTo1991);
     sheet["depreciationDescription"] = JsonTextOf(f.DepreciationDescription);
     return sheet;
 }
 
 } // namespace
 
-std::string TaxpayerJson(const TaxRecord& record, const reports::DeductionFigures& figures) {
+std::string TaxpayerJson(const record::RecordBytes& stored,
+                         const reports::DeductionFigures& figures) {
+    const TaxRecord record = record::UnpackTaxRecord(stored);
     Json document = Json::object();
     document[std::string(kFormatKey)] = kFormat;
     for (const TaxpayerKey& key : TaxpayerKeys()) {
-        document[std::string(key.name)] = MemberJson(record, key);
+        document[std::string(key.name)] = MemberJson(stored, record, key);
     }
     document[std::string(kWorksheetKey)] = WorksheetJson(record, figures);
-    return document.dump(2) + "\n";
+    return WithPrintedNumbers(document.dump(2)) + "\n";
 }
 
 } // namespace larkspan::transfer

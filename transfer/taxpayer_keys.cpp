@@ -56,7 +56,7 @@ const TaxpayerKey* FindTaxpayerKey(std::string_view name) {
     return nullptr;
 }
 
-const TaxpayerKey& KeyOf(const entry::RecordMember& member) {
+const TaxpayerKey& KeyOf(entry::RecordMember member) {
     for (const TaxpayerKey& key : kKeys) {
         if (key.member == member) {
             return key;

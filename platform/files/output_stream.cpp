@@ -22,4 +22,20 @@ int WriteToStream(std::FILE* stream, std::string_view bytes) {
     return 0;
 }
 
+int ReadFromStream(std::FILE* stream, std::size_t limit, std::string& bytes) {
+    bytes.clear();
+    char piece[4096];
+    for (;;) {
+        errno = 0;
+        const std::size_t got = std::fread(piece, 1, sizeof piece, stream);
+        bytes.append(piece, got);
+        if (bytes.size() > limit) {
+            return EFBIG;
+        }
+        if (got < sizeof piece) {
+            return std::ferror(stream) != 0 ? (errno != 0 ? errno : EIO) : 0;
+        }
+    }
+}
+
 } // namespace larkspan::platform

@@ -47,6 +47,7 @@ struct Way {
     Out out = Out::File;
     uid_t user = 0;               // 0: as root, as the tests run
     const char* locale = nullptr; // LC_ALL, when set
+    const char* input = nullptr;  // standard input's bytes, when not /dev/null
 };
 
 // Reads a descriptor to its end (a terminal ends with EIO once the last
@@ -108,6 +109,10 @@ protected:
         const bool toFile = way.out == Out::File;
         const std::string out = way.out == Out::FullDisk ? "/dev/full" : dir_.File(".stdout");
         const std::string err = dir_.File(".stderr");
+        const std::string in = dir_.File(".stdin");
+        if (way.input != nullptr) {
+            testing::WriteBytes(in, way.input);
+        }
         const std::string program = ProgramFor(way.user);
         int reader = -1;
         int writer = -1;
@@ -132,7 +137,7 @@ protected:
             if (::chdir(dir_.Path().c_str()) != 0) {
                 ::_exit(126);
             }
-            ::dup2(::open("/dev/null", O_RDONLY), STDIN_FILENO);
+            ::dup2(::open(way.input != nullptr ? in.c_str() : "/dev/null", O_RDONLY), STDIN_FILENO);
             ::dup2(writer >= 0 ? writer : ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600),
                    STDOUT_FILENO);
             ::dup2(::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666), STDERR_FILENO);
@@ -168,6 +173,7 @@ protected:
             fs::remove(out);
         }
         fs::remove(err);
+        fs::remove(in);
         return outcome;
     }
 

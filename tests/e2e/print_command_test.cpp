@@ -114,9 +114,16 @@ TEST_F(PrintCommand, EveryFailureIsOneLineAndAStatusAndLeavesNoFile) {
         {{"--print", "all", "--output", "papers", "SMITH"},
          1,
          "cannot write papers: it is a folder"},
+        // Several names into one PDF: as wrong as into one --output FILE.
+        {{"--print", "all", "--pdf", "two.pdf", "SMITH", "JONES"},
+         2,
+         "one NAME only for one PDF; for several, --pdf FOLDER: \"two.pdf\" is no folder"},
         {{"--print", "all", "--pdf", "papers/none", "SMITH", "JONES"},
+         2,
+         "one NAME only for one PDF; for several, --pdf FOLDER: \"papers/none\" is no folder"},
+        {{"--print", "all", "--pdf", "papers/none/", "SMITH", "JONES"},
          1,
-         "cannot write into papers/none: no such folder"},
+         "cannot write into papers/none/: no such folder"},
     };
     const std::vector<std::string> before = Files();
     for (const Case& c : cases) {

@@ -6,6 +6,7 @@
 
 #include "record/tax_file.h"
 #include "tests/e2e/command_run.h"
+#include "tests/e2e/program_run.h"
 #include "tests/reports/report_cases.h"
 
 #include <sys/stat.h>
@@ -59,7 +60,8 @@ TEST_F(TransferCommands, ExportIsTheGoldenJsonAndImportMakesTheSameDataFile) {
 TEST_F(TransferCommands, ImportRefusesInOneLineAndWritesNothing) {
     const std::string golden = ReadBytes((kGolden / "worked_example.json").string());
     WriteBytes(dir_.File("smith.json"), golden);
-    WriteBytes(dir_.File("rented.json"), R"({"mortgageInterest": 6000, "rent": 9600})");
+    WriteBytes(dir_.File("rented.json"),
+               R"({"format": "larkspan-1990-taxpayer/1", "mortgageInterest": 6000, "rent": 9600})");
     WriteBytes(dir_.File("typo.json"), R"({"homeArea": 1500, "offceArea": 300})");
     fs::create_directory(dir_.Path() / "folder.json");
     struct Case {
@@ -79,9 +81,28 @@ TEST_F(TransferCommands, ImportRefusesInOneLineAndWritesNothing) {
          1,
          "typo.json: \"offceArea\": 300: no such key: the keys are those --export writes"},
         {{"--import", "none.json"}, 1, "cannot read none.json: file not found"},
-        {{"--import", "folder.json"},
+        {{"--import", "folder.json"}, 1, "cannot read folder.json: not a regular file"},
+        {{"--import", "smith.json/x"}, 1, "cannot read smith.json/x: its path runs through a file"},
+        {{"--import", "-"}, 2, "--import - (standard input) needs --as NAME"},
+        // A name the screens could not type, or with another extension.
+        {{"--import", "smith.json", "--as", "\xC3\x89"},
          1,
-         "cannot read folder.json: not a regular file, or larger than a taxpayer file can be"},
+         "\"\\u00c9\" is not a data file name: it holds a character the screens cannot type "
+         "(only codes 32 to 125)"},
+        {{"--import", "smith.json", "--as", "\xFF\xFE"},
+         1,
+         "\"\\ufffd\\ufffd\" is not a data file name: it holds a character the screens cannot "
+         "type (only codes 32 to 125)"},
+        {{"--import", "smith.json", "--as", "A~"},
+         1,
+         "\"A~\" is not a data file name: it holds a character the screens cannot type (only "
+         "codes 32 to 125)"},
+        {{"--import", "smith.json", "--as", "A.B"},
+         1,
+         "\"A.B\" is not a data file name: a data file's extension is .QOV"},
+        {{"--import", "smith.json", "--as", "LPT1.PRN"},
+         1,
+         "\"LPT1.PRN\" is not a data file name: a data file's extension is .QOV"},
         {{"--import", "smith.json", "--as", "../SMITH"},
          1,
          "\"../SMITH\" is not a data file name: 1 to 8 characters, none of them a blank, \".\" "
@@ -124,6 +145,100 @@ TEST_F(TransferCommands, ImportRefusesInOneLineAndWritesNothing) {
     }
     EXPECT_EQ(Files(), before) << "a refusal leaves nothing behind";
     EXPECT_EQ(ReadBytes(dir_.File("smith.json")), golden);
+}
+
+// "-" is standard input for --import and standard output for --output; an
+// import whose report cannot be written takes its data file back, and
+// --help to a full disk fails as every other output does.
+TEST_F(TransferCommands, DashIsTheStandardStreamBothWays) {
+    const std::string golden = ReadBytes((kGolden / "worked_example.json").string());
+    const Outcome shown = Run({"--export", "SMITH", "--output", "-"});
+    EXPECT_EQ(shown.status, 0) << shown.err;
+    EXPECT_EQ(shown.out, golden);
+    EXPECT_FALSE(fs::exists(dir_.Path() / "-")) << "no file named -";
+
+    const Outcome made = Run({"--import", "-", "--as", "jones"}, {.input = golden.c_str()});
+    EXPECT_EQ(made.status, 0) << made.err;
+    EXPECT_EQ(made.out, "created JONES.QOV\n");
+    EXPECT_EQ(ReadBytes(dir_.File("JONES.QOV")), ReadBytes(dir_.File("SMITH.QOV")));
+
+    const std::vector<std::string> before = Files();
+    const Outcome refused = Run({"--import", "-", "--as", "brown"}, {.input = "{\"rent\": 1}"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "larkspan: standard input: \"format\" is left out: not a taxpayer file "
+                           "of this program (\"larkspan-1990-taxpayer/1\")\n");
+    const Outcome full =
+        Run({"--import", "-", "--as", "brown"}, {.out = Out::FullDisk, .input = golden.c_str()});
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.err,
+              "larkspan: cannot write the result to standard output: No space left on device\n");
+    EXPECT_EQ(Files(), before) << "a failed import leaves no data file";
+
+    const Outcome help = Run({"--help"}, {.out = Out::FullDisk});
+    EXPECT_EQ(help.status, 1);
+    EXPECT_EQ(help.err,
+              "larkspan: cannot write the help to standard output: No space left on device\n");
+}
+
+// Records the form saves, typed into it on a real terminal, come back from
+// their export byte for byte: a straight-line period of 19 years left when
+// the date was moved into the 15-year class afterwards. On the way, the
+// home made smaller than its office is refused, and stays as it was.
+TEST_F(TransferCommands, WhatTheFormSavesComesBackFromItsExport) {
+    Options options;
+    options.program = Terminal::LarkspanBinary();
+    options.directory = dir_.Path();
+    Terminal t(options);
+    ToMainMenu(t);
+    t.Type("2");
+    ASSERT_TRUE(t.WaitFor("Enter File Name,")) << t.Screen();
+    t.Type("stale\r");
+    ASSERT_TRUE(t.WaitFor("STALE Does Not Exist")) << t.Screen();
+    t.Type("Y");
+    ASSERT_TRUE(t.WaitForAt(1, 35, "Data Entry")) << t.Screen();
+    t.Type("\r\r\r\r");
+    Retype(t, 4, "1000");
+    Retype(t, 3, "150");
+    t.Type("\r\r");
+    Retype(t, 6, "061585");
+    t.Type("Y\r");
+    ASSERT_TRUE(t.WaitFor("Your property is classified as 19 yr real property")) << t.Screen();
+    t.Type("19\r");
+    ASSERT_TRUE(t.WaitUntil([&] { return t.Row(10).find("classified") == std::string::npos; }))
+        << t.Screen();
+    t.Press(Key::Up);
+    t.Press(Key::Up);
+    Retype(t, 6, "010183");
+    for (int field = 10; field > 5; --field) {
+        t.Press(Key::Up);
+    }
+    Retype(t, 5, "100");
+    ASSERT_TRUE(t.WaitFor("5,000 square feet for your office space.")) << t.Screen();
+    t.Type(" ");
+    ASSERT_TRUE(t.WaitUntil([&] { return t.Screen().find("Try again.") == std::string::npos; }))
+        << t.Screen();
+    t.Press(Key::Esc);
+    ASSERT_TRUE(t.WaitFor("Save this Input? (Y/N)")) << t.Screen();
+    t.Type("Y");
+    ASSERT_TRUE(t.WaitFor("ESC - Exit to DOS")) << t.Screen();
+
+    record::TaxRecord typed;
+    record::FreshTaxRecord(typed);
+    typed.HomeArea = 1000;
+    typed.OfficeArea = 150;
+    typed.InServiceDate = "010183";
+    typed.StraightLine = 1;
+    typed.LifePeriod = 19;
+    const record::RecordBytes bytes = record::PackTaxRecord(typed);
+    const std::string saved = ReadBytes(dir_.File("STALE.QOV"));
+    ASSERT_EQ(saved, std::string(bytes.begin(), bytes.end()));
+
+    const Outcome exported = Run({"--export", "stale"});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    const Outcome imported =
+        Run({"--import", "-", "--as", "copy"}, {.input = exported.out.c_str()});
+    EXPECT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(ReadBytes(dir_.File("COPY.QOV")), saved);
 }
 
 TEST_F(TransferCommands, SummaryIsATableOrCsvWithAnUnreadableFileAsARowOfItsOwn) {

@@ -4,7 +4,10 @@
 // the golden files anew after a deliberate change, run with
 // LARKSPAN_WRITE_GOLDEN=1 and check each difference by hand.
 
+#include "core/numeric_value.h"
+#include "core/single.h"
 #include "entry/entry_rules.h"
+#include "entry/typed_number.h"
 #include "record/tax_file.h"
 #include "reports/deduction.h"
 #include "tests/reports/report_cases.h"
@@ -40,7 +43,7 @@ TaxRecord AsLoaded(const TaxRecord& record) {
 std::string Exported(const TaxRecord& record) {
     TaxRecord figured = record;
     core::DepreciationTable table;
-    return TaxpayerJson(record, reports::ComputeDeduction(figured, table));
+    return TaxpayerJson(record::PackTaxRecord(record), reports::ComputeDeduction(figured, table));
 }
 
 class GoldenExport : public ::testing::TestWithParam<reports::cases::Case> {
@@ -68,8 +71,8 @@ INSTANTIATE_TEST_SUITE_P(KeptCases, GoldenExport, ::testing::ValuesIn(reports::c
 
 // The kept cases read back as the same record, but for the two that the
 // form could not have made: a rented home that still holds an owner's
-// figures (which the reports clear) is refused, and a Form 2106 filer kept
-// as 1 comes back as the -1 the form keeps.
+// figures (which the reports clear), and a Form 2106 filer kept as 1 (the
+// form keeps -1), which is exported as the number it is.
 TEST(TaxpayerJson, TheKeptCasesReadBack) {
     const larkspan::testing::ChangeDirectory intoData(fs::path(LARKSPAN_SOURCE_DIR) / "data");
     for (const reports::cases::Case& c : reports::cases::AllCases()) {
@@ -82,8 +85,8 @@ TEST(TaxpayerJson, TheKeptCasesReadBack) {
             continue;
         }
         if (std::string(c.name) == "form_2106") {
-            EXPECT_EQ(expected.Form2106Filer, 1);
-            expected.Form2106Filer = -1;
+            EXPECT_EQ(imported.refusal, R"("form": 1: not "C" (Schedule C) or "2106" (Form 2106))");
+            continue;
         }
         ASSERT_TRUE(imported.record) << c.name << ": " << imported.refusal;
         EXPECT_EQ(record::PackTaxRecord(*imported.record), record::PackTaxRecord(expected))
@@ -91,10 +94,11 @@ TEST(TaxpayerJson, TheKeptCasesReadBack) {
     }
 }
 
-// Records as the form can leave them, drawn at random: every text byte of
-// the code page, amounts from whole dollars to any single within the
-// limits, owners and renters, daycare providers with any hours, the
-// straight-line periods of every property class.
+// Records as the form can leave them, drawn at random: every character the
+// field editor takes, names and initials as the form rewrites them,
+// numbers as texts of their fields' widths give them within their limits,
+// owners and renters, daycare providers, straight line with any period the
+// question takes (the date may change after it).
 class RandomRecords {
 public:
     explicit RandomRecords(unsigned seed) : random_(seed) {}
@@ -102,14 +106,14 @@ public:
     TaxRecord Next() {
         TaxRecord r;
         record::FreshTaxRecord(r);
-        r.FirstName = Text(15);
-        r.MiddleInitial = Text(1);
-        r.LastName = Text(20);
+        r.FirstName = entry::NameAsTaken(Text(15));
+        r.MiddleInitial = entry::InitialAsTaken(Text(1));
+        r.LastName = entry::NameAsTaken(Text(20));
         r.Ssn = Text(9);
-        r.HomeArea = Within(1, 10000);
-        r.OfficeArea = Within(1, std::min(5000.0F, r.HomeArea));
+        r.HomeArea = Typed(5, 1, 10000);
+        r.OfficeArea = Typed(5, 1, std::min(5000.0F, r.HomeArea));
         const bool renter = Chance(4);
-        r.Rent = renter ? Within(0.01F, 500000) : 0;
+        r.Rent = renter ? Typed(9, 0.01F, 500000) : 0;
         if (!renter) {
             // Dates of every method, the property classes of 1981 to 1986 often.
             r.InServiceDate = Chance(2) ? Date()
@@ -135,12 +139,66 @@ public:
         }
         r.DaycareProvider = Chance(2) ? 1 : 0;
         if (r.DaycareProvider != 0) {
-            r.HoursPerWeek = AnySingle();
-            r.WeeksPerYear = Chance(4) ? 0 : AnySingle();
+            r.HoursPerWeek = Typed(3, 0, 168);
+            r.WeeksPerYear = Chance(4) ? 0 : Typed(3, 0, 52);
         }
         r.Form2106Filer = Chance(2) ? -1 : 0;
-        r.LifePeriod = LifePeriod(r);
+        constexpr std::array<std::int16_t, 6> kPeriods = {0, 15, 18, 19, 35, 45};
+        r.LifePeriod = r.StraightLine != 0 ? kPeriods.at(Below(kPeriods.size())) : 0;
         return AsLoaded(r);
+    }
+
+    // One value no form could have written, put into the record's bytes:
+    // the key it is under.
+    std::string_view Spoil(record::RecordBytes& bytes) {
+        TaxRecord r = record::UnpackTaxRecord(bytes);
+        std::string_view key;
+        switch (Below(6)) {
+        case 0: { // a choice holding what the form never keeps there
+            constexpr std::array<float, 5> kOdd = {2, 0.5F, -0.0F, -1, 17};
+            const float odd = kOdd.at(Below(kOdd.size()));
+            bytes = record::PackTaxRecord(r);
+            const std::array<std::pair<std::size_t, std::string_view>, 5> kChoices = {
+                {{123, "straightLine"},
+                 {127, "daycareProvider"},
+                 {131, "form"},
+                 {135, "lifePeriod"},
+                 {139, "noDepreciation"}}};
+            const auto& [offset, name] = kChoices.at(Below(kChoices.size()));
+            if (name == "form" && (odd == -1 || (odd == 0 && !std::signbit(odd)))) {
+                PutSingle(bytes, offset, 2);
+            } else {
+                PutSingle(bytes, offset, odd);
+            }
+            return name;
+        }
+        case 1: { // a character the field editor does not take
+            constexpr std::array<char, 6> kUntypable = {'\0', '\x0C', '\x1B', '~', '\x81', '\xEC'};
+            r.LastName.at(Below(20)) = kUntypable.at(Below(kUntypable.size()));
+            key = "lastName";
+            break;
+        }
+        case 2: // a number no text of its field's width gives
+            r.CostBasis = Untypable(9, 0, 999999);
+            key = "costBasis";
+            break;
+        case 3:
+            r.HomeArea = Untypable(5, r.OfficeArea, 10000);
+            key = "homeArea";
+            break;
+        case 4: // hours or weeks beyond a week's or a year's
+            r.DaycareProvider = 1;
+            r.HoursPerWeek = Chance(2) ? 168.5F : static_cast<float>(169 + Below(800));
+            key = "hoursPerWeek";
+            break;
+        default:
+            r.DaycareProvider = 1;
+            r.WeeksPerYear = Chance(2) ? -1.0F : static_cast<float>(53 + Below(900));
+            key = "weeksPerYear";
+            break;
+        }
+        bytes = record::PackTaxRecord(r);
+        return key;
     }
 
 private:
@@ -149,11 +207,19 @@ private:
         return std::uniform_int_distribution<std::size_t>(0, n - 1)(random_);
     }
 
-    // Any byte, 0 and the blank among them, up to the field's width.
+    static void PutSingle(record::RecordBytes& bytes, std::size_t offset, float value) {
+        const auto bits = std::bit_cast<std::uint32_t>(value);
+        for (std::size_t i = 0; i < 4; ++i) {
+            bytes.at(offset + i) = static_cast<unsigned char>(bits >> (8 * i));
+        }
+    }
+
+    // Any character the field editor takes, up to the field's width.
     std::string Text(std::size_t width) {
         std::string text(Below(width + 1), ' ');
         for (char& c : text) {
-            c = static_cast<char>(Below(256));
+            c = static_cast<char>(entry::kFirstTypable +
+                                  Below(entry::kLastTypable - entry::kFirstTypable + 1));
         }
         return text;
     }
@@ -166,111 +232,163 @@ private:
         return date;
     }
 
-    // A single from lo to hi: a whole number, cents, or any single between.
-    float Within(float lo, float hi) {
-        const float drawn = std::uniform_real_distribution<float>(lo, hi)(random_);
-        switch (Below(3)) {
-        case 0:
-            return std::clamp(std::floor(drawn), lo, hi);
-        case 1:
-            return std::clamp(std::round(drawn * 100) / 100, lo, hi);
-        default:
-            for (;;) {
-                const float value = std::bit_cast<float>(static_cast<std::uint32_t>(random_()));
-                if (value >= lo && value <= hi) {
-                    return value;
-                }
-            }
-        }
-    }
-
-    float Amount(float limit) {
-        switch (Below(4)) {
-        case 0:
-            return 0;
-        case 1:
-            return -0.0F; // what "-0" typed in a field stores; no amount is below 0
-        default:
-            return std::min(limit, Within(0, limit));
-        }
-    }
-
-    // Any finite single: the day care figures have no limit.
-    float AnySingle() {
+    // What a text of at most `width` characters gives, from lo to hi: digits
+    // with a point somewhere or none, now and then an exponent.
+    float Typed(int width, float lo, float hi) {
         for (;;) {
-            const float value = std::bit_cast<float>(static_cast<std::uint32_t>(random_()));
-            if (std::isfinite(value)) {
+            std::string text;
+            const std::size_t length = 1 + Below(static_cast<std::size_t>(width));
+            for (std::size_t i = 0; i < length; ++i) {
+                text += "0123456789"[Below(10)];
+            }
+            if (Chance(2)) {
+                text.at(Below(length)) = '.';
+            } else if (length >= 3 && Chance(8)) {
+                text.at(length - 2) = 'e';
+            }
+            const float value = core::ToSingle(core::NumericValue(text));
+            if (value >= lo && value <= hi) {
                 return value;
             }
         }
     }
 
-    // Any period the question takes; with straight line for a home of a
-    // property class, one that its class takes.
-    std::int16_t LifePeriod(const TaxRecord& r) {
-        constexpr std::array<std::int16_t, 6> kAny = {0, 15, 18, 19, 35, 45};
-        const std::optional<int> propertyClass = entry::PropertyClass(r.InServiceDate);
+    // A single from lo to hi that no text of `width` characters gives.
+    float Untypable(int width, float lo, float hi) {
         for (;;) {
-            const std::int16_t period = kAny.at(Below(kAny.size()));
-            if (r.StraightLine == 0 || !propertyClass ||
-                entry::AcceptedLifePeriod(*propertyClass, period)) {
-                return period;
+            const float value = std::uniform_real_distribution<float>(lo, hi)(random_);
+            if (!entry::TypableIn(value, width)) {
+                return value;
             }
+        }
+    }
+
+    float Amount(float limit) {
+        switch (Below(5)) {
+        case 0:
+            return 0;
+        case 1:
+            return -0.0F; // what "-0" typed in a field stores; no amount is below 0
+        case 2:
+            return limit;
+        default:
+            return Typed(9, 0, limit);
         }
     }
 
     std::mt19937 random_;
 };
 
-// Export then import gives the data file back byte for byte: the 143
-// bytes of the record (a data file's kept tail is not exported).
-TEST(TaxpayerJson, RandomRecordsComeBackByteForByte) {
+// Export then import gives the data file back byte for byte (the 143 bytes
+// of the record; a data file's kept tail is not exported), and a file with
+// one value the form could not have written is refused by the key of that
+// value, never taken changed.
+TEST(TaxpayerJson, RandomRecordsComeBackByteForByteOrAreRefused) {
     RandomRecords records(1990);
     const reports::DeductionFigures figures; // the worksheet is never read back
     for (int i = 0; i < 5000; ++i) {
-        const TaxRecord record = records.Next();
-        const std::string json = TaxpayerJson(record, figures);
+        record::RecordBytes bytes = record::PackTaxRecord(records.Next());
+        const bool spoiled = i % 2 == 1;
+        const std::string_view key = spoiled ? records.Spoil(bytes) : std::string_view();
+        const std::string json = TaxpayerJson(bytes, figures);
         const ImportedTaxpayer imported = ImportTaxpayer(json);
+        if (spoiled) {
+            ASSERT_FALSE(imported.record) << json;
+            ASSERT_TRUE(imported.refusal.starts_with("\"" + std::string(key) + "\": "))
+                << imported.refusal << "\n"
+                << json;
+            continue;
+        }
         ASSERT_TRUE(imported.record) << imported.refusal << "\n" << json;
-        ASSERT_EQ(record::PackTaxRecord(*imported.record), record::PackTaxRecord(record)) << json;
+        ASSERT_EQ(record::PackTaxRecord(*imported.record), bytes) << json;
     }
 }
 
 // Each single is written as the shortest decimal that reads back as it,
-// a whole one as an integer.
+// a whole one as an integer; the import takes back those the hours' field
+// can be given, to the bit.
 TEST(TaxpayerJson, NumbersAreTheShortestDecimalOfTheirSingle) {
     struct Case {
         float value;
         const char* written;
+        bool taken;
     };
     const Case cases[] = {
-        {300, "300"},
-        {0.1F, "0.1"},
-        {123456.78F, "123456.78"},
-        {-0.0F, "-0.0"},
-        {-5.5F, "-5.5"},
-        {16777217.0F, "16777216"},
-        {1.075e9F, "1075000000"}, // nlohmann/json alone writes 1.0750001e+09
-        {1e20F, "1e+20"},
-        {3.4028235e38F, "3.4028235e+38"},
-        {1e-45F, "1e-45"},
+        {100, "100", true},
+        {0.1F, "0.1", true},
+        {-0.0F, "-0.0", true},
+        {123456.78F, "123456.78", false},
+        {-5.5F, "-5.5", false},
+        {16777217.0F, "16777216", false},
+        {1.075e9F, "1075000000", false}, // nlohmann/json alone writes 1.0750001e+09
+        {1e20F, "1e+20", false},
+        {3.4028235e38F, "3.4028235e+38", false},
+        {1e-45F, "1e-45", false},
     };
     for (const Case& c : cases) {
         TaxRecord record;
         record::FreshTaxRecord(record);
         record.DaycareProvider = 1;
         record.HoursPerWeek = c.value;
-        const std::string json = TaxpayerJson(AsLoaded(record), reports::DeductionFigures{});
+        const std::string json =
+            TaxpayerJson(record::PackTaxRecord(record), reports::DeductionFigures{});
         EXPECT_NE(json.find("\"hoursPerWeek\": " + std::string(c.written) + ",\n"),
                   std::string::npos)
             << c.written << "\n"
             << json;
         const ImportedTaxpayer imported = ImportTaxpayer(json);
-        ASSERT_TRUE(imported.record) << imported.refusal;
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(imported.record->HoursPerWeek),
-                  std::bit_cast<std::uint32_t>(c.value))
-            << c.written;
+        ASSERT_EQ(imported.record.has_value(), c.taken) << c.written << ": " << imported.refusal;
+        if (c.taken) {
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(imported.record->HoursPerWeek),
+                      std::bit_cast<std::uint32_t>(c.value))
+                << c.written;
+        }
     }
+}
+
+// A choice holding a value the form never keeps is exported as the number
+// it holds, so that nothing is changed on the way out; the import refuses it.
+TEST(TaxpayerJson, ChoicesHoldingOtherValuesAreWrittenAsTheirNumbers) {
+    struct Case {
+        std::size_t offset;
+        float stored;
+        const char* written;
+    };
+    const Case cases[] = {
+        {123, 2, R"("straightLine": 2,)"},
+        {123, 0.5F, R"("straightLine": 0.5,)"},
+        {127, -0.0F, R"("daycareProvider": -0.0,)"},
+        {131, 1, R"("form": 1,)"},
+        {131, -2, R"("form": -2,)"},
+        {135, 18.5F, R"("lifePeriod": 18.5,)"},
+        {139, -1, R"("noDepreciation": -1)"},
+    };
+    TaxRecord fresh;
+    record::FreshTaxRecord(fresh);
+    for (const Case& c : cases) {
+        record::RecordBytes bytes = record::PackTaxRecord(fresh);
+        const auto bits = std::bit_cast<std::uint32_t>(c.stored);
+        for (std::size_t i = 0; i < 4; ++i) {
+            bytes.at(c.offset + i) = static_cast<unsigned char>(bits >> (8 * i));
+        }
+        const std::string json = TaxpayerJson(bytes, reports::DeductionFigures{});
+        EXPECT_NE(json.find(c.written), std::string::npos) << c.written << "\n" << json;
+        EXPECT_FALSE(ImportTaxpayer(json).record) << c.written;
+    }
+}
+
+// The worksheet's figures are those it prints, rounded once to the cent.
+TEST(TaxpayerJson, WorksheetFiguresAreThePrintedOnes) {
+    TaxRecord record;
+    record::FreshTaxRecord(record);
+    reports::DeductionFigures figures;
+    figures.MortgagePart = 358473.625F; // printed 358,473.62
+    figures.GasPart = 0.5F;
+    figures.DirectTotal = 1200.004F;
+    const std::string json = TaxpayerJson(record::PackTaxRecord(record), figures);
+    EXPECT_NE(json.find("\"mortgagePart\": 358473.62,"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"gasPart\": 0.5,"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"directTotal\": 1200,"), std::string::npos) << json;
 }
 
 // Every byte of the code page is one character and back; the padding is
@@ -296,10 +414,11 @@ TEST(TaxpayerJson, ANumberThatIsNoneIsRefusedInTheRecordAndNullInTheWorksheet) {
     record::FreshTaxRecord(record);
     reports::DeductionFigures figures;
     figures.IndirectPart = std::numeric_limits<float>::infinity();
-    EXPECT_NE(TaxpayerJson(record, figures).find("\"indirectPart\": null,"), std::string::npos);
+    EXPECT_NE(TaxpayerJson(record::PackTaxRecord(record), figures).find("\"indirectPart\": null,"),
+              std::string::npos);
     record.Rent = std::numeric_limits<float>::quiet_NaN();
     try {
-        (void)TaxpayerJson(record, figures);
+        (void)TaxpayerJson(record::PackTaxRecord(record), figures);
         ADD_FAILURE() << "a rent that is no number was exported";
     } catch (const ExportError& error) {
         EXPECT_STREQ(error.what(),
