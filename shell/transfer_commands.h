@@ -21,15 +21,17 @@ inline constexpr std::string_view kExportDetails =
     "  Writes the record of the taxpayer's data file NAME as JSON (UTF-8, one\n"
     "  object): every entry under its name in the order of the data file, and a\n"
     "  \"worksheet\" object with the figures worked out from it, to standard output\n"
-    "  or into FILE (mode 0600: it holds the social security number).\n";
+    "  or into FILE (mode 0600: it holds the social security number; - is\n"
+    "  standard output). Every value is written as the data file holds it.\n";
 
 inline constexpr std::string_view kImportDetails =
     "  Creates the data file NAME.QOV (NAME from --as, else FILE's name up to its\n"
-    "  first \".\") from a JSON object as --export writes it. Every value is checked\n"
-    "  as the data entry form checks it; a key left out takes a new record's value;\n"
-    "  \"worksheet\" is not read. A refused value or an unknown key is one line\n"
-    "  naming the key, the value and the rule, and nothing is written. It never\n"
-    "  replaces a data file.\n";
+    "  first \".\"; FILE - is standard input, with --as) from a JSON object as\n"
+    "  --export writes it. It takes exactly what the data entry form can leave:\n"
+    "  every value is checked as the form checks it when typed; a key left out\n"
+    "  takes a new record's value; \"worksheet\" is not read. A refused value or an\n"
+    "  unknown key is one line naming the key, the value and the rule, and nothing\n"
+    "  is written. It never replaces a data file.\n";
 
 inline constexpr std::string_view kSummaryDetails =
     "  One row per data file in the data path, sorted by name: the name, the social\n"
