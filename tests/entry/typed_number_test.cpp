@@ -24,9 +24,24 @@ TEST(TypedNumber, FewestCharactersByHand) {
         int characters;
     };
     const Case cases[] = {
-        {0, 1},          {-0.0F, 2},    {7, 1},       {168, 3},   {0.25F, 3},    {40.5F, 4},
-        {1500, 4},       {10000, 3},    {1e30F, 4},   {9e9F, 3},  {-5, 2},       {0.1F, 2},
-        {123456.78F, 9}, {0.001F, 4},   {1.5e-7F, 5}, {100, 3},   {300000, 3},   {1200, 4},
+        {0, 1},
+        {-0.0F, 2},
+        {7, 1},
+        {168, 3},
+        {0.25F, 3},
+        {40.5F, 4},
+        {1500, 4},
+        {10000, 3},
+        {1e30F, 4},
+        {9e9F, 3},
+        {-5, 2},
+        {0.1F, 2},
+        {123456.78F, 9},
+        {0.001F, 4},
+        {1.5e-7F, 5},
+        {100, 3},
+        {300000, 3},
+        {1200, 4},
         {std::numeric_limits<float>::infinity(), std::numeric_limits<int>::max()},
         {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<int>::max()},
     };
