@@ -44,8 +44,7 @@ Json NumberJson(float value) {
     return value;
 }
 
-// A choice as its word where it holds one of the form's own values, to the
-// bit (0 is +0, never -0), else as the number it holds.
+// True when the single is `value` to the bit: the form's 0 is +0, never -0.
 bool Holds(float stored, float value) {
     return std::bit_cast<std::uint32_t>(stored) == std::bit_cast<std::uint32_t>(value);
 }
@@ -58,6 +57,8 @@ Json StoredNumberJson(float stored, const TaxpayerKey& key) {
     return NumberJson(stored);
 }
 
+// A member as the data file holds it; a choice as its word where it holds
+// one of the form's own values, else as the number it holds.
 Json MemberJson(const record::RecordBytes& stored, const TaxRecord& record,
                 const TaxpayerKey& key) {
     switch (key.kind) {
