@@ -347,6 +347,7 @@ std::vector<CupsScheduler::JobState> CupsScheduler::JobStates(const std::string&
     cups_job_t* jobs = nullptr;
     const int count = cupsGetJobs2(http.Get(), &jobs, queue.c_str(), 0, CUPS_WHICHJOBS_ALL);
     std::vector<std::pair<int, JobState>> found;
+    found.reserve(static_cast<std::size_t>(std::max(count, 0)));
     for (int i = 0; i < count; ++i) {
         found.emplace_back(jobs[i].id, static_cast<JobState>(jobs[i].state));
     }
