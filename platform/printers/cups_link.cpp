@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <array>
 #include <condition_variable>
+#include <csignal>
 #include <mutex>
+#include <pthread.h>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -188,6 +190,27 @@ Described Describe(const Library& cups, http_t* http, const std::string& destina
     return described;
 }
 
+// The signals sent to the program (an end, a resize, a suspend) are left
+// to its own thread: a thread made while this lives starts with them held
+// back. Faults a thread causes itself still reach it.
+class SignalsKeptFromNewThreads {
+public:
+    SignalsKeptFromNewThreads() {
+        sigset_t held;
+        sigfillset(&held);
+        for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGABRT, SIGSYS}) {
+            sigdelset(&held, fault);
+        }
+        pthread_sigmask(SIG_BLOCK, &held, &previous_);
+    }
+    SignalsKeptFromNewThreads(const SignalsKeptFromNewThreads&) = delete;
+    SignalsKeptFromNewThreads& operator=(const SignalsKeptFromNewThreads&) = delete;
+    ~SignalsKeptFromNewThreads() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+
+private:
+    sigset_t previous_{};
+};
+
 } // namespace
 
 const Library* Load() {
@@ -223,7 +246,17 @@ Link::Link(const Library& cups, GiveUpAsked giveUp, std::chrono::milliseconds bo
     connected_ = connected_ && connection_->http != nullptr;
 }
 
-Link::~Link() = default;
+Link::~Link() {
+    if (!thread_.joinable()) {
+        return;
+    }
+    {
+        const std::lock_guard lock(connection_->mutex);
+        connection_->leave = true;
+    }
+    connection_->changed.notify_all();
+    thread_.join(); // at once: it has nothing to do
+}
 
 Link::Connection::~Connection() {
     if (http != nullptr) {
@@ -240,53 +273,70 @@ bool Link::AskedToGiveUp() {
     return givenUp_;
 }
 
+void Link::Serve(const std::shared_ptr<Connection>& connection) {
+    connection->cups.setPasswordCallback(&NoPassword, nullptr);
+    std::unique_lock lock(connection->mutex);
+    for (;;) {
+        connection->changed.wait(
+            lock, [&connection] { return connection->working || connection->leave; });
+        if (!connection->working) {
+            return;
+        }
+        const std::function<void(Connection&)> work = std::move(connection->work);
+        lock.unlock();
+        {
+            const SigpipeHeldBack held;
+            work(*connection);
+        }
+        lock.lock();
+        connection->working = false;
+        connection->changed.notify_all();
+    }
+}
+
 bool Link::Run(std::function<void(Connection&)> work) {
     if (broken_ || AskedToGiveUp()) {
         return false;
     }
-    struct Ending {
-        std::mutex mutex;
-        std::condition_variable ended;
-        bool done = false;
-    };
-    auto ending = std::make_shared<Ending>();
-    std::thread exchange;
-    try {
-        exchange = std::thread([connection = connection_, ending, work = std::move(work)] {
-            connection->cups.setPasswordCallback(&NoPassword, nullptr);
-            {
-                const SigpipeHeldBack held;
-                work(*connection);
-            }
-            const std::lock_guard lock(ending->mutex);
-            ending->done = true;
-            ending->ended.notify_one();
-        });
-    } catch (const std::system_error&) {
-        broken_ = true; // no thread to be had: no exchange
-        return false;
-    }
-    const auto deadline = std::chrono::steady_clock::now() + bound_;
-    for (;;) {
-        {
-            std::unique_lock lock(ending->mutex);
-            const auto until = std::min(std::chrono::steady_clock::now() + kTick, deadline);
-            if (ending->ended.wait_until(lock, until, [&ending] { return ending->done; })) {
-                break;
-            }
-        }
-        if (AskedToGiveUp() || std::chrono::steady_clock::now() >= deadline) {
-            broken_ = true;
-            connection_->abandoned = true;
-            exchange.detach(); // it ends by itself, and lets the connection go
+    if (!thread_.joinable()) {
+        try {
+            const SignalsKeptFromNewThreads kept;
+            thread_ = std::thread(&Link::Serve, connection_);
+        } catch (const std::system_error&) {
+            broken_ = true; // no thread to be had: no exchange
             return false;
         }
     }
-    exchange.join();
-    return true;
+    Connection& connection = *connection_;
+    std::unique_lock lock(connection.mutex);
+    connection.work = std::move(work);
+    connection.working = true;
+    connection.changed.notify_all();
+    const auto deadline = std::chrono::steady_clock::now() + bound_;
+    for (;;) {
+        const auto until = std::min(std::chrono::steady_clock::now() + kTick, deadline);
+        if (connection.changed.wait_until(lock, until,
+                                          [&connection] { return !connection.working; })) {
+            return true;
+        }
+        lock.unlock();
+        const bool stop = AskedToGiveUp() || std::chrono::steady_clock::now() >= deadline;
+        lock.lock();
+        if (!connection.working) {
+            return true; // it ended meanwhile
+        }
+        if (stop) {
+            broken_ = true;
+            connection.abandoned = true;
+            connection.leave = true;
+            lock.unlock();
+            thread_.detach(); // it ends the exchange by itself, and then the connection
+            return false;
+        }
+    }
 }
 
-// libcups asks this on the exchange's thread whenever a wait has gone a
+// libcups asks this on the link's thread whenever a wait has gone a
 // tick without news: 1 to wait on, 0 to give the exchange up.
 int Link::KeepWaiting(http_t* /*http*/, void* connection) {
     return static_cast<const Connection*>(connection)->abandoned ? 0 : 1;

@@ -5,11 +5,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cups/cups.h>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <utility>
 
@@ -61,11 +64,12 @@ const Library* Load();
 // end within the bound; it also ends when the user gives up. libcups has
 // waits of its own that nothing can cut short (a second for the
 // scheduler's "100 Continue" in every request, a quarter of a second at a
-// time while it connects), so each exchange runs on a thread of its own
-// while the program's thread waits for it, asking about Esc every tenth of
-// a second. An exchange that did not end so is left to that thread, which
-// ends it at libcups's next look at its clock and closes the connection;
-// the link is then broken and nothing more is sent on it.
+// time while it connects), so the link's exchanges run on a thread of its
+// own while the program's thread waits for each, asking about Esc every
+// tenth of a second. An exchange that did not end so is left to that
+// thread, which ends it at libcups's next look at its clock, closes the
+// connection and ends; the link is then broken and nothing more is sent
+// on it.
 class Link {
 public:
     Link(const Library& cups, GiveUpAsked giveUp, std::chrono::milliseconds bound);
@@ -73,12 +77,12 @@ public:
     Link& operator=(const Link&) = delete;
     ~Link();
 
-    // One exchange: `call` is given the connection, on the exchange's own
-    // thread, and what it gives back is the exchange's result; nothing
-    // when there was no exchange (not connected, broken, given up) or it
-    // did not end in time. The call may outlive the caller, so it holds
-    // what it needs by value; it finds libcups's last error itself (that
-    // is the thread's own).
+    // One exchange: `call` is given the connection, on the link's thread,
+    // and what it gives back is the exchange's result; nothing when there
+    // was no exchange (not connected, broken, given up) or it did not end
+    // in time. The call may outlive the caller, so it holds what it needs
+    // by value; it finds libcups's last error itself (that is the thread's
+    // own).
     template <typename Call>
     auto Exchange(Call call) -> std::optional<std::invoke_result_t<Call, http_t*>> {
         using Result = std::invoke_result_t<Call, http_t*>;
@@ -100,8 +104,8 @@ public:
     [[nodiscard]] bool Broken() const { return broken_; }
 
 private:
-    // The connection, shared by the link and the exchange under way, and
-    // closed by whichever lets it go last.
+    // The connection and the link's thread's side of it, shared by the
+    // two: whichever lets it go last closes the connection.
     struct Connection {
         explicit Connection(const Library& library) : cups(library) {}
         Connection(const Connection&) = delete;
@@ -109,15 +113,22 @@ private:
         ~Connection();
 
         const Library& cups;
-        http_t* http = nullptr;
+        http_t* http = nullptr; // the thread's alone while an exchange runs
         // Set when the program's thread stopped waiting for the exchange.
         std::atomic<bool> abandoned{false};
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::function<void(Connection&)> work; // the exchange handed over
+        bool working = false;                  // until the thread has done it
+        bool leave = false;                    // the thread is to end
     };
 
     // What libcups asks whenever one of its waits has gone a tick.
     static int KeepWaiting(http_t* http, void* connection);
+    // The link's thread: the exchanges as they are handed over.
+    static void Serve(const std::shared_ptr<Connection>& connection);
 
-    // Runs `work` on a thread of its own and waits for it, within the
+    // Has `work` done on the link's thread and waits for it, within the
     // bound and until the user gives up; true when it ended so.
     bool Run(std::function<void(Connection&)> work);
     bool AskedToGiveUp();
@@ -126,6 +137,7 @@ private:
     GiveUpAsked giveUp_;
     std::chrono::milliseconds bound_;
     std::shared_ptr<Connection> connection_;
+    std::thread thread_;
     bool connected_ = false;
     bool givenUp_ = false;
     bool broken_ = false;
