@@ -5,7 +5,13 @@
 
 #include <algorithm>
 #include <array>
+#include <condition_variable>
+#include <csignal>
+#include <mutex>
+#include <pthread.h>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace larkspan::platform::cups {
@@ -44,7 +50,9 @@ Library Bound() {
         Bind(library, "cupsStartDocument", cups.startDocument) &&
         Bind(library, "cupsWriteRequestData", cups.writeRequestData) &&
         Bind(library, "cupsFinishDocument", cups.finishDocument) &&
-        Bind(library, "cupsCancelJob2", cups.cancelJob);
+        Bind(library, "cupsCancelJob2", cups.cancelJob) &&
+        Bind(library, "ippAddInteger", cups.addInteger) &&
+        Bind(library, "cupsSetPasswordCB2", cups.setPasswordCallback);
     if (!complete) {
         dlclose(library);
         return Library{};
@@ -53,7 +61,15 @@ Library Bound() {
 }
 
 // How often a wait looks at the clock and the keyboard.
+constexpr std::chrono::milliseconds kTick{100};
 constexpr double kTickSeconds = 0.1;
+
+// A scheduler that wants a password gets none: the program asks nobody for
+// one (a prompt would land on its screen), and the request fails.
+const char* NoPassword(const char* /*prompt*/, http_t* /*http*/, const char* /*method*/,
+                       const char* /*resource*/, void* /*data*/) {
+    return nullptr;
+}
 
 // IPP's printer-state "stopped".
 constexpr int kPrinterStopped = 5;
@@ -101,20 +117,99 @@ std::string_view Text(const Library& cups, ipp_t* response, const char* name) {
 
 // The default destination's name, or nothing with the state that says why.
 std::optional<std::string> DefaultName(const Library& cups, Link& link, DestinationState& why) {
-    why = DestinationState::Unreachable;
-    if (!link.Exchange()) {
-        return std::nullopt;
-    }
-    const char* name = cups.getDefault(link.Http());
-    if (name == nullptr) {
-        if (!link.Broken() && cups.lastError() == IPP_STATUS_ERROR_NOT_FOUND) {
-            why = DestinationState::Unknown;
+    struct Answer {
+        std::optional<std::string> name;
+        bool none = false; // the print system has no default destination
+    };
+    const std::optional<Answer> answer = link.Exchange([library = &cups](http_t* http) {
+        Answer found;
+        if (const char* name = library->getDefault(http)) {
+            found.name = name;
+        } else {
+            found.none = library->lastError() == IPP_STATUS_ERROR_NOT_FOUND;
         }
+        return found;
+    });
+    why = answer && answer->none ? DestinationState::Unknown : DestinationState::Unreachable;
+    if (!answer || !answer->name) {
         return std::nullopt;
     }
-    std::string found = name;
-    return found.substr(0, found.find('/')); // without an instance
+    return answer->name->substr(0, answer->name->find('/')); // without an instance
 }
+
+// The printer's URI, as libcups's own calls name it.
+std::string PrinterUri(const Library& cups, const std::string& destination) {
+    std::array<char, HTTP_MAX_URI> uri{};
+    cups.assembleUri(HTTP_URI_CODING_ALL, uri.data(), static_cast<int>(uri.size()), "ipp", nullptr,
+                     "localhost", cups.port(), ("/printers/" + destination).c_str());
+    return uri.data();
+}
+
+// What the print system says of a destination.
+struct Described {
+    bool unknown = false; // it has no such destination
+    bool answered = false;
+    std::string name;
+    bool stopped = false;
+    bool refusing = false;
+    bool raw = false;
+    std::string media;
+};
+
+Described Describe(const Library& cups, http_t* http, const std::string& destination) {
+    ipp_t* request = cups.newRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    const std::string uri = PrinterUri(cups, destination);
+    cups.addString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
+    cups.addString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                   cups.user());
+    constexpr std::array<const char*, 5> kWanted = {"printer-name", "printer-state",
+                                                    "printer-is-accepting-jobs",
+                                                    "printer-make-and-model", "media-default"};
+    cups.addStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                    static_cast<int>(kWanted.size()), nullptr, kWanted.data());
+    ipp_t* response = cups.doRequest(http, request, "/");
+    const ipp_status_t status = cups.lastError();
+    Described described;
+    if (response == nullptr || status > IPP_STATUS_OK_EVENTS_COMPLETE) {
+        described.unknown = status == IPP_STATUS_ERROR_NOT_FOUND;
+        if (response != nullptr) {
+            cups.deleteIpp(response);
+        }
+        return described;
+    }
+    described.answered = true;
+    described.name = Text(cups, response, "printer-name");
+    ipp_attribute_t* state = cups.findAttribute(response, "printer-state", IPP_TAG_ENUM);
+    described.stopped = state != nullptr && cups.getInteger(state, 0) == kPrinterStopped;
+    ipp_attribute_t* accepting =
+        cups.findAttribute(response, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
+    described.refusing = accepting != nullptr && cups.getBoolean(accepting, 0) == 0;
+    described.raw = Text(cups, response, "printer-make-and-model") == kRawModel;
+    described.media = Text(cups, response, "media-default");
+    cups.deleteIpp(response);
+    return described;
+}
+
+// The signals sent to the program (an end, a resize, a suspend) are left
+// to its own thread: a thread made while this lives starts with them held
+// back. Faults a thread causes itself still reach it.
+class SignalsKeptFromNewThreads {
+public:
+    SignalsKeptFromNewThreads() {
+        sigset_t held;
+        sigfillset(&held);
+        for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGABRT, SIGSYS}) {
+            sigdelset(&held, fault);
+        }
+        pthread_sigmask(SIG_BLOCK, &held, &previous_);
+    }
+    SignalsKeptFromNewThreads(const SignalsKeptFromNewThreads&) = delete;
+    SignalsKeptFromNewThreads& operator=(const SignalsKeptFromNewThreads&) = delete;
+    ~SignalsKeptFromNewThreads() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+
+private:
+    sigset_t previous_{};
+};
 
 } // namespace
 
@@ -124,61 +219,127 @@ const Library* Load() {
 }
 
 Link::Link(const Library& cups, GiveUpAsked giveUp, std::chrono::milliseconds bound)
-    : cups_(cups), giveUp_(std::move(giveUp)), bound_(bound) {
-    if (giveUp_ && giveUp_()) {
-        givenUp_ = true;
-        return;
-    }
-    const SigpipeHeldBack held;
-    // Made without connecting, so that the bound holds from the connect on,
-    // the encryption's handshake included.
-    http_ = cups_.connect(cups_.server(), cups_.port(), nullptr, AF_UNSPEC, cups_.encryption(), 1,
-                          0, nullptr);
-    if (http_ == nullptr) {
-        return;
-    }
-    cups_.setTimeout(http_, kTickSeconds, &Link::KeepWaiting, this);
-    deadline_ = std::chrono::steady_clock::now() + bound_;
-    if (cups_.reconnect(http_, static_cast<int>(bound_.count()), nullptr) != 0) {
-        cups_.close(http_);
-        http_ = nullptr;
-    }
+    : cups_(cups), giveUp_(std::move(giveUp)), bound_(bound),
+      connection_(std::make_shared<Connection>(cups)) {
+    // The scheduler as this thread's libcups names it, whichever thread
+    // connects.
+    const std::string server = cups_.server();
+    const int port = cups_.port();
+    const http_encryption_t encryption = cups_.encryption();
+    const int msec = static_cast<int>(bound_.count());
+    connected_ = Run([server, port, encryption, msec](Connection& connection) {
+        const Library& library = connection.cups;
+        // Made without connecting, so that the bound holds from the connect
+        // on, the encryption's handshake included.
+        http_t* http =
+            library.connect(server.c_str(), port, nullptr, AF_UNSPEC, encryption, 1, 0, nullptr);
+        if (http == nullptr) {
+            return;
+        }
+        library.setTimeout(http, kTickSeconds, &Link::KeepWaiting, &connection);
+        if (library.reconnect(http, msec, nullptr) != 0) {
+            library.close(http);
+            return;
+        }
+        connection.http = http;
+    });
+    connected_ = connected_ && connection_->http != nullptr;
 }
 
 Link::~Link() {
-    if (http_ != nullptr) {
+    if (!thread_.joinable()) {
+        return;
+    }
+    {
+        const std::lock_guard lock(connection_->mutex);
+        connection_->leave = true;
+    }
+    connection_->changed.notify_all();
+    thread_.join(); // at once: it has nothing to do
+}
+
+Link::Connection::~Connection() {
+    if (http != nullptr) {
         const SigpipeHeldBack held;
-        cups_.close(http_);
+        cups.close(http);
     }
 }
 
-bool Link::Exchange() {
-    if (http_ == nullptr || broken_ || givenUp_) {
-        return false;
-    }
+bool Link::AskedToGiveUp() {
     if (giveUp_ && giveUp_()) {
         givenUp_ = true;
         broken_ = true;
-        return false;
     }
-    deadline_ = std::chrono::steady_clock::now() + bound_;
-    return true;
+    return givenUp_;
 }
 
-// libcups asks this whenever a wait has gone a tick without news: 1 to wait
-// on, 0 to give the exchange up.
-int Link::KeepWaiting(http_t* /*http*/, void* self) {
-    auto& link = *static_cast<Link*>(self);
-    if (link.giveUp_ && link.giveUp_()) {
-        link.givenUp_ = true;
-        link.broken_ = true;
-        return 0;
+void Link::Serve(const std::shared_ptr<Connection>& connection) {
+    connection->cups.setPasswordCallback(&NoPassword, nullptr);
+    std::unique_lock lock(connection->mutex);
+    for (;;) {
+        connection->changed.wait(
+            lock, [&connection] { return connection->working || connection->leave; });
+        if (!connection->working) {
+            return;
+        }
+        const std::function<void(Connection&)> work = std::move(connection->work);
+        lock.unlock();
+        {
+            const SigpipeHeldBack held;
+            work(*connection);
+        }
+        lock.lock();
+        connection->working = false;
+        connection->changed.notify_all();
     }
-    if (std::chrono::steady_clock::now() >= link.deadline_) {
-        link.broken_ = true;
-        return 0;
+}
+
+bool Link::Run(std::function<void(Connection&)> work) {
+    if (broken_ || AskedToGiveUp()) {
+        return false;
     }
-    return 1;
+    if (!thread_.joinable()) {
+        try {
+            const SignalsKeptFromNewThreads kept;
+            thread_ = std::thread(&Link::Serve, connection_);
+        } catch (const std::system_error&) {
+            broken_ = true; // no thread to be had: no exchange
+            return false;
+        }
+    }
+    Connection& connection = *connection_;
+    std::unique_lock lock(connection.mutex);
+    connection.work = std::move(work);
+    connection.working = true;
+    connection.changed.notify_all();
+    const auto deadline = std::chrono::steady_clock::now() + bound_;
+    for (;;) {
+        const auto until = std::min(std::chrono::steady_clock::now() + kTick, deadline);
+        if (connection.changed.wait_until(lock, until,
+                                          [&connection] { return !connection.working; })) {
+            return true;
+        }
+        lock.unlock();
+        const bool stop = AskedToGiveUp() || std::chrono::steady_clock::now() >= deadline;
+        lock.lock();
+        if (!connection.working) {
+            return true; // it ended meanwhile
+        }
+        if (stop) {
+            broken_ = true;
+            connection.abandoned = true;
+            connection.leave = true;
+            lock.unlock();
+            thread_.detach(); // it ends the exchange by itself, and then the connection
+            return false;
+        }
+    }
+}
+
+// libcups asks this on the link's thread whenever a wait has gone a
+// tick without news: 1 to wait on, 0 to give the exchange up.
+int Link::KeepWaiting(http_t* /*http*/, void* connection) {
+    return static_cast<const Connection*>(connection)->abandoned ? 0 : 1;
 }
 
 Destination Ask(const Library& cups, Link& link, const std::string& name) {
@@ -191,47 +352,44 @@ Destination Ask(const Library& cups, Link& link, const std::string& name) {
         }
         destination.name = *found;
     }
-    if (!link.Exchange()) {
-        return destination;
-    }
-    const SigpipeHeldBack held;
-    ipp_t* request = cups.newRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    std::array<char, HTTP_MAX_URI> uri{};
-    cups.assembleUri(HTTP_URI_CODING_ALL, uri.data(), static_cast<int>(uri.size()), "ipp", nullptr,
-                     "localhost", cups.port(), ("/printers/" + destination.name).c_str());
-    cups.addString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.data());
-    cups.addString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-                   cups.user());
-    constexpr std::array<const char*, 5> kWanted = {"printer-name", "printer-state",
-                                                    "printer-is-accepting-jobs",
-                                                    "printer-make-and-model", "media-default"};
-    cups.addStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
-                    static_cast<int>(kWanted.size()), nullptr, kWanted.data());
-    ipp_t* response = cups.doRequest(link.Http(), request, "/");
-    const ipp_status_t status = cups.lastError();
-    if (response == nullptr || link.Broken() || status > IPP_STATUS_OK_EVENTS_COMPLETE) {
-        if (!link.Broken() && status == IPP_STATUS_ERROR_NOT_FOUND) {
+    const std::optional<Described> described =
+        link.Exchange([library = &cups, asked = destination.name](http_t* http) {
+            return Describe(*library, http, asked);
+        });
+    if (!described || !described->answered) {
+        if (described && described->unknown) {
             destination.state = DestinationState::Unknown;
         }
-        if (response != nullptr) {
-            cups.deleteIpp(response);
-        }
         return destination;
     }
-    if (const std::string_view own = Text(cups, response, "printer-name"); !own.empty()) {
-        destination.name = own;
+    if (!described->name.empty()) {
+        destination.name = described->name;
     }
-    ipp_attribute_t* state = cups.findAttribute(response, "printer-state", IPP_TAG_ENUM);
-    destination.stopped = state != nullptr && cups.getInteger(state, 0) == kPrinterStopped;
-    ipp_attribute_t* accepting =
-        cups.findAttribute(response, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
-    const bool refusing = accepting != nullptr && cups.getBoolean(accepting, 0) == 0;
-    destination.raw = Text(cups, response, "printer-make-and-model") == kRawModel;
-    destination.paper = PaperNamed(Text(cups, response, "media-default"));
-    destination.state =
-        destination.stopped || refusing ? DestinationState::NotReady : DestinationState::Ready;
-    cups.deleteIpp(response);
+    destination.stopped = described->stopped;
+    destination.raw = described->raw;
+    destination.paper = PaperNamed(described->media);
+    destination.state = destination.stopped || described->refusing ? DestinationState::NotReady
+                                                                   : DestinationState::Ready;
     return destination;
+}
+
+bool Release(const Library& cups, Link& link, const std::string& destination, int job) {
+    const std::optional<ipp_status_t> status =
+        link.Exchange([library = &cups, destination, job](http_t* http) {
+            ipp_t* request = library->newRequest(IPP_OP_RELEASE_JOB);
+            const std::string uri = PrinterUri(*library, destination);
+            library->addString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                               uri.c_str());
+            library->addInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
+            library->addString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name",
+                               nullptr, library->user());
+            ipp_t* response = library->doRequest(http, request, "/jobs/");
+            if (response != nullptr) {
+                library->deleteIpp(response);
+            }
+            return library->lastError();
+        });
+    return status && *status <= IPP_STATUS_OK_EVENTS_COMPLETE;
 }
 
 void Strand(const Library& cups, const std::string& destination, int job) {
@@ -246,12 +404,12 @@ void CancelStranded(const Library& cups, Link& link) {
             ++job;
             continue;
         }
-        if (!link.Exchange()) {
-            return;
-        }
-        const SigpipeHeldBack held;
-        cups.cancelJob(link.Http(), job->destination.c_str(), job->job, 0);
-        if (link.Broken()) {
+        const bool answered = link.Exchange([library = &cups, destination = job->destination,
+                                             id = job->job](http_t* http) {
+                                      return library->cancelJob(http, destination.c_str(), id, 0);
+                                  })
+                                  .has_value();
+        if (!answered) {
             return; // no answer: another time
         }
         // Cancelled, or nothing left to cancel (done, gone, not ours).

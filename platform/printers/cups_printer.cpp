@@ -3,10 +3,11 @@
 #include "platform/errors/runtime_error.h"
 #include "platform/printers/internal/cups_link.h"
 #include "platform/printers/pdf_printout.h"
-#include "platform/printers/sigpipe_guard.h"
 
 #include <exception>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace larkspan::platform {
 
@@ -28,14 +29,21 @@ DestinationState Reached(const Library& cups, Link& link, const std::string& nam
     return destination.state;
 }
 
+// The options a job is made with, beside its hold.
+using JobOptions = std::vector<std::pair<std::string, std::string>>;
+
 // One print run as one print job. A raw queue's job is begun with the first
 // bytes and takes them as they come; any other queue's is sent when the run
-// ends, as the PDF of the run. The job has a connection of its own, so that
-// a document cut off halfway can be dropped by closing it.
+// ends, as the PDF of the run. The job is made held and let go when the
+// scheduler has taken the whole run, so that a run that fails halfway
+// prints nothing, however late the scheduler takes in what reached it. The
+// job has a connection of its own, so that a document cut off halfway can
+// be dropped by closing it.
 class CupsChannel final : public PrinterChannel {
 public:
-    CupsChannel(const Library& cups, std::string name, GiveUpAsked giveUp)
-        : cups_(cups), name_(std::move(name)), giveUp_(std::move(giveUp)),
+    CupsChannel(const Library& cups, std::string name, GiveUpAsked giveUp,
+                std::chrono::milliseconds bound)
+        : cups_(cups), name_(std::move(name)), giveUp_(std::move(giveUp)), bound_(bound),
           exceptionsAtOpen_(std::uncaught_exceptions()) {}
     CupsChannel(const CupsChannel&) = delete;
     CupsChannel& operator=(const CupsChannel&) = delete;
@@ -103,7 +111,7 @@ public:
             return;
         }
         // A queue stopped meanwhile keeps the job until it is started again.
-        Link link(cups_, giveUp_);
+        Link link(cups_, giveUp_, bound_);
         const bool waits = cups::Ask(cups_, link, destination_.name).stopped;
         delivered_ = {.where = "job " + std::to_string(job_) + " on " + destination_.name,
                       .waits = waits};
@@ -116,7 +124,7 @@ private:
     // The destination asked about; a raw queue's job begun.
     void Begin() {
         asked_ = true;
-        link_ = std::make_unique<Link>(cups_, giveUp_);
+        link_ = std::make_unique<Link>(cups_, giveUp_, bound_);
         const DestinationState state = Reached(cups_, *link_, name_, destination_);
         if (link_->GivenUp()) {
             GiveUp();
@@ -126,25 +134,41 @@ private:
             Fail();
         }
         if (destination_.raw) {
-            Start(CUPS_FORMAT_RAW, 0, nullptr);
+            Start(CUPS_FORMAT_RAW, {});
         } else {
             link_.reset(); // the run is gathered; the job goes when it ends
         }
     }
 
-    // The job created and its one document begun, on the channel's link.
-    void Start(const char* format, int count, cups_option_t* options) {
-        const std::string title = title_.empty() ? "Larkspan 1990" : title_;
-        const SigpipeHeldBack held;
-        if (!link_->Exchange()) {
+    // The job made, held, and its one document begun, on the channel's
+    // link.
+    void Start(std::string format, JobOptions options) {
+        std::string title = title_.empty() ? "Larkspan 1990" : title_;
+        options.emplace_back("job-hold-until", "indefinite");
+        const std::optional<int> job = link_->Exchange(
+            [library = &cups_, destination = destination_.name, title, options](http_t* http) {
+                cups_option_t* list = nullptr;
+                int count = 0;
+                for (const auto& [option, value] : options) {
+                    count = library->addOption(option.c_str(), value.c_str(), count, &list);
+                }
+                const int made =
+                    library->createJob(http, destination.c_str(), title.c_str(), count, list);
+                library->freeOptions(count, list);
+                return made;
+            });
+        if (!job || *job == 0) {
             Failed();
             return;
         }
-        job_ = cups_.createJob(link_->Http(), destination_.name.c_str(), title.c_str(), count,
-                               options);
-        if (job_ == 0 || !link_->Exchange() ||
-            cups_.startDocument(link_->Http(), destination_.name.c_str(), job_, title.c_str(),
-                                format, 1) != HTTP_STATUS_CONTINUE) {
+        job_ = *job;
+        const std::optional<http_status_t> started =
+            link_->Exchange([library = &cups_, destination = destination_.name, job = job_,
+                             title = std::move(title), format = std::move(format)](http_t* http) {
+                return library->startDocument(http, destination.c_str(), job, title.c_str(),
+                                              format.c_str(), 1);
+            });
+        if (!started || *started != HTTP_STATUS_CONTINUE) {
             Failed();
         }
     }
@@ -152,25 +176,25 @@ private:
     // Sent on at once rather than gathered in libcups's buffer, so that a
     // print system gone away is noticed while the run prints.
     void Send(std::string_view bytes) {
-        const SigpipeHeldBack held;
-        if (!link_->Exchange() ||
-            cups_.writeRequestData(link_->Http(), bytes.data(), bytes.size()) !=
-                HTTP_STATUS_CONTINUE ||
-            cups_.flushWrite(link_->Http()) < 0) {
+        const bool sent =
+            link_
+                ->Exchange([library = &cups_, piece = std::string(bytes)](http_t* http) {
+                    return library->writeRequestData(http, piece.data(), piece.size()) ==
+                               HTTP_STATUS_CONTINUE &&
+                           library->flushWrite(http) >= 0;
+                })
+                .value_or(false);
+        if (!sent) {
             Failed();
         }
     }
 
     // The run as the PDF of the pdf route, on the queue's paper.
     void SendPdf() {
-        const std::string pdf =
-            RenderPdf(LayOutSheets(run_), title_, destination_.paper.value_or(Paper::Letter));
-        link_ = std::make_unique<Link>(cups_, giveUp_);
-        cups_option_t* options = nullptr;
-        const std::string media(MediaName(destination_.paper.value_or(Paper::Letter)));
-        const int count = cups_.addOption("media", media.c_str(), 0, &options);
-        Start("application/pdf", count, options);
-        cups_.freeOptions(count, options);
+        const Paper paper = destination_.paper.value_or(Paper::Letter);
+        const std::string pdf = RenderPdf(LayOutSheets(run_), title_, paper);
+        link_ = std::make_unique<Link>(cups_, giveUp_, bound_);
+        Start("application/pdf", {{"media", std::string(MediaName(paper))}});
         // In pieces, each its own exchange with its own bound.
         constexpr std::size_t kPiece = std::size_t{64} * 1024;
         for (std::size_t at = 0; at < pdf.size() && !givenUp_; at += kPiece) {
@@ -178,17 +202,23 @@ private:
         }
     }
 
+    // The document ended and, once the scheduler has taken it whole, the
+    // job let go.
     void Finish() {
         if (givenUp_) {
             return;
         }
-        const SigpipeHeldBack held;
-        const bool answered = link_->Exchange();
-        const ipp_status_t status =
-            answered ? cups_.finishDocument(link_->Http(), destination_.name.c_str())
-                     : IPP_STATUS_ERROR_INTERNAL;
-        if (!answered || link_->Broken() || status > IPP_STATUS_OK_EVENTS_COMPLETE) {
+        const std::optional<ipp_status_t> status =
+            link_->Exchange([library = &cups_, destination = destination_.name](http_t* http) {
+                return library->finishDocument(http, destination.c_str());
+            });
+        if (!status || *status > IPP_STATUS_OK_EVENTS_COMPLETE) {
             Failed();
+            return;
+        }
+        if (!cups::Release(cups_, *link_, destination_.name, job_)) {
+            Failed();
+            return;
         }
         link_.reset();
     }
@@ -231,7 +261,7 @@ private:
         cups::Strand(cups_, destination_.name, job_);
         job_ = 0;
         if (cancelNow && answering) {
-            Link link(cups_, giveUp_);
+            Link link(cups_, giveUp_, bound_);
             cups::CancelStranded(cups_, link);
         }
     }
@@ -239,6 +269,7 @@ private:
     const Library& cups_;
     std::string name_; // as routed: empty for the default destination
     GiveUpAsked giveUp_;
+    std::chrono::milliseconds bound_;
     int exceptionsAtOpen_;
     std::string title_;
     bool asked_ = false;
@@ -253,22 +284,24 @@ private:
 
 } // namespace
 
-DestinationState CupsDestinationState(const std::string& name, const GiveUpAsked& giveUp) {
+DestinationState CupsDestinationState(const std::string& name, const GiveUpAsked& giveUp,
+                                      std::chrono::milliseconds bound) {
     const Library* cups = cups::Load();
     if (cups == nullptr) {
         return DestinationState::Unreachable;
     }
-    Link link(*cups, giveUp);
+    Link link(*cups, giveUp, bound);
     cups::Destination destination;
     return Reached(*cups, link, name, destination);
 }
 
-std::unique_ptr<PrinterChannel> OpenCupsPrinter(const std::string& name, GiveUpAsked giveUp) {
+std::unique_ptr<PrinterChannel> OpenCupsPrinter(const std::string& name, GiveUpAsked giveUp,
+                                                std::chrono::milliseconds bound) {
     const Library* cups = cups::Load();
     if (cups == nullptr) {
         Unavailable();
     }
-    return std::make_unique<CupsChannel>(*cups, name, std::move(giveUp));
+    return std::make_unique<CupsChannel>(*cups, name, std::move(giveUp), bound);
 }
 
 } // namespace larkspan::platform

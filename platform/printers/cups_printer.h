@@ -16,10 +16,14 @@ namespace larkspan::platform {
 //
 // The print system is never waited for without end: every exchange with
 // the scheduler (a request and its answer, a piece of a print job) must end
-// within kSchedulerBound, and ends at once when the user gives up (Esc). A
-// scheduler that does not answer in time is a printer that is not ready; a
-// print job left with a scheduler that stopped answering is cancelled at
-// the next exchange with it, or when the program ends.
+// within a bound (kSchedulerBound unless told), and ends within a tenth of
+// a second when the user gives up (Esc). A scheduler that does not answer
+// in time is a printer that is not ready.
+//
+// A print job cannot print before the program knows it is whole: it is
+// made held, and let go only when the scheduler has taken its last byte.
+// A job left with a scheduler that stopped answering stays held, and is
+// cancelled at the next exchange with it, or when the program ends.
 
 enum class DestinationState {
     Ready,       // exists, not stopped, accepting jobs
@@ -38,18 +42,21 @@ inline constexpr std::chrono::milliseconds kSchedulerBound{3000};
 
 // The state of the destination `name` (empty: the system's default one).
 // Given up: Unreachable.
-DestinationState CupsDestinationState(const std::string& name, const GiveUpAsked& giveUp = {});
+DestinationState CupsDestinationState(const std::string& name, const GiveUpAsked& giveUp = {},
+                                      std::chrono::milliseconds bound = kSchedulerBound);
 
 // A print run on the destination. The print system is first asked when the
 // first bytes are written, so a run that prints nothing sends no job. A raw
 // queue gets the bytes as they are, in one print job begun then; any other
 // queue gets, when the run ends, the PDF of the run laid out for the queue's
 // default paper (the page of the pdf route), so that every sheet holds the
-// whole 1990 page. A destination gone or refusing, a scheduler that does
-// not answer in time, and every failure after the job began: "Printer/
-// Device Not Available" (68), the job cancelled. A wait the user gave up
-// ends the run as a cancelled one: nothing more is sent, the job is
-// cancelled, the Esc is left for the program, and Delivered says so.
-std::unique_ptr<PrinterChannel> OpenCupsPrinter(const std::string& name, GiveUpAsked giveUp = {});
+// whole 1990 page. The job is let go when the run ends well (Close). A
+// destination gone or refusing, a scheduler that does not answer in time,
+// and every failure after the job began: "Printer/Device Not Available"
+// (68), the job cancelled. A wait the user gave up ends the run as a
+// cancelled one: nothing more is sent, the job is cancelled, the Esc is
+// left for the program, and Delivered says so.
+std::unique_ptr<PrinterChannel> OpenCupsPrinter(const std::string& name, GiveUpAsked giveUp = {},
+                                                std::chrono::milliseconds bound = kSchedulerBound);
 
 } // namespace larkspan::platform

@@ -8,6 +8,8 @@
 #include "platform/printers/lpt_printer.h"
 #include "platform/printers/pdf_printout.h"
 
+#include <algorithm>
+#include <array>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,16 +50,81 @@ std::optional<int> PortNumber(std::string_view name) {
     return std::nullopt;
 }
 
-// A destination name as the print system allows it: printable, no blanks,
-// no "/" or "#".
+// The length of the UTF-8 sequence at the start of `text` when it is one
+// printable character (not a C0 or C1 control, DEL, or a byte that is no
+// UTF-8: a stray continuation, a sequence cut short, too long or past
+// U+10FFFF, a surrogate); 0 when it is not.
+std::size_t PrintableCharacter(std::string_view text) {
+    constexpr unsigned char kFirstPrintable = 0x20;
+    constexpr unsigned char kDelete = 0x7F;
+    constexpr char32_t kLastControl = 0x9F; // the C1 controls end here
+    constexpr char32_t kFirstSurrogate = 0xD800;
+    constexpr char32_t kLastSurrogate = 0xDFFF;
+    constexpr char32_t kLastCharacter = 0x10FFFF;
+    const auto lead = static_cast<unsigned char>(text.front());
+    if (lead < 0x80) {
+        return lead >= kFirstPrintable && lead != kDelete ? 1 : 0;
+    }
+    struct Form {
+        unsigned char mask;
+        unsigned char value;
+        std::size_t length;
+        char32_t least; // below it, the sequence is longer than it needs be
+    };
+    constexpr std::array<Form, 3> kForms{{
+        {0xE0, 0xC0, 2, 0x80},
+        {0xF0, 0xE0, 3, 0x800},
+        {0xF8, 0xF0, 4, 0x10000},
+    }};
+    for (const Form& form : kForms) {
+        if ((lead & form.mask) != form.value) {
+            continue;
+        }
+        if (text.size() < form.length) {
+            return 0;
+        }
+        char32_t code = lead & static_cast<unsigned char>(~form.mask & 0xFFU);
+        for (std::size_t i = 1; i < form.length; ++i) {
+            const auto next = static_cast<unsigned char>(text[i]);
+            if ((next & 0xC0U) != 0x80U) {
+                return 0;
+            }
+            code = (code << 6U) | (next & 0x3FU);
+        }
+        const bool printable = code >= form.least && code > kLastControl &&
+                               (code < kFirstSurrogate || code > kLastSurrogate) &&
+                               code <= kLastCharacter;
+        return printable ? form.length : 0;
+    }
+    return 0;
+}
+
+// A destination name as the print system allows it: printable text (UTF-8
+// included), no blanks, no "/" or "#".
 bool PlausibleDestinationName(std::string_view name) {
-    for (char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte <= 0x20 || byte == 0x7F || c == '/' || c == '#') {
+    for (std::string_view rest = name; !rest.empty();) {
+        const std::size_t length = PrintableCharacter(rest);
+        if (length == 0 || rest.front() == ' ' || rest.front() == '/' || rest.front() == '#') {
             return false;
         }
+        rest.remove_prefix(length);
     }
     return !name.empty() && name.size() <= 127;
+}
+
+// Whether a word has the form of a paper's name: a letter and one or two
+// digits (A5, B10), or one of the American names.
+bool LooksLikeAPaper(std::string_view word) {
+    const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if ((word.size() == 2 || word.size() == 3) && letter(word[0]) &&
+        std::all_of(word.begin() + 1, word.end(), digit)) {
+        return true;
+    }
+    constexpr std::array<std::string_view, 5> kAmericanPapers = {"letter", "legal", "executive",
+                                                                 "tabloid", "ledger"};
+    return std::any_of(kAmericanPapers.begin(), kAmericanPapers.end(),
+                       [word](std::string_view paper) { return SameLetters(word, paper); });
 }
 
 class LineError {
@@ -91,13 +158,21 @@ PortRoute ParseRoute(std::string_view target, const LineError& error) {
         return {.target = PortTarget::Cups, .where = std::string(rest)};
     }
     if (SameLetters(word, "pdf")) {
-        // The last word may name the paper.
+        // The last word may name the paper; one that looks like a paper's
+        // name is taken for one, so that a paper the program has not is
+        // told rather than made part of the folder.
         const auto lastBlank = rest.find_last_of(" \t");
         const bool oneWord = lastBlank == std::string_view::npos;
-        if (const std::optional<Paper> paper =
-                PaperNamed(oneWord ? rest : rest.substr(lastBlank + 1))) {
+        const std::string_view last = oneWord ? rest : rest.substr(lastBlank + 1);
+        if (const std::optional<Paper> paper = PaperNamed(last)) {
             const std::string_view folder = oneWord ? "" : Trim(rest.substr(0, lastBlank));
             return {.target = PortTarget::Pdf, .where = std::string(folder), .paper = paper};
+        }
+        if (LooksLikeAPaper(last)) {
+            error.Raise(Quoted(last) +
+                        " is no paper the program knows (letter, legal or a4); a folder of that "
+                        "name is written with its path (" +
+                        Quoted("./" + std::string(last)) + ")");
         }
         return {.target = PortTarget::Pdf, .where = std::string(rest)};
     }

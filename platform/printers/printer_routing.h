@@ -26,8 +26,11 @@ namespace larkspan::platform {
 //
 // A "#" at the start of a line or after a blank begins a comment, which
 // runs to the line's end; blank lines are ignored. Port names, the words
-// file, cups and pdf and the papers may be written in any case. A PDF
-// folder whose name is a paper's is written with its path ("./a4").
+// file, cups and pdf and the papers may be written in any case. A last word
+// in the form of a paper's name (A5, B10, tabloid) that is none of ours is
+// a fault of its line; a PDF folder of such a name is written with its path
+// ("./a4"), and any other last word is the folder's. A destination's name
+// is printable text (UTF-8 included) without blanks, "/" or "#".
 inline constexpr const char* kPrinterRoutingFileName = "PRINTERS.CFG";
 
 enum class PortTarget {

@@ -16,7 +16,9 @@ namespace {
 
 using larkspan::platform::CupsDestinationState;
 using larkspan::platform::DestinationState;
+using larkspan::platform::GiveUpAsked;
 using larkspan::platform::LayOutSheets;
+using larkspan::platform::OpenCupsPrinter;
 using larkspan::platform::OpenRoutedPrinter;
 using larkspan::platform::Paper;
 using larkspan::platform::ParsePrinterRouting;
@@ -34,6 +36,14 @@ using larkspan::testing::SheetTexts;
 using larkspan::testing::SilentScheduler;
 using larkspan::testing::TempDir;
 namespace errors = larkspan::platform::errors;
+using JobState = CupsScheduler::JobState;
+
+// The bound the tests give an exchange with the print system, in place of
+// the program's 3 seconds.
+constexpr std::chrono::milliseconds kShortBound{300};
+// The bound of the waits that Esc ends: longer than a tick, shorter than
+// libcups's own wait of a second.
+constexpr std::chrono::milliseconds kEscBound{800};
 
 PrinterRouting Routing(const char* text) {
     return ParsePrinterRouting(text, "PRINTERS.CFG");
@@ -147,21 +157,23 @@ TEST(CupsPort, TheSchedulerStoppedMidRunIsDeviceNotAvailable) {
 // with "not ready". Asked in a child, so that a wait without end cannot hold
 // the test: the child is ended after 10 seconds.
 TEST(CupsPort, ASchedulerThatDoesNotAnswerIsAPrinterNotReadyWithinSeconds) {
-    const auto readyInChild = [](const char* routing) {
-        return ResultInChild([routing] { return RoutedPrinterReady(Routing(routing), 1) ? 1 : 0; });
+    const auto readyInChild = [](const char* name) {
+        return ResultInChild([name] {
+            return CupsDestinationState(name, {}, kShortBound) == DestinationState::Ready ? 1 : 0;
+        });
     };
     {
         const SilentScheduler silent;
-        EXPECT_EQ(readyInChild("LPT1 = cups Raw"), 0) << "a server that never answers";
-        EXPECT_EQ(readyInChild("LPT1 = cups"), 0) << "its default destination";
+        EXPECT_EQ(readyInChild("Raw"), 0) << "a server that never answers";
+        EXPECT_EQ(readyInChild(""), 0) << "its default destination";
     }
     CupsScheduler cups({{.name = "Raw", .isDefault = true}});
-    EXPECT_EQ(readyInChild("LPT1 = cups Raw"), 1);
+    EXPECT_EQ(readyInChild("Raw"), 1);
     cups.Pause();
-    EXPECT_EQ(readyInChild("LPT1 = cups Raw"), 0) << "cupsd held still";
-    EXPECT_EQ(readyInChild("LPT1 = cups"), 0) << "cupsd held still, its default destination";
+    EXPECT_EQ(readyInChild("Raw"), 0) << "cupsd held still";
+    EXPECT_EQ(readyInChild(""), 0) << "cupsd held still, its default destination";
     cups.Resume();
-    EXPECT_EQ(readyInChild("LPT1 = cups Raw"), 1) << "cupsd going on";
+    EXPECT_EQ(readyInChild("Raw"), 1) << "cupsd going on";
 }
 
 // A job whose scheduler stopped answering while it printed: the run fails
@@ -172,7 +184,7 @@ TEST(CupsPort, AJobBegunWhenTheSchedulerWentAwayIsCancelledWhenItAnswersAgain) {
     const PrinterRouting routing = Routing("LPT1 = cups Raw\n");
     const std::optional<int> code = ResultInChild(
         [&] {
-            auto channel = OpenRoutedPrinter(routing, 1);
+            auto channel = OpenCupsPrinter("Raw", {}, kShortBound);
             channel->Name({.fileName = "SMITH", .report = "all"});
             channel->Write("The worksheet begins\r\n");
             cups.Pause();
@@ -184,13 +196,13 @@ TEST(CupsPort, AJobBegunWhenTheSchedulerWentAwayIsCancelledWhenItAnswersAgain) {
         20);
     cups.Resume(); // also when the child did not get to it
     EXPECT_EQ(code, errors::DeviceUnavailable);
-    EXPECT_EQ(cups.UnfinishedJobs("Raw"), std::vector<int>{}) << cups.Log();
+    EXPECT_EQ(cups.JobStates("Raw"), std::vector<JobState>{JobState::Cancelled}) << cups.Log();
 
     // A program that ends before it asks the scheduler again cancels the job
     // as it ends.
     const std::optional<int> ended = ResultInChild(
         [&] {
-            auto channel = OpenRoutedPrinter(routing, 1);
+            auto channel = OpenCupsPrinter("Raw", {}, kShortBound);
             channel->Write("The worksheet begins\r\n");
             cups.Pause();
             const std::optional<int> failure = RunTimeErrorCode([&] { channel->Close(); });
@@ -201,7 +213,7 @@ TEST(CupsPort, AJobBegunWhenTheSchedulerWentAwayIsCancelledWhenItAnswersAgain) {
         20);
     cups.Resume();
     EXPECT_EQ(ended, errors::DeviceUnavailable);
-    EXPECT_EQ(cups.UnfinishedJobs("Raw"), std::vector<int>{}) << cups.Log();
+    EXPECT_EQ(cups.JobStates("Raw"), std::vector<JobState>(2, JobState::Cancelled)) << cups.Log();
 }
 
 // A queue with a driver gets the PDF of the run, the 80 x 66 page in the
@@ -284,6 +296,121 @@ TEST(CupsPort, AWaitForTheSchedulerEndsWhenTheUserGivesUp) {
     EXPECT_EQ(cups.UnfinishedJobs("Raw"), std::vector<int>{}) << cups.Log();
     EXPECT_TRUE(cups.WaitForJobs("Raw", 1, std::chrono::milliseconds(500)).empty())
         << "the job given up printed nothing";
+}
+
+// A job cannot print before the program knows it is whole: it is held while
+// the run prints, and let go when the scheduler has taken its last byte.
+TEST(CupsPort, AJobIsHeldWhileTheRunPrintsAndReleasedWhenItIsWhole) {
+    CupsScheduler cups({{.name = "Raw"}});
+    auto channel = OpenRoutedPrinter(Routing("LPT1 = cups Raw"), 1);
+    channel->Write("SSN: 123-45-6789\r\n");
+    EXPECT_EQ(cups.JobStates("Raw"), std::vector<JobState>{JobState::Held}) << cups.Log();
+    channel->Write("the rest\r\n\f\r\n");
+    channel->Close();
+    const auto jobs = cups.WaitForJobs("Raw", 1);
+    ASSERT_EQ(jobs.size(), 1U) << cups.Log();
+    EXPECT_EQ(jobs[0].bytes, "SSN: 123-45-6789\r\nthe rest\r\n\f\r\n");
+}
+
+// The scheduler stopped in the middle of a run, and started again: the run
+// failed, so its job, which the scheduler kept, stays held when it is back
+// and is cancelled at the next exchange with it; it never prints.
+TEST(CupsPort, ARunCutOffByTheSchedulersStopPrintsNothingWhenItComesBack) {
+    CupsScheduler cups({{.name = "Raw"}});
+    const PrinterRouting routing = Routing("LPT1 = cups Raw\n");
+    auto channel = OpenRoutedPrinter(routing, 1);
+    channel->Write("SSN: 123-45-6789\r\n");
+    cups.Stop();
+    EXPECT_EQ(RunTimeErrorCode([&] { channel->Write("the rest\r\n"); }), errors::DeviceUnavailable);
+    channel.reset();
+    cups.Restart();
+    EXPECT_EQ(cups.JobStates("Raw"), std::vector<JobState>{JobState::Held}) << cups.Log();
+    RoutedPrinterReady(routing, 1); // the next exchange with it
+    EXPECT_EQ(cups.JobStates("Raw"), std::vector<JobState>{JobState::Cancelled}) << cups.Log();
+    EXPECT_TRUE(cups.WaitForJobs("Raw", 1, std::chrono::milliseconds(0)).empty());
+}
+
+// The scheduler held still in the middle of a run: the run fails when the
+// bound ends. When the scheduler goes on, it takes in what had reached it,
+// but the job stays held, and the next exchange with it cancels the job.
+TEST(CupsPort, ARunWhoseSchedulerFellSilentStaysHeldWhenItAnswersAgain) {
+    CupsScheduler cups({{.name = "Raw"}});
+    {
+        auto channel = OpenCupsPrinter("Raw", {}, kShortBound);
+        channel->Write("SSN: 123-45-6789\r\n");
+        cups.Pause();
+        EXPECT_EQ(RunTimeErrorCode([&] {
+                      channel->Write("the rest\r\n\f\r\n");
+                      channel->Close();
+                  }),
+                  errors::DeviceUnavailable);
+    }
+    cups.Resume();
+    EXPECT_EQ(cups.JobStates("Raw"), std::vector<JobState>{JobState::Held}) << cups.Log();
+    CupsDestinationState("Raw", {}, kShortBound); // the next exchange with it
+    EXPECT_EQ(cups.JobStates("Raw"), std::vector<JobState>{JobState::Cancelled}) << cups.Log();
+    EXPECT_TRUE(cups.WaitForJobs("Raw", 1, std::chrono::milliseconds(0)).empty());
+}
+
+// Esc while the program waits for the print system ends the wait at the
+// next tenth of a second, long before the bound would, whichever wait it
+// is: libcups's own second for the scheduler's "100 Continue" included.
+// A run given up so prints nothing.
+TEST(CupsPort, EscEndsEveryWaitForTheSchedulerBeforeTheBoundWould) {
+    using Clock = std::chrono::steady_clock;
+    // Esc is pressed a tick after the wait began.
+    struct Key {
+        Clock::time_point pressed = Clock::now() + std::chrono::milliseconds(100);
+        GiveUpAsked Asked() const {
+            return [at = pressed] { return Clock::now() >= at; };
+        }
+        bool BeforeTheBound() const { return Clock::now() < pressed + kEscBound; }
+    };
+    {
+        const SilentScheduler silent;
+        const Key esc;
+        EXPECT_EQ(CupsDestinationState("Raw", esc.Asked(), kEscBound),
+                  DestinationState::Unreachable);
+        EXPECT_TRUE(esc.BeforeTheBound()) << "a server that never answers";
+    }
+    CupsScheduler cups({{.name = "Raw"}, {.name = "Office", .paper = "A4"}});
+    struct Case {
+        const char* what;
+        const char* queue;
+        const char* before; // written before cupsd is held still
+        const char* after;  // written after it, then the run ends
+    };
+    const Case cases[] = {
+        {"the first bytes of a run", "Raw", "", "The worksheet\r\n"},
+        {"the end of a run", "Raw", "The worksheet\r\n", "\f\r\n"},
+        {"the PDF of a run", "Office", "The worksheet\r\n\f\r\n", ""},
+    };
+    for (const Case& c : cases) {
+        std::optional<Key> esc;
+        auto channel = OpenCupsPrinter(
+            c.queue, [&esc] { return esc && esc->Asked()(); }, kEscBound);
+        channel->Write(c.before);
+        cups.Pause();
+        esc.emplace();
+        EXPECT_FALSE(RunTimeErrorCode([&] {
+            channel->Write(c.after);
+            channel->Close();
+        })) << c.what;
+        EXPECT_TRUE(esc->BeforeTheBound()) << c.what;
+        EXPECT_TRUE(channel->Delivered().givenUp) << c.what;
+        cups.Resume();
+    }
+    // The first run had no job yet. The next exchange cancels the jobs the
+    // program knows; one whose making was given up before the scheduler
+    // named it stays held, with no document.
+    CupsDestinationState("Raw", {}, kShortBound);
+    EXPECT_EQ(cups.JobStates("Raw"), std::vector<JobState>{JobState::Cancelled}) << cups.Log();
+    for (const JobState state : cups.JobStates("Office")) {
+        EXPECT_TRUE(state == JobState::Held || state == JobState::Cancelled) << cups.Log();
+    }
+    for (const char* queue : {"Raw", "Office"}) {
+        EXPECT_TRUE(cups.WaitForJobs(queue, 1, std::chrono::milliseconds(0)).empty()) << queue;
+    }
 }
 
 } // namespace

@@ -64,6 +64,18 @@ TEST(PrinterRouting, EachPortGoesWhereItsLineSays) {
               {.target = PortTarget::Pdf, .where = "Tax Papers", .paper = Paper::Letter})},
         {"LPT1 = pdf ./a4\nLPT2 = pdf a4x\n", With({.target = PortTarget::Pdf, .where = "./a4"},
                                                    {.target = PortTarget::Pdf, .where = "a4x"})},
+        // A last word that names no paper stays part of the folder.
+        {"LPT1 = pdf /home/x/My PDFs\nLPT2 = pdf Taxes 1990\nLPT3 = pdf ./a5\n",
+         With({.target = PortTarget::Pdf, .where = "/home/x/My PDFs"},
+              {.target = PortTarget::Pdf, .where = "Taxes 1990"},
+              {.target = PortTarget::Pdf, .where = "./a5"})},
+        {"LPT1 = pdf Tax a123\nLPT2 = pdf Tax 4a\nLPT3 = pdf Tax letters\n",
+         With({.target = PortTarget::Pdf, .where = "Tax a123"},
+              {.target = PortTarget::Pdf, .where = "Tax 4a"},
+              {.target = PortTarget::Pdf, .where = "Tax letters"})},
+        // A destination's name may be any printable text, UTF-8 included.
+        {"LPT2 = cups B\xc3\xbcro\n",
+         With({}, {.target = PortTarget::Cups, .where = "B\xc3\xbcro"})},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ParsePrinterRouting(c.text, "PRINTERS.CFG"), c.routing) << c.text;
@@ -109,6 +121,36 @@ TEST(PrinterRouting, ALineItCannotFollowIsToldWithItsLineNeverDefaulted) {
          "PRINTERS.CFG line 1: \"Off\\x1b[7mice\" is not a print system destination name"},
         {"LPT2 = cups Back\\slash\x7f\n",
          "PRINTERS.CFG line 1: \"Back\\slash\\x7f\" is not a print system destination name"},
+        // Bytes that are no printable text: a C1 control, alone or in UTF-8,
+        // and bytes that are no UTF-8 at all.
+        {"LPT2 = cups Office\x9b"
+         "2J\n",
+         "PRINTERS.CFG line 1: \"Office\\x9b2J\" is not a print system destination name"},
+        {"LPT2 = cups Office\xc2\x9b"
+         "2J\n",
+         "PRINTERS.CFG line 1: \"Office\\xc2\\x9b2J\" is not a print system destination name"},
+        {"LPT2 = cups Off\xc3\n",
+         "PRINTERS.CFG line 1: \"Off\\xc3\" is not a print system destination name"},
+        {"LPT2 = cups \xc0\xaf"
+         "etc\n",
+         "PRINTERS.CFG line 1: \"\\xc0\\xafetc\" is not a print system destination name"},
+        // A last word in the form of a paper's name that is none of the
+        // program's papers.
+        {"LPT1 = pdf /home/me/Taxes a5\n",
+         "PRINTERS.CFG line 1: \"a5\" is no paper the program knows (letter, legal or a4); a "
+         "folder of that name is written with its path (\"./a5\")"},
+        {"LPT1 = file\nLPT3 = pdf B10\n",
+         "PRINTERS.CFG line 2: \"B10\" is no paper the program knows (letter, legal or a4); a "
+         "folder of that name is written with its path (\"./B10\")"},
+        {"LPT2 = pdf Tax Papers Tabloid\n",
+         "PRINTERS.CFG line 1: \"Tabloid\" is no paper the program knows (letter, legal or a4); "
+         "a folder of that name is written with its path (\"./Tabloid\")"},
+        {"LPT2 = pdf executive\n",
+         "PRINTERS.CFG line 1: \"executive\" is no paper the program knows (letter, legal or "
+         "a4); a folder of that name is written with its path (\"./executive\")"},
+        {"LPT2 = pdf /tmp LEDGER\n",
+         "PRINTERS.CFG line 1: \"LEDGER\" is no paper the program knows (letter, legal or a4); "
+         "a folder of that name is written with its path (\"./LEDGER\")"},
     };
     for (const Case& c : cases) {
         try {

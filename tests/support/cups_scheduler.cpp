@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace larkspan::testing {
 
@@ -182,7 +183,10 @@ void CupsScheduler::WriteConfiguration(const std::vector<Queue>& queues) const {
                                                       "PageLog " +
                                                       r +
                                                       "/log/page_log\n"
-                                                      "User lp\nGroup lp\nSystemGroup root\n");
+                                                      "User lp\nGroup lp\nSystemGroup root\n"
+                                                      // Its files need not outlive a crash of
+                                                      // the machine.
+                                                      "SyncOnClose No\n");
     WriteBytes(dir_.File("conf/cupsd.conf"),
                "Listen " + Socket() +
                    "\n"
@@ -256,15 +260,26 @@ void CupsScheduler::Stop() {
     ::kill(pid_, SIGCONT); // a scheduler held still takes its SIGTERM only then
     const auto deadline = std::chrono::steady_clock::now() + 10s;
     int status = 0;
-    while (::waitpid(pid_, &status, WNOHANG) == 0) {
+    for (int waited = 1; ::waitpid(pid_, &status, WNOHANG) == 0; ++waited) {
         if (std::chrono::steady_clock::now() > deadline) {
             ::kill(pid_, SIGKILL);
             ::waitpid(pid_, &status, 0);
             break;
         }
+        // A SIGTERM that comes while cupsd is busy is seen only when its
+        // next wait ends, a second later: it is told again.
+        constexpr int kTellAgain = 10;
+        if (waited % kTellAgain == 0) {
+            ::kill(pid_, SIGTERM);
+        }
         std::this_thread::sleep_for(10ms);
     }
     pid_ = -1;
+}
+
+void CupsScheduler::Restart() {
+    Stop();
+    Start();
 }
 
 void CupsScheduler::Pause() {
@@ -325,6 +340,25 @@ std::vector<int> CupsScheduler::UnfinishedJobs(const std::string& queue) const {
     }
     cupsFreeJobs(count, jobs);
     return ids;
+}
+
+std::vector<CupsScheduler::JobState> CupsScheduler::JobStates(const std::string& queue) const {
+    const Connection http(Socket());
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(http.Get(), &jobs, queue.c_str(), 0, CUPS_WHICHJOBS_ALL);
+    std::vector<std::pair<int, JobState>> found;
+    found.reserve(static_cast<std::size_t>(std::max(count, 0)));
+    for (int i = 0; i < count; ++i) {
+        found.emplace_back(jobs[i].id, static_cast<JobState>(jobs[i].state));
+    }
+    cupsFreeJobs(count, jobs);
+    std::sort(found.begin(), found.end());
+    std::vector<JobState> states;
+    states.reserve(found.size());
+    for (const auto& [id, state] : found) {
+        states.push_back(state);
+    }
+    return states;
 }
 
 std::vector<CupsScheduler::Job> CupsScheduler::WaitForJobs(const std::string& queue,

@@ -37,6 +37,16 @@ public:
         std::string title; // the job's name as the print system has it
         std::string bytes; // what the queue's device received
     };
+    // A job's state, as IPP numbers it.
+    enum class JobState {
+        Pending = 3,
+        Held = 4,
+        Processing = 5,
+        Stopped = 6,
+        Cancelled = 7,
+        Aborted = 8,
+        Completed = 9,
+    };
 
     explicit CupsScheduler(const std::vector<Queue>& queues);
     CupsScheduler(const CupsScheduler&) = delete;
@@ -47,6 +57,8 @@ public:
     [[nodiscard]] std::string Socket() const;
     // Stops the scheduler now (SIGTERM, waited for).
     void Stop();
+    // Starts it again after Stop, with the jobs it kept.
+    void Restart();
     // Holds the scheduler still (SIGSTOP) and lets it go on (SIGCONT): it
     // still takes connections, but answers nothing meanwhile.
     void Pause();
@@ -57,6 +69,9 @@ public:
     // The ids of the queue's jobs that are not finished (pending, held or
     // printing).
     [[nodiscard]] std::vector<int> UnfinishedJobs(const std::string& queue) const;
+    // The state of every job the queue was given, finished or not, in the
+    // order of their ids.
+    [[nodiscard]] std::vector<JobState> JobStates(const std::string& queue) const;
     // The jobs the queue has printed, in order, once there are `count` of
     // them; fewer when `limit` passes first.
     [[nodiscard]] std::vector<Job>

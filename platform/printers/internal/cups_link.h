@@ -3,10 +3,18 @@
 #include "platform/printers/cups_printer.h"
 #include "platform/printers/paper.h"
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cups/cups.h>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
+#include <type_traits>
+#include <utility>
 
 // What the CUPS ports share: libcups, bound when first needed; a connection
 // to the scheduler on which every exchange has its bound; what a destination
@@ -32,6 +40,7 @@ struct Library {
     decltype(&ippNewRequest) newRequest = nullptr;
     decltype(&ippAddString) addString = nullptr;
     decltype(&ippAddStrings) addStrings = nullptr;
+    decltype(&ippAddInteger) addInteger = nullptr;
     decltype(&ippFindAttribute) findAttribute = nullptr;
     decltype(&ippGetString) getString = nullptr;
     decltype(&ippGetInteger) getInteger = nullptr;
@@ -44,41 +53,92 @@ struct Library {
     decltype(&cupsWriteRequestData) writeRequestData = nullptr;
     decltype(&cupsFinishDocument) finishDocument = nullptr;
     decltype(&cupsCancelJob2) cancelJob = nullptr;
+    decltype(&cupsSetPasswordCB2) setPasswordCallback = nullptr;
 };
 
 // libcups, or nullptr when it is not installed.
 const Library* Load();
 
 // A connection of our own to the scheduler libcups is set up for (its
-// client.conf, CUPS_SERVER, else the local one). Each exchange on it
-// starts with Exchange() and must end within the bound; it also ends when
-// the user gives up. An exchange that ended so leaves the connection
-// broken: nothing more is sent on it.
+// client.conf, CUPS_SERVER, else the local one). Each exchange on it must
+// end within the bound; it also ends when the user gives up. libcups has
+// waits of its own that nothing can cut short (a second for the
+// scheduler's "100 Continue" in every request, a quarter of a second at a
+// time while it connects), so the link's exchanges run on a thread of its
+// own while the program's thread waits for each, asking about Esc every
+// tenth of a second. An exchange that did not end so is left to that
+// thread, which ends it at libcups's next look at its clock, closes the
+// connection and ends; the link is then broken and nothing more is sent
+// on it.
 class Link {
 public:
-    Link(const Library& cups, GiveUpAsked giveUp,
-         std::chrono::milliseconds bound = kSchedulerBound);
+    Link(const Library& cups, GiveUpAsked giveUp, std::chrono::milliseconds bound);
     Link(const Link&) = delete;
     Link& operator=(const Link&) = delete;
     ~Link();
 
-    // Starts the clock for the next exchange; false when there can be none
-    // (not connected, broken, or the user gives up now).
-    bool Exchange();
-    [[nodiscard]] http_t* Http() const { return http_; }
+    // One exchange: `call` is given the connection, on the link's thread,
+    // and what it gives back is the exchange's result; nothing when there
+    // was no exchange (not connected, broken, given up) or it did not end
+    // in time. The call may outlive the caller, so it holds what it needs
+    // by value; it finds libcups's last error itself (that is the thread's
+    // own).
+    template <typename Call>
+    auto Exchange(Call call) -> std::optional<std::invoke_result_t<Call, http_t*>> {
+        using Result = std::invoke_result_t<Call, http_t*>;
+        if (!connected_) {
+            return std::nullopt;
+        }
+        auto result = std::make_shared<std::optional<Result>>();
+        if (!Run([result, call = std::move(call)](Connection& connection) {
+                *result = call(connection.http);
+            })) {
+            return std::nullopt;
+        }
+        return std::move(*result);
+    }
+
     // The user gave up a wait (or had before it began).
     [[nodiscard]] bool GivenUp() const { return givenUp_; }
     // An exchange did not end in time or was given up.
     [[nodiscard]] bool Broken() const { return broken_; }
 
 private:
-    static int KeepWaiting(http_t* http, void* self);
+    // The connection and the link's thread's side of it, shared by the
+    // two: whichever lets it go last closes the connection.
+    struct Connection {
+        explicit Connection(const Library& library) : cups(library) {}
+        Connection(const Connection&) = delete;
+        Connection& operator=(const Connection&) = delete;
+        ~Connection();
+
+        const Library& cups;
+        http_t* http = nullptr; // the thread's alone while an exchange runs
+        // Set when the program's thread stopped waiting for the exchange.
+        std::atomic<bool> abandoned{false};
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::function<void(Connection&)> work; // the exchange handed over
+        bool working = false;                  // until the thread has done it
+        bool leave = false;                    // the thread is to end
+    };
+
+    // What libcups asks whenever one of its waits has gone a tick.
+    static int KeepWaiting(http_t* http, void* connection);
+    // The link's thread: the exchanges as they are handed over.
+    static void Serve(const std::shared_ptr<Connection>& connection);
+
+    // Has `work` done on the link's thread and waits for it, within the
+    // bound and until the user gives up; true when it ended so.
+    bool Run(std::function<void(Connection&)> work);
+    bool AskedToGiveUp();
 
     const Library& cups_;
     GiveUpAsked giveUp_;
     std::chrono::milliseconds bound_;
-    std::chrono::steady_clock::time_point deadline_;
-    http_t* http_ = nullptr;
+    std::shared_ptr<Connection> connection_;
+    std::thread thread_;
+    bool connected_ = false;
     bool givenUp_ = false;
     bool broken_ = false;
 };
@@ -95,6 +155,10 @@ struct Destination {
 
 // Asks the print system about `name` (empty: its default destination).
 Destination Ask(const Library& cups, Link& link, const std::string& name);
+
+// Asks the print system to let a held job of `destination` go; true when
+// it said it did.
+bool Release(const Library& cups, Link& link, const std::string& destination, int job);
 
 // A print job that could not be cancelled now (the scheduler did not
 // answer): it is cancelled at the next exchange with that scheduler, or when
