@@ -61,7 +61,7 @@ void SummaryRowsOf1000InTheProgram(benchmark::State& state) {
     // The rate tables are read by bare name, where the program works.
     const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(folder.Path());
-    larkspan::core::DepreciationTable table;
+    larkspan::depreciation::RateTables table;
     for (auto _ : state) {
         std::vector<larkspan::transfer::SummaryRow> rows;
         for (const std::string& name : folder.Names()) {

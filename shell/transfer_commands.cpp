@@ -1,7 +1,7 @@
 #include "shell/transfer_commands.h"
 
 #include "config/settings_file.h"
-#include "core/depreciation_table.h"
+#include "depreciation/rate_table.h"
 #include "platform/errors/runtime_error.h"
 #include "platform/files/files.h"
 #include "platform/files/working_folder.h"
@@ -88,9 +88,9 @@ Arguments ReadArguments(std::string_view command, std::string_view operandName,
 // The figures of the record as a print run works them out.
 reports::DeductionFigures FiguresOf(const TaxpayerFile& taxpayer) {
     record::TaxRecord record = taxpayer.record; // the computation clears a renter's figures
-    core::DepreciationTable table;
+    depreciation::RateTables tables;
     try {
-        return reports::ComputeDeduction(record, table);
+        return reports::ComputeDeduction(record, tables);
     } catch (const RunTimeError& error) {
         throw RateTableFailure(taxpayer.name, error.Code());
     }
@@ -145,7 +145,7 @@ std::vector<std::string> DataFileNames(const core::Settings& settings) {
 }
 
 transfer::SummaryRow RowOf(const core::Settings& settings, const std::string& found,
-                           core::DepreciationTable& table) {
+                           depreciation::RateTables& table) {
     const std::string name = found.substr(0, found.find('.'));
     try {
         return transfer::SummaryRowOf(found, record::DataFileName(settings.DataPath, name), table);
@@ -232,7 +232,7 @@ int RunSummary(std::span<const std::string_view> operands, const CommandStreams&
         [&] {
             platform::EnterWorkingFolder(config::kSettingsFileName, streams.err);
             const core::Settings settings = ReadProgramSettings();
-            core::DepreciationTable table;
+            depreciation::RateTables table;
             std::vector<transfer::SummaryRow> rows;
             for (const std::string& found : DataFileNames(settings)) {
                 rows.push_back(RowOf(settings, found, table));

@@ -132,7 +132,7 @@ std::string CsvField(const std::string& text) {
 } // namespace
 
 SummaryRow SummaryRowOf(const std::string& file, const std::string& path,
-                        core::DepreciationTable& table) {
+                        depreciation::RateTables& table) {
     SummaryRow row;
     row.file = platform::Utf8FromCp437(file);
     record::TaxRecord record;

@@ -5,7 +5,7 @@
 // worksheet and the two carry-forwards to 1991; a file that cannot be read
 // is a row that says why. Shown as an aligned table or as CSV (RFC 4180).
 
-#include "core/depreciation_table.h"
+#include "depreciation/rate_table.h"
 
 #include <string>
 #include <vector>
@@ -26,7 +26,7 @@ struct SummaryRow {
 // The row of the data file `file` at `path`: its record read and its figures
 // worked out as a print run does (which may read a rate table into `table`).
 SummaryRow SummaryRowOf(const std::string& file, const std::string& path,
-                        core::DepreciationTable& table);
+                        depreciation::RateTables& table);
 
 // The rows under a header, each column as wide as its widest entry, the
 // numbers as the worksheet prints them; a problem stands after the file.

@@ -35,7 +35,7 @@ protected:
 
     std::vector<SummaryRow> Rows() {
         const larkspan::testing::ChangeDirectory here(dir_.Path());
-        core::DepreciationTable table;
+        depreciation::RateTables table;
         std::vector<SummaryRow> rows;
         for (const char* name : {"JONES.QOV", "OLDHOUSE.QOV", "SHORT.QOV", "SMITH.QOV"}) {
             rows.push_back(SummaryRowOf(name, name, table));
@@ -74,7 +74,7 @@ TEST_F(Summary, AFileWhoseFiguresCannotBeWorkedOutSaysWhy) {
     Write("NEWER.QOV", newer);
     fs::remove(dir_.Path() / "MACRS.TBL");
     const larkspan::testing::ChangeDirectory here(dir_.Path());
-    core::DepreciationTable table;
+    depreciation::RateTables table;
     const SummaryRow row = SummaryRowOf("NEWER.QOV", "NEWER.QOV", table);
     EXPECT_EQ(row.problem,
               "the depreciation rate table its home needs (a *.TBL file): file not found");

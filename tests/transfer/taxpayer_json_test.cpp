@@ -39,7 +39,7 @@ TaxRecord AsLoaded(const TaxRecord& record) {
 
 std::string Exported(const TaxRecord& record) {
     TaxRecord figured = record;
-    core::DepreciationTable table;
+    depreciation::RateTables table;
     return TaxpayerJson(record, reports::ComputeDeduction(figured, table));
 }
 
