@@ -29,6 +29,11 @@ TaxRecord UnpackTaxRecord(const RecordBytes& bytes);
 // than kMostDataFileBytes is 64.
 TaxRecord TaxRecordFromFileBytes(std::string_view content);
 
+// True when one of the numbers of record 1 in these bytes (of a data file,
+// at least a record long) is not a number or infinite: a damaged or foreign
+// file, which a load reads as the record's fields say (an amount as 0).
+bool HoldsNonFiniteNumber(std::string_view content);
+
 // The record a newly created data file starts with.
 void FreshTaxRecord(TaxRecord& record);
 

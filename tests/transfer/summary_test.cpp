@@ -38,7 +38,7 @@ protected:
         depreciation::RateTables table;
         std::vector<SummaryRow> rows;
         for (const char* name : {"JONES.QOV", "OLDHOUSE.QOV", "SHORT.QOV", "SMITH.QOV"}) {
-            rows.push_back(SummaryRowOf(name, name, table));
+            rows.push_back(SummaryRowOf(name, larkspan::testing::ReadBytes(name), table));
         }
         return rows;
     }
@@ -75,10 +75,10 @@ TEST_F(Summary, AFileWhoseFiguresCannotBeWorkedOutSaysWhy) {
     fs::remove(dir_.Path() / "MACRS.TBL");
     const larkspan::testing::ChangeDirectory here(dir_.Path());
     depreciation::RateTables table;
-    const SummaryRow row = SummaryRowOf("NEWER.QOV", "NEWER.QOV", table);
+    const SummaryRow row =
+        SummaryRowOf("NEWER.QOV", larkspan::testing::ReadBytes("NEWER.QOV"), table);
     EXPECT_EQ(row.problem,
               "the depreciation rate table its home needs (a *.TBL file): file not found");
-    EXPECT_EQ(SummaryRowOf("NONE.QOV", "NONE.QOV", table).problem, "file not found");
 }
 
 } // namespace
