@@ -33,8 +33,8 @@ std::string InCapitals(std::string text) {
 }
 
 bool StartsBlind(std::string_view text, std::string_view start) {
-    return text.size() >= start.size() && InCapitals(std::string(text.substr(0, start.size()))) ==
-                                               InCapitals(std::string(start));
+    return text.size() >= start.size() &&
+           InCapitals(std::string(text.substr(0, start.size()))) == InCapitals(std::string(start));
 }
 
 // A name as the system spells it, made safe for a terminal and a
@@ -92,7 +92,8 @@ transfer::SummaryRow Failed(const std::string& file, const std::string& problem)
 std::vector<transfer::SummaryRow> DataFileSummary(const core::Settings& settings) {
     // The folder and the start of every name in it, as the file selection
     // searches them.
-    const std::string pattern = platform::HostPath(settings.DataPath + "*" + std::string(kExtension));
+    const std::string pattern =
+        platform::HostPath(settings.DataPath + "*" + std::string(kExtension));
     const auto slash = pattern.rfind('/');
     const std::string folderPath = slash == std::string::npos ? std::string()
                                    : slash == 0               ? std::string("/")
@@ -126,12 +127,13 @@ std::vector<transfer::SummaryRow> DataFileSummary(const core::Settings& settings
     std::vector<transfer::SummaryRow> rows;
     rows.reserve(searched.size());
     for (const screen::SearchedName& name : searched) {
-        const std::string base = name.stored.substr(
-            start.size(), name.stored.size() - start.size() - kExtension.size());
+        const std::string base =
+            name.stored.substr(start.size(), name.stored.size() - start.size() - kExtension.size());
         if (!name.shortForm || !record::IsDosFileName(base)) {
-            rows.push_back(Failed(Shown(name.stored),
-                                  "badly named: the program opens only 1 to 8 of the characters ! to "
-                                  "~ but . \" * + , / : ; < = > ? [ \\ ] | before .QOV"));
+            rows.push_back(
+                Failed(Shown(name.stored),
+                       "badly named: the program opens only 1 to 8 of the characters ! to "
+                       "~ but . \" * + , / : ; < = > ? [ \\ ] | before .QOV"));
             continue;
         }
         // The file list shows a name in capitals; names that differ only

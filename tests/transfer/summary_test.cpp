@@ -81,5 +81,36 @@ TEST_F(Summary, AFileWhoseFiguresCannotBeWorkedOutSaysWhy) {
               "the depreciation rate table its home needs (a *.TBL file): file not found");
 }
 
+// A text a spreadsheet would run as a formula is written as a text; a
+// negative figure stays a number.
+TEST(SummaryCsvGuard, ATextThatLooksLikeAFormulaBeginsWithAQuote) {
+    struct Case {
+        std::string text, cell;
+    };
+    const Case cases[] = {
+        {"=HYPERLINK(\"x\")", "\"'=HYPERLINK(\"\"x\"\")\""},
+        {"+1", "'+1"},
+        {"-2+3", "'-2+3"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"\tTAB", "'\tTAB"},
+        {"\rCR", "\"'\rCR\""},
+        {"SMITH =1", "SMITH =1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        SummaryRow row;
+        row.file = row.note = row.name = row.ssn = c.text;
+        row.line18 = -12.5F;
+        EXPECT_EQ(
+            SummaryCsv({row}),
+            "File,Name,SSN,Percent,Line 18,Indirect to 1991,Depreciation to 1991,Problem\r\n" +
+                c.cell + "," + c.cell + "," + c.cell + ",0,-12.50,0.00,0.00," + c.cell + "\r\n");
+        SummaryRow failed;
+        failed.file = failed.problem = c.text;
+        EXPECT_EQ(SummaryCsv({failed}).substr(SummaryCsv({}).size()),
+                  c.cell + ",,,,,,," + c.cell + "\r\n");
+    }
+}
+
 } // namespace
 } // namespace larkspan::transfer
