@@ -7,7 +7,6 @@
 #include "platform/files/working_folder.h"
 #include "record/tax_file.h"
 #include "reports/deduction.h"
-#include "screen/dos_services.h"
 #include "shell/command_files.h"
 #include "shell/data_file_summary.h"
 #include "transfer/summary.h"
