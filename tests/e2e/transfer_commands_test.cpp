@@ -255,5 +255,37 @@ TEST_F(TransferCommands, SummaryGivesEveryOddNameARowThatSaysWhy) {
                   "feet: no part of it is the office's\r\n");
 }
 
+// As another user: a data file that user may not read, and a link that a
+// third user planted (never followed), are rows that say why; the user's
+// own link is followed.
+TEST_F(TransferCommands, SummaryOfAnotherUserSaysWhichFilesItMayNotRead) {
+    if (!testing::MayActAsOtherUsers()) {
+        GTEST_SKIP() << testing::kNeedsRoot;
+    }
+    ASSERT_EQ(::chmod(dir_.Path().c_str(), 0755), 0);
+    for (const char* file : {"SMITH.QOV", "QOV90.CFG", "MACRS.TBL"}) {
+        ASSERT_EQ(::chmod(dir_.File(file).c_str(), 0644), 0);
+    }
+    WriteBytes(dir_.File("LOCKED.QOV"), ReadBytes(dir_.File("SMITH.QOV")));
+    ASSERT_EQ(::chmod(dir_.File("LOCKED.QOV").c_str(), 0600), 0);
+    fs::create_symlink("SMITH.QOV", dir_.File("BOBS.QOV"));
+    ASSERT_EQ(::lchown(dir_.File("BOBS.QOV").c_str(), testing::kBob, testing::kBobGroup), 0);
+    fs::create_symlink("SMITH.QOV", dir_.File("OWN.QOV"));
+    ASSERT_EQ(::lchown(dir_.File("OWN.QOV").c_str(), testing::kAlice, testing::kAliceGroup), 0);
+    const Outcome outcome = Run({"--summary"}, {.user = testing::kAlice});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.out,
+              "File        Name             SSN          Percent  Line 18  Indirect to 1991  "
+              "Depreciation to 1991\n"
+              "BOBS.QOV    access denied\n"
+              "LOCKED.QOV  access denied\n"
+              "OWN.QOV     JOHN Q TAXPAYER  123-45-6789       20     0.00            130.00  "
+              "              700.00\n"
+              "SMITH.QOV   JOHN Q TAXPAYER  123-45-6789       20     0.00            130.00  "
+              "              700.00\n");
+    EXPECT_EQ(outcome.err,
+              "larkspan: BOBS.QOV: access denied\nlarkspan: LOCKED.QOV: access denied\n");
+}
+
 } // namespace
 } // namespace larkspan::e2e
