@@ -62,10 +62,11 @@ larkspan::record::TaxRecord OwnedHome() {
 
 void BM_ComputeDeductionWithTableRead(benchmark::State& state) {
     TableDirectory directory;
-    larkspan::core::DepreciationTable table;
     const larkspan::record::TaxRecord home = OwnedHome();
     for (auto _ : state) {
-        // Each print run starts from the record as read from its file.
+        // Each print run starts from the record as read from its file, and
+        // reads its rate table.
+        larkspan::depreciation::RateTables table;
         larkspan::record::TaxRecord record = home;
         larkspan::reports::DeductionFigures figures =
             larkspan::reports::ComputeDeduction(record, table);

@@ -22,6 +22,11 @@ else
   echo "terminal_figures was not built (needs LARKSPAN_TESTS=ON for the harness)" >&2
   status=1
 fi
+if [ -x "$bench_dir/summary_figures" ]; then
+  echo
+  echo "== summary figures"
+  "$bench_dir/summary_figures" || status=1
+fi
 if [ -x "$bench_dir/print_figures" ]; then
   echo
   echo "== print figures"

@@ -4,6 +4,7 @@
 // rate table is read), into a file; and the same rows worked out in the
 // program, without the start and the output.
 #include "bench/program_folder.h"
+#include "platform/files/folder.h"
 #include "tests/reports/report_cases.h"
 #include "transfer/summary.h"
 
@@ -55,17 +56,20 @@ void LarkspanCsvSummaryOf1000(benchmark::State& state) {
 }
 BENCHMARK(LarkspanCsvSummaryOf1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The rows alone: each data file read and its figures worked out.
+// The rows alone: each data file read and its figures worked out, the rate
+// tables read once for the run.
 void SummaryRowsOf1000InTheProgram(benchmark::State& state) {
     const ManyTaxpayers& folder = Folder();
     // The rate tables are read by bare name, where the program works.
     const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(folder.Path());
-    larkspan::core::DepreciationTable table;
     for (auto _ : state) {
+        const larkspan::platform::OpenFolder files(folder.Path().string());
+        larkspan::depreciation::RateTables table;
         std::vector<larkspan::transfer::SummaryRow> rows;
         for (const std::string& name : folder.Names()) {
-            rows.push_back(larkspan::transfer::SummaryRowOf(name, folder.File(name), table));
+            rows.push_back(larkspan::transfer::SummaryRowOf(
+                name, files.ReadFile(name, larkspan::record::kMostDataFileBytes), table));
         }
         benchmark::DoNotOptimize(larkspan::transfer::SummaryTable(rows).data());
     }

@@ -4,7 +4,7 @@
 
 namespace larkspan::core {
 
-// The one rate-table area: rows 0-46 (recovery years) by columns 0-12
+// A rate-table area: rows 0-46 (recovery years) by columns 0-12
 // (months placed in service) of percentages. Row 0 and column 0 are never
 // loaded and stay zero; a load fills rows 1 to N and leaves the rows above N
 // as an earlier load left them.

@@ -121,9 +121,9 @@ std::optional<TableMethod> StraightLineAcrs(AcrsPeriod period, int lifePeriod) {
     return std::nullopt;
 }
 
-void ApplyTable(core::DepreciationTable& table, const record::TaxRecord& record,
-                const TableMethod& method, float& amount, std::string& description) {
-    amount = TableDepreciation(table, record, method.file, method.rows);
+void ApplyTable(RateTables& tables, const record::TaxRecord& record, const TableMethod& method,
+                float& amount, std::string& description) {
+    amount = TableDepreciation(tables, record, method.file, method.rows);
     if (amount == 0 && method.zeroText != nullptr) {
         description = method.zeroText;
     } else {
@@ -147,8 +147,8 @@ float FortyYearDepreciation(const record::TaxRecord& record) {
     return ToSingle((480 - before) * monthly);
 }
 
-void ComputeDepreciation(core::DepreciationTable& table, const record::TaxRecord& record,
-                         float& amount, std::string& description) {
+void ComputeDepreciation(RateTables& tables, const record::TaxRecord& record, float& amount,
+                         std::string& description) {
     amount = 0;
     const double dayNumber = DayNumber(ReadServiceDate(record.InServiceDate));
     if (dayNumber < kFirstDay1981) {
@@ -162,7 +162,7 @@ void ComputeDepreciation(core::DepreciationTable& table, const record::TaxRecord
         return;
     }
     if (dayNumber >= kFirstDay1987) {
-        ApplyTable(table, record,
+        ApplyTable(tables, record,
                    {"MACRS.TBL", 29, "(MACRS 27.5 yr Real Prop., W/mid month convention.)",
                     kNoneAvailableStop},
                    amount, description);
@@ -170,11 +170,11 @@ void ComputeDepreciation(core::DepreciationTable& table, const record::TaxRecord
     }
     const AcrsPeriod period = PeriodOf(dayNumber);
     if (record.StraightLine != 1) {
-        ApplyTable(table, record, RegularAcrs(period), amount, description);
+        ApplyTable(tables, record, RegularAcrs(period), amount, description);
         return;
     }
     if (auto method = StraightLineAcrs(period, record.LifePeriod)) {
-        ApplyTable(table, record, *method, amount, description);
+        ApplyTable(tables, record, *method, amount, description);
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/depreciation_table.h"
+#include "depreciation/rate_table.h"
 #include "record/tax_record.h"
 
 #include <string>
@@ -15,11 +15,11 @@ float FortyYearDepreciation(const record::TaxRecord& record);
 // The 1990 depreciation of the whole home and the text that names its
 // method, chosen by the in-service date: 40-year straight line before 1981,
 // the ACRS tables (regular, or straight line over `LifePeriod` years) for 1981
-// to 1986, MACRS from 1987. Reads at most one rate-table file into `table`.
+// to 1986, MACRS from 1987. Takes at most one rate table from `tables`.
 // `amount` is always set; `description` is left as passed in when the
 // straight-line `LifePeriod` is not one of the home's class.
 // Errors of the table file (53, 62, 13) pass through.
-void ComputeDepreciation(core::DepreciationTable& table, const record::TaxRecord& record,
-                         float& amount, std::string& description);
+void ComputeDepreciation(RateTables& tables, const record::TaxRecord& record, float& amount,
+                         std::string& description);
 
 } // namespace larkspan::depreciation

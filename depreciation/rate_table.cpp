@@ -5,6 +5,7 @@
 #include "platform/errors/runtime_error.h"
 #include "platform/files/files.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
@@ -127,9 +128,37 @@ float RateAt(const core::DepreciationTable& table, double recoveryYear, double m
     return table.cells[static_cast<std::size_t>(recoveryYear)][static_cast<std::size_t>(month)];
 }
 
-float TableDepreciation(core::DepreciationTable& table, const record::TaxRecord& record,
+const core::DepreciationTable& RateTables::Table(const std::string& fileName, int rows) {
+    auto kept = std::find_if(kept_.begin(), kept_.end(), [&](const KeptTable& k) {
+        return k.fileName == fileName && k.rows == rows;
+    });
+    if (kept == kept_.end()) {
+        KeptTable loaded{fileName, rows, 0, {}};
+        try {
+            LoadRateTable(loaded.table, fileName, rows);
+        } catch (const RunTimeError& error) {
+            loaded.error = error.Code();
+        }
+        kept = kept_.insert(kept_.end(), std::move(loaded));
+    }
+    if (kept->error != 0) {
+        throw RunTimeError(kept->error);
+    }
+    return kept->table;
+}
+
+const core::DepreciationTable* RateTables::Kept(std::string_view fileName) const {
+    for (const KeptTable& kept : kept_) {
+        if (kept.fileName == fileName && kept.error == 0) {
+            return &kept.table;
+        }
+    }
+    return nullptr;
+}
+
+float TableDepreciation(RateTables& tables, const record::TaxRecord& record,
                         const std::string& fileName, int rows) {
-    LoadRateTable(table, fileName, rows);
+    const core::DepreciationTable& table = tables.Table(fileName, rows);
     const ServiceDate date = ReadServiceDate(record.InServiceDate);
     const float percent = RateAt(table, RecoveryYear(date), date.Month, rows);
     if (percent == 0) {

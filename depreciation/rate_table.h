@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace larkspan::depreciation {
 
@@ -39,10 +40,34 @@ void LoadRateTable(core::DepreciationTable& table, const std::string& fileName, 
 // whole number) there is no percentage: 0.
 float RateAt(const core::DepreciationTable& table, double recoveryYear, double month, int rows);
 
-// This year's depreciation of the whole home from the table in `fileName`:
-// the table is read afresh, then its percentage for the home's recovery year
-// and month of placing in service is applied to `CostBasis`.
-float TableDepreciation(core::DepreciationTable& table, const record::TaxRecord& record,
+// The rate tables of one run (a print run, a command): each table file is
+// read the first time a computation needs it and kept, so that a run reads
+// every table once however many taxpayers it figures. A file that could not
+// be read stays that run-time error for the rest of the run. A new run
+// starts with a new set, and so reads the files as they are then.
+class RateTables {
+public:
+    // The table in `fileName` (a bare name: the current directory) with
+    // `rows` rows; errors as LoadRateTable's.
+    const core::DepreciationTable& Table(const std::string& fileName, int rows);
+    // The table kept for `fileName`; none when it was not read, or not read
+    // whole.
+    [[nodiscard]] const core::DepreciationTable* Kept(std::string_view fileName) const;
+
+private:
+    struct KeptTable {
+        std::string fileName;
+        int rows = 0;
+        int error = 0; // the run-time error of its reading, or 0
+        core::DepreciationTable table;
+    };
+    std::vector<KeptTable> kept_; // at most the fifteen files
+};
+
+// This year's depreciation of the whole home from the table in `fileName`
+// (taken from `tables`): its percentage for the home's recovery year and
+// month of placing in service is applied to `CostBasis`.
+float TableDepreciation(RateTables& tables, const record::TaxRecord& record,
                         const std::string& fileName, int rows);
 
 } // namespace larkspan::depreciation

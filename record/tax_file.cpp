@@ -161,6 +161,21 @@ TaxRecord UnpackTaxRecord(const RecordBytes& b) {
     return r;
 }
 
+bool HoldsNonFiniteNumber(std::string_view content) {
+    if (content.size() < kRecordLength) {
+        return false;
+    }
+    RecordBytes bytes{};
+    std::memcpy(bytes.data(), content.data(), kRecordLength);
+    for (const Field& field : kLayout) {
+        if (!std::holds_alternative<Text>(field.member) &&
+            !std::isfinite(GetSingle(bytes, field.offset))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void FreshTaxRecord(TaxRecord& record) {
     record = TaxRecord{};
     record.OfficeArea = 10;

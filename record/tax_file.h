@@ -36,6 +36,11 @@ RecordBytes RecordBytesOfFile(std::string_view content);
 float StoredSingle(const RecordBytes& bytes, float TaxRecord::*member);
 float StoredSingle(const RecordBytes& bytes, std::int16_t TaxRecord::*member);
 
+// True when one of the numbers of record 1 in these bytes (of a data file,
+// at least a record long) is not a number or infinite: a damaged or foreign
+// file, which a load reads as the record's fields say (an amount as 0).
+bool HoldsNonFiniteNumber(std::string_view content);
+
 // The record a newly created data file starts with.
 void FreshTaxRecord(TaxRecord& record);
 

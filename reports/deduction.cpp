@@ -43,7 +43,7 @@ std::int16_t WholePercent(double ratio) {
     return static_cast<std::int16_t>(scaled);
 }
 
-DeductionFigures ComputeDeduction(record::TaxRecord& record, core::DepreciationTable& table) {
+DeductionFigures ComputeDeduction(record::TaxRecord& record, depreciation::RateTables& tables) {
     DeductionFigures f;
     const bool depreciationTaken = record.NoDepreciation == 0;
 
@@ -55,7 +55,7 @@ DeductionFigures ComputeDeduction(record::TaxRecord& record, core::DepreciationT
         record.PropertyTax = 0;
         record.CostBasis = 0;
     } else if (depreciationTaken) {
-        depreciation::ComputeDepreciation(table, record, f.DepreciationAmount,
+        depreciation::ComputeDepreciation(tables, record, f.DepreciationAmount,
                                           f.DepreciationDescription);
     }
     if (!depreciationTaken) {

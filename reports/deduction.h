@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/depreciation_table.h"
+#include "depreciation/rate_table.h"
 #include "record/tax_record.h"
 
 #include <cstdint>
@@ -63,9 +63,10 @@ std::int16_t WholePercent(double ratio);
 // The deduction of the home office from the record as just read. For a
 // rented home the record's in-service date, mortgage interest, property tax
 // and cost basis are cleared; with no depreciation taken its depreciation
-// carry-forward is set to 0 (the data listing prints the record so). Reads
-// one rate-table file into `table` when depreciation is computed; the errors
-// of that file (53, 62, 13) pass through and no figures are delivered.
-DeductionFigures ComputeDeduction(record::TaxRecord& record, core::DepreciationTable& table);
+// carry-forward is set to 0 (the data listing prints the record so). Takes
+// one rate table from `tables` (the caller's run) when depreciation is
+// computed; the errors of its file (53, 62, 13) pass through and no figures
+// are delivered.
+DeductionFigures ComputeDeduction(record::TaxRecord& record, depreciation::RateTables& tables);
 
 } // namespace larkspan::reports

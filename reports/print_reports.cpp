@@ -342,7 +342,8 @@ bool PrintRun(ProgramState& state, Report report) {
 
     state::LoadTaxpayer(state);
     platform::Delivery delivered;
-    const RunEnd end = PrintReportRun(report, state.record, state.rateTable, state.settings,
+    depreciation::RateTables tables; // read afresh for each print run
+    const RunEnd end = PrintReportRun(report, state.record, tables, state.settings,
                                       ConfiguredPort(state,
                                                      {.fileName = state.CurrentFileName,
                                                       .report = std::string(ReportWord(report))},

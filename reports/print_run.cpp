@@ -137,19 +137,20 @@ template <typename Print> RunEnd Run(RunPrinter& printer, Print print) {
 
 } // namespace
 
-RunEnd PrintReportRun(Report report, record::TaxRecord record, core::DepreciationTable& table,
+RunEnd PrintReportRun(Report report, record::TaxRecord record, depreciation::RateTables& tables,
                       const core::Settings& settings, const OpenPrinter& openPrinter,
                       const PrintRunHooks& hooks) {
     // Computed before the printer is opened: a missing rate table ends the
     // run with nothing printed.
-    const DeductionFigures figures = ComputeDeduction(record, table);
+    const DeductionFigures figures = ComputeDeduction(record, tables);
     RunPrinter printer(settings, openPrinter, hooks);
     return Run(printer, [&] { Reports(report, printer, record, figures); });
 }
 
-void PrintReportsTo(Report report, const record::TaxRecord& record, core::DepreciationTable& table,
-                    const core::Settings& settings, platform::PrinterChannel& channel) {
-    PrintReportRun(report, record, table, settings, Borrow(channel));
+void PrintReportsTo(Report report, const record::TaxRecord& record,
+                    depreciation::RateTables& tables, const core::Settings& settings,
+                    platform::PrinterChannel& channel) {
+    PrintReportRun(report, record, tables, settings, Borrow(channel));
 }
 
 RunEnd PrintInputFormRun(const core::Settings& settings, const OpenPrinter& openPrinter,

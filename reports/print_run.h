@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/depreciation_table.h"
 #include "core/settings.h"
+#include "depreciation/rate_table.h"
 #include "platform/console/console.h"
 #include "record/tax_record.h"
 
@@ -47,20 +47,21 @@ enum class RunEnd {
 
 // One print run of a report, or of all of them, from the record as just
 // read from the data file. The figures are computed first (which may read a
-// rate table into `table` and raise its run-time errors before anything is
+// rate table into `tables` and raise its run-time errors before anything is
 // printed); then the reports are printed in their order, with the new-sheet
 // waits, readiness checks and cancel points of the print run. Printer
 // failures are run-time errors. The printer is opened once the first
 // readiness check has passed and is closed when the run ends.
-RunEnd PrintReportRun(Report report, record::TaxRecord record, core::DepreciationTable& table,
+RunEnd PrintReportRun(Report report, record::TaxRecord record, depreciation::RateTables& tables,
                       const core::Settings& settings, const OpenPrinter& openPrinter,
                       const PrintRunHooks& hooks = {});
 
 // The same run into a channel the caller holds, without a screen: nothing
 // waits, nothing is cancelled, so it always ends Printed (or with a
 // run-time error). The bytes are exactly those of the run on the screen.
-void PrintReportsTo(Report report, const record::TaxRecord& record, core::DepreciationTable& table,
-                    const core::Settings& settings, platform::PrinterChannel& channel);
+void PrintReportsTo(Report report, const record::TaxRecord& record,
+                    depreciation::RateTables& tables, const core::Settings& settings,
+                    platform::PrinterChannel& channel);
 
 // The blank input form: the new-sheet wait when PrinterPause is set, the
 // readiness check, then the form's three parts with cancel points after the

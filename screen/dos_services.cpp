@@ -4,6 +4,7 @@
 #include "platform/files/files.h"
 
 #include <cstddef>
+#include <unordered_map>
 
 namespace larkspan::screen {
 
@@ -99,23 +100,6 @@ bool Matches(const std::string& nameTemplate, const std::string& shortForm) {
     return true;
 }
 
-// True when `stored` is the one of the names that differ from it only in
-// case that its name in capitals opens (the data file name's rule), so that
-// each file is found once, and the one found is the one a chosen name opens.
-bool OpenedByItsName(const std::string& directory, const std::string& stored) {
-    const std::string capitals = InCapitals(stored);
-    if (capitals == stored) {
-        return true;
-    }
-    const std::string prefix =
-        directory.empty() || directory.back() == '/' ? directory : directory + "/";
-    try {
-        return platform::CaseBlindName(prefix + capitals) == prefix + stored;
-    } catch (const platform::RunTimeError&) {
-        return true; // a name that cannot be looked at is not hidden for it
-    }
-}
-
 } // namespace
 
 int DosResultFor(platform::DirectoryStatus status) {
@@ -146,8 +130,44 @@ int FileExists(const std::string& path) {
     return platform::NameExists(platform::HostPath(path)) ? -1 : 0;
 }
 
+std::vector<SearchedName> SearchNames(const std::vector<std::string>& names,
+                                      std::string_view wildcard) {
+    // The names that differ only in case, by their capitals: whether the
+    // capitals themselves are there, else the first in byte order (the one
+    // a chosen name opens, see record::DataFileName).
+    struct CaseGroup {
+        std::size_t count = 0;
+        bool capitals = false;
+        std::string least;
+    };
+    std::unordered_map<std::string, CaseGroup> groups;
+    for (const std::string& name : names) {
+        CaseGroup& group = groups[InCapitals(name)];
+        ++group.count;
+        group.capitals = group.capitals || InCapitals(name) == name;
+        if (group.least.empty() || name < group.least) {
+            group.least = name;
+        }
+    }
+    const std::string nameTemplate = NameTemplate(wildcard);
+    std::vector<SearchedName> searched;
+    searched.reserve(names.size());
+    for (const std::string& name : names) {
+        const std::string capitals = InCapitals(name);
+        const CaseGroup& group = groups.at(capitals);
+        const std::string shortForm = ShortForm(name);
+        searched.push_back({.stored = name,
+                            .shortForm = !nameTemplate.empty() && !shortForm.empty() &&
+                                         Matches(nameTemplate, shortForm),
+                            .opened = capitals == name || (!group.capitals && group.least == name),
+                            .sharesName = group.count > 1});
+    }
+    return searched;
+}
+
 int DirectorySearch::FindFirst(const std::string& pattern, int attribute) {
-    reader_.Close();
+    matches_.clear();
+    next_ = 0;
     foundName_.clear();
     foundAttribute_ = 0;
     if (pattern.empty()) {
@@ -161,52 +181,54 @@ int DirectorySearch::FindFirst(const std::string& pattern, int attribute) {
         directory = slash == 0 ? std::string("/") : path.substr(0, slash);
         wildcard = path.substr(slash + 1);
     }
-    const auto opened = reader_.Open(directory);
-    directory_ = directory;
+    platform::DirectoryReader reader;
+    const auto opened = reader.Open(directory);
     if (opened != platform::DirectoryStatus::Ok) {
         return DosResultFor(opened);
     }
-    nameTemplate_ = NameTemplate(wildcard);
-    attribute_ = attribute;
-    if (nameTemplate_.empty()) {
-        reader_.Close();
+    if (NameTemplate(wildcard).empty()) {
         return dos::FileNotFound;
     }
-    return Advance(dos::FileNotFound);
+    // Every name, to know which of those that differ only in case is found;
+    // the kind of each, to know which are wanted.
+    std::vector<std::string> names;
+    std::vector<platform::EntryKind> kinds;
+    platform::DirectoryEntry entry;
+    for (;;) {
+        const auto status = reader.Next(entry);
+        if (status == platform::DirectoryStatus::End) {
+            break;
+        }
+        if (status != platform::DirectoryStatus::Ok) {
+            return DosResultFor(status);
+        }
+        names.push_back(entry.name);
+        kinds.push_back(entry.kind);
+    }
+    const std::vector<SearchedName> searched = SearchNames(names, wildcard);
+    for (std::size_t i = 0; i < searched.size(); ++i) {
+        const bool wanted =
+            kinds[i] == platform::EntryKind::File ||
+            (kinds[i] == platform::EntryKind::Directory && (attribute & dos::DirectoryBit) != 0);
+        if (wanted && searched[i].Found()) {
+            matches_.push_back({InCapitals(names[i]), kinds[i] == platform::EntryKind::Directory
+                                                          ? dos::DirectoryBit
+                                                          : 0});
+        }
+    }
+    return FindNext() == dos::Found ? dos::Found : dos::FileNotFound;
 }
 
 int DirectorySearch::FindNext() {
     foundName_.clear();
     foundAttribute_ = 0;
-    return Advance(dos::NoMoreFiles);
-}
-
-int DirectorySearch::Advance(int endResult) {
-    platform::DirectoryEntry entry;
-    for (;;) {
-        const auto status = reader_.Next(entry);
-        if (status == platform::DirectoryStatus::End) {
-            return endResult;
-        }
-        if (status != platform::DirectoryStatus::Ok) {
-            reader_.Close();
-            return DosResultFor(status);
-        }
-        const bool wanted =
-            entry.kind == platform::EntryKind::File ||
-            (entry.kind == platform::EntryKind::Directory && (attribute_ & dos::DirectoryBit) != 0);
-        if (!wanted) {
-            continue;
-        }
-        const std::string shortForm = ShortForm(entry.name);
-        if (shortForm.empty() || !Matches(nameTemplate_, shortForm) ||
-            !OpenedByItsName(directory_, entry.name)) {
-            continue;
-        }
-        foundName_ = InCapitals(entry.name);
-        foundAttribute_ = entry.kind == platform::EntryKind::Directory ? dos::DirectoryBit : 0;
-        return dos::Found;
+    if (next_ >= matches_.size()) {
+        return dos::NoMoreFiles;
     }
+    foundName_ = matches_[next_].name;
+    foundAttribute_ = matches_[next_].attribute;
+    ++next_;
+    return dos::Found;
 }
 
 std::string ProgramPath() {

@@ -8,8 +8,10 @@
 #include "platform/console/console.h"
 #include "platform/files/directory.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace larkspan::screen {
 
@@ -62,15 +64,16 @@ int FileExists(const std::string& path);
 //
 // Search attribute 0 finds regular files only; with bit 10h directories
 // too. Links count as what they point to. Entries come in the order the
-// directory holds them; callers sort.
+// directory holds them; callers sort. The directory is read once, at find
+// first: the search takes time in proportion to the names it holds.
 class DirectorySearch {
 public:
     // Result 0 with the first match; 2 when nothing matches, 3 when the
     // directory does not exist or the pattern is empty, 21 when its device
-    // cannot be read, 5 when it may not be read.
+    // cannot be read (while it is opened or read), 5 when it may not be read.
     int FindFirst(const std::string& pattern, int attribute);
     // Result 0 with the next match; 18 when there is none (also after a
-    // failed find first, or without one), 21 on a read error.
+    // failed find first, or without one).
     int FindNext();
 
     // The name of the file last found, in capitals; empty when the last call
@@ -80,15 +83,31 @@ public:
     [[nodiscard]] int FoundAttribute() const { return foundAttribute_; }
 
 private:
-    int Advance(int endResult);
-
-    platform::DirectoryReader reader_;
-    std::string directory_;    // the directory searched; empty for the current one
-    std::string nameTemplate_; // 11 characters, name then extension, blank padded
-    int attribute_ = 0;
+    struct Match {
+        std::string name;
+        int attribute = 0;
+    };
+    std::vector<Match> matches_; // what find first found, in the directory's order
+    std::size_t next_ = 0;
     std::string foundName_;
     int foundAttribute_ = 0;
 };
+
+// How the directory search takes one name of its folder.
+struct SearchedName {
+    std::string stored;     // as the folder holds it
+    bool shortForm = false; // of the DOS 8.3 form, and the pattern matches it
+    bool opened = false; // of the names that differ from it only in case, the one its capitals open
+    bool sharesName = false; // another name of the folder differs from it only in case
+    // The search finds it (a file of the kind asked for): FoundName is its capitals.
+    [[nodiscard]] bool Found() const { return shortForm && opened; }
+};
+
+// The names of a folder (in its order) as the search for `wildcard` (a name
+// with DOS wildcards, without a folder) takes them, in one pass over them:
+// what it finds, and why it passes over the rest.
+std::vector<SearchedName> SearchNames(const std::vector<std::string>& names,
+                                      std::string_view wildcard);
 
 // The full path of the running program's file; empty when the system does not tell.
 std::string ProgramPath();

@@ -1,7 +1,7 @@
 #include "shell/print_command.h"
 
 #include "config/settings_file.h"
-#include "core/depreciation_table.h"
+#include "depreciation/rate_table.h"
 #include "platform/errors/runtime_error.h"
 #include "platform/files/working_folder.h"
 #include "platform/printers/pdf_printout.h"
@@ -84,18 +84,17 @@ core::Settings SettingsFor(const ReportWord& report) {
 }
 
 // What a print run sends to the printer for the taxpayer `typed` (no one
-// for the blank form).
-Printout Printed(const ReportWord& report, const core::Settings& settings,
-                 const std::string& typed) {
+// for the blank form), its rate tables taken from the command's `tables`.
+Printout Printed(const ReportWord& report, const core::Settings& settings, const std::string& typed,
+                 depreciation::RateTables& tables) {
     Paper paper;
     if (!report.report) {
         reports::PrintInputFormTo(paper); // the same for every taxpayer and setting
         return {paper.Bytes(), settings.DataPath, {}, {}};
     }
     const TaxpayerFile taxpayer = ReadTaxpayer(settings, typed);
-    core::DepreciationTable table;
     try {
-        reports::PrintReportsTo(*report.report, taxpayer.record, table, settings, paper);
+        reports::PrintReportsTo(*report.report, taxpayer.record, tables, settings, paper);
     } catch (const RunTimeError& error) {
         // The one file a print run into memory reads is a rate table.
         throw RateTableFailure(typed, error.Code());
@@ -160,11 +159,12 @@ bool PrintEachIntoFolder(const PrintRequest& request, const std::string& folder,
     const ReportWord& report = *FindReport(request.report);
     const core::Settings settings = SettingsFor(report);
     const std::vector<std::string> forms{std::string()};
+    depreciation::RateTables tables; // each read once for all the taxpayers
     bool all = true;
     for (const std::string& typed : report.report ? request.names : forms) {
         all = RunCommandWork(
                   [&] {
-                      const Printout printout = Printed(report, settings, typed);
+                      const Printout printout = Printed(report, settings, typed, tables);
                       std::string written;
                       try {
                           const auto channel =
@@ -262,9 +262,10 @@ int RunPrint(std::span<const std::string_view> operands, const CommandStreams& s
                 return;
             }
             const ReportWord& report = *FindReport(request.report);
+            depreciation::RateTables tables;
             Deliver(request, path,
                     Printed(report, SettingsFor(report),
-                            request.names.empty() ? std::string() : request.names.front()),
+                            request.names.empty() ? std::string() : request.names.front(), tables),
                     streams.out);
         },
         streams.err);

@@ -1,7 +1,7 @@
 #include "shell/transfer_commands.h"
 
 #include "config/settings_file.h"
-#include "core/depreciation_table.h"
+#include "depreciation/rate_table.h"
 #include "entry/entry_rules.h"
 #include "platform/errors/runtime_error.h"
 #include "platform/files/files.h"
@@ -12,6 +12,7 @@
 #include "screen/dos_services.h"
 #include "screen/strip.h"
 #include "shell/command_files.h"
+#include "shell/data_file_summary.h"
 #include "shell/file_selection.h"
 #include "transfer/json_object.h"
 #include "transfer/summary.h"
@@ -96,9 +97,9 @@ Arguments ReadArguments(std::string_view command, std::string_view operandName,
 // The figures of the record as a print run works them out.
 reports::DeductionFigures FiguresOf(const TaxpayerFile& taxpayer) {
     record::TaxRecord record = taxpayer.record; // the computation clears a renter's figures
-    core::DepreciationTable table;
+    depreciation::RateTables tables;
     try {
-        return reports::ComputeDeduction(record, table);
+        return reports::ComputeDeduction(record, tables);
     } catch (const RunTimeError& error) {
         throw RateTableFailure(taxpayer.name, error.Code());
     }
@@ -194,38 +195,6 @@ void CreateDataFile(const std::string& path, const record::TaxRecord& record) {
     }
 }
 
-// The data files of the data path, as the file selection lists them, in
-// the order of their names.
-std::vector<std::string> DataFileNames(const core::Settings& settings) {
-    std::vector<std::string> names;
-    screen::DirectorySearch search;
-    int result = search.FindFirst(settings.DataPath + "*.QOV", 0);
-    while (result == screen::dos::Found) {
-        names.push_back(search.FoundName());
-        result = search.FindNext();
-    }
-    if (result != screen::dos::FileNotFound && result != screen::dos::NoMoreFiles) {
-        throw CommandFailure(
-            "cannot list the data files in \"" + settings.DataPath + "\": " +
-            (result == screen::dos::PathNotFound ? "no such folder" : "it cannot be read"));
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-transfer::SummaryRow RowOf(const core::Settings& settings, const std::string& found,
-                           core::DepreciationTable& table) {
-    const std::string name = found.substr(0, found.find('.'));
-    try {
-        return transfer::SummaryRowOf(found, record::DataFileName(settings.DataPath, name), table);
-    } catch (const RunTimeError& error) {
-        transfer::SummaryRow row;
-        row.file = found;
-        row.problem = platform::ErrorInWords(error.Code());
-        return row;
-    }
-}
-
 } // namespace
 
 int RunExport(std::span<const std::string_view> operands, const CommandStreams& streams) {
@@ -306,20 +275,26 @@ int RunSummary(std::span<const std::string_view> operands, const CommandStreams&
         return ReportUsageError(arguments.error, streams.err);
     }
     const bool csv = arguments.Option("--csv").has_value();
-    return RunCommandWork(
+    bool failed = false;
+    const int status = RunCommandWork(
         [&] {
             platform::EnterWorkingFolder(config::kSettingsFileName, streams.err);
-            const core::Settings settings = ReadProgramSettings();
-            core::DepreciationTable table;
-            std::vector<transfer::SummaryRow> rows;
-            for (const std::string& found : DataFileNames(settings)) {
-                rows.push_back(RowOf(settings, found, table));
-            }
+            const std::vector<transfer::SummaryRow> rows = DataFileSummary(ReadProgramSettings());
             WriteToStandardOutput(streams.out,
                                   csv ? transfer::SummaryCsv(rows) : transfer::SummaryTable(rows),
                                   "the summary");
+            // Each row that failed, or is marked, also tells a script on
+            // standard error; a failed one makes the exit status 1.
+            for (const transfer::SummaryRow& row : rows) {
+                const std::string& why = row.problem.empty() ? row.note : row.problem;
+                if (!why.empty()) {
+                    std::fprintf(streams.err, "larkspan: %s: %s\n", row.file.c_str(), why.c_str());
+                }
+                failed = failed || !row.problem.empty();
+            }
         },
         streams.err);
+    return status == kExitDone && failed ? kExitFailed : status;
 }
 
 } // namespace larkspan::shell

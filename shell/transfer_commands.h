@@ -34,10 +34,13 @@ inline constexpr std::string_view kImportDetails =
     "  is written. It never replaces a data file.\n";
 
 inline constexpr std::string_view kSummaryDetails =
-    "  One row per data file in the data path, sorted by name: the name, the social\n"
-    "  security number, the home-office percentage, line 18 of the worksheet and\n"
-    "  the carry-forwards to 1991, as an aligned table; --csv writes CSV (RFC 4180)\n"
-    "  for a spreadsheet. A file that cannot be read is a row that says why.\n";
+    "  One row per name ending in .QOV in the data path, sorted by name: the name,\n"
+    "  the social security number, the home-office percentage, line 18 of the\n"
+    "  worksheet and the carry-forwards to 1991, as an aligned table; --csv writes\n"
+    "  CSV (RFC 4180) for a spreadsheet. A file that cannot be read, opened or\n"
+    "  figured is a row that says why, also on standard error, and the exit status\n"
+    "  is then 1; a damaged number, a home of no area and names that differ only in\n"
+    "  case are marked.\n";
 
 int RunExport(std::span<const std::string_view> operands, const CommandStreams& streams);
 int RunImport(std::span<const std::string_view> operands, const CommandStreams& streams);

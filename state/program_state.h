@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/depreciation_table.h"
 #include "core/settings.h"
 #include "platform/console/console.h"
 #include "platform/console/screen_page.h"
@@ -51,7 +50,6 @@ struct ProgramState {
     record::TaxRecord record;
     // While Data Entry is open: its hold on the chosen taxpayer's data file.
     std::optional<platform::FileLock> taxpayerHold;
-    core::DepreciationTable rateTable;
     // The shell's one window description, filled before each window it draws.
     screen::WindowSpec window;
     // Set when Configure System changed the colour map: the main screen is

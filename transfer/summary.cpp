@@ -129,23 +129,43 @@ std::string CsvField(const std::string& text) {
     return quoted + "\"";
 }
 
+// A text cell that a spreadsheet would run as a formula is kept a text.
+std::string NoFormula(const std::string& text) {
+    if (!text.empty() &&
+        std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos) {
+        return "'" + text;
+    }
+    return text;
+}
+
 } // namespace
 
-SummaryRow SummaryRowOf(const std::string& file, const std::string& path,
-                        core::DepreciationTable& table) {
+SummaryRow SummaryRowOf(const std::string& file, std::string_view content,
+                        depreciation::RateTables& tables) {
     SummaryRow row;
-    row.file = platform::Utf8FromCp437(file);
+    row.file = file;
+    if (content.empty()) {
+        row.problem = "empty: no record";
+        return row;
+    }
     record::TaxRecord record;
     try {
-        record::TaxFile::OpenTaxFile(path).ReadTaxRecord(record);
+        record = record::TaxRecordFromFileBytes(content);
     } catch (const platform::RunTimeError& error) {
         row.problem = Unreadable(error.Code());
         return row;
     }
+    if (record::HoldsNonFiniteNumber(content)) {
+        AddNote(row,
+                "damaged: a number in it is NaN or infinite, figured as loaded (an amount as 0)");
+    }
+    if (record.HomeArea == 0) {
+        AddNote(row, "a home of 0 square feet: no part of it is the office's");
+    }
     row.name = FullName(record);
     row.ssn = SsnText(record.Ssn);
     try {
-        const reports::DeductionFigures figures = reports::ComputeDeduction(record, table);
+        const reports::DeductionFigures figures = reports::ComputeDeduction(record, tables);
         row.percent = figures.BusinessPercent;
         row.line18 = figures.IncomeAfterDeductions;
         row.indirectCarry = figures.IndirectCarryTo1991;
@@ -154,8 +174,13 @@ SummaryRow SummaryRowOf(const std::string& file, const std::string& path,
         // The one file the figures read is a rate table.
         row.problem = "the depreciation rate table its home needs (a *.TBL file): " +
                       platform::ErrorInWords(error.Code());
+        row.note.clear();
     }
     return row;
+}
+
+void AddNote(SummaryRow& row, const std::string& note) {
+    row.note += (row.note.empty() ? "" : "; ") + note;
 }
 
 std::string SummaryTable(const std::vector<SummaryRow>& rows) {
@@ -184,7 +209,11 @@ std::string SummaryTable(const std::vector<SummaryRow>& rows) {
     std::string text = line(titles, kColumns.size()) + "\n";
     for (const SummaryRow& row : rows) {
         if (row.problem.empty()) {
-            text += line(Cells(row, Printed), kColumns.size()) + "\n";
+            std::string figures = line(Cells(row, Printed), kColumns.size());
+            if (!row.note.empty()) {
+                figures += std::string(kGap) + row.note;
+            }
+            text += figures + "\n";
         } else {
             text += line(Cells(row, Printed), 1) + std::string(kGap) + row.problem + "\n";
         }
@@ -201,13 +230,21 @@ std::string SummaryCsv(const std::vector<SummaryRow>& rows) {
         }
         return text + CsvField(problem) + "\r\n";
     };
+    // Only the texts: a negative figure is a number.
+    auto texts = [](SummaryRow row) {
+        for (std::string* text : {&row.file, &row.name, &row.ssn, &row.problem, &row.note}) {
+            *text = NoFormula(*text);
+        }
+        return row;
+    };
     std::array<std::string, kColumns.size()> titles;
     for (std::size_t c = 0; c < kColumns.size(); ++c) {
         titles.at(c) = kColumns.at(c).title;
     }
     std::string text = line(titles, std::string(kProblemTitle));
-    for (const SummaryRow& row : rows) {
-        text += line(Cells(row, PlainMoney), row.problem);
+    for (const SummaryRow& given : rows) {
+        const SummaryRow row = texts(given);
+        text += line(Cells(row, PlainMoney), row.problem.empty() ? row.note : row.problem);
     }
     return text;
 }

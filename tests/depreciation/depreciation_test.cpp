@@ -4,6 +4,7 @@
 #include "tests/support/runtime_error_code.h"
 #include "tests/support/temp_dir.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace larkspan::depreciation {
@@ -43,15 +44,6 @@ int RowsOf(const std::string& name) {
     return kTableFiles[MarkerOf(name) - 1].rows;
 }
 
-// Fills every cell a load can reach (rows 1-46, columns 1-12).
-void FillArea(DepreciationTable& table, float value) {
-    for (int row = 1; row < DepreciationTable::kRows; ++row) {
-        for (int column = 1; column < DepreciationTable::kColumns; ++column) {
-            table.cells[row][column] = value;
-        }
-    }
-}
-
 // A directory of all fifteen tables, each holding exactly its rows × 12
 // numbers (one number more asked for is input past end) and made current.
 class MethodChoiceTest : public ::testing::Test {
@@ -62,8 +54,6 @@ protected:
             larkspan::testing::WriteBytes(dir_.File(file.name),
                                           TableText(file.rows, [&](int, int) { return marker; }));
         }
-        // Rows that a load must not reach stay -1.
-        FillArea(table_, -1);
     }
 
     // Removes the fixture files; the directory stays the current one.
@@ -83,20 +73,29 @@ protected:
         return record;
     }
 
-    // The file last loaded fills rows 1 to its own count and no row above.
+    // The file read fills rows 1 to its own count and no row above (one row
+    // more would have been input past end).
     void ExpectLoaded(const std::string& name) {
         const int rows = RowsOf(name);
         const float marker = static_cast<float>(MarkerOf(name));
-        EXPECT_EQ(table_.cells[1][1], marker);
-        EXPECT_EQ(table_.cells[rows][12], marker) << "last row " << rows;
+        const DepreciationTable* table = table_.Kept(name);
+        ASSERT_NE(table, nullptr) << name << " was not read";
+        EXPECT_EQ(table->cells[1][1], marker);
+        EXPECT_EQ(table->cells[rows][12], marker) << "last row " << rows;
         if (rows < 46) {
-            EXPECT_EQ(table_.cells[rows + 1][1], -1) << "row " << rows + 1 << " was loaded";
+            EXPECT_EQ(table->cells[rows + 1][1], 0) << "row " << rows + 1 << " was loaded";
         }
+    }
+
+    [[nodiscard]] bool NoTableRead() const {
+        return std::all_of(
+            std::begin(kTableFiles), std::end(kTableFiles),
+            [&](const TableFile& file) { return table_.Kept(file.name) == nullptr; });
     }
 
     larkspan::testing::TempDir dir_;
     larkspan::testing::ChangeDirectory into_{dir_.Path()};
-    DepreciationTable table_;
+    RateTables table_;
 };
 
 struct TableCase {
@@ -158,7 +157,7 @@ TEST_F(MethodChoiceTest, EachDateRangeAndChoiceReadsItsOwnTable) {
     for (const TableCase& c : kTableCases) {
         SCOPED_TRACE(::testing::Message() << c.date << " straight line " << c.straightLine
                                           << " period " << c.lifePeriod << " -> " << c.file);
-        FillArea(table_, -1);
+        table_ = RateTables{};
         float amount = -5;
         std::string description = "as passed";
         ComputeDepreciation(table_, Home(c.date, c.straightLine, c.lifePeriod), amount,
@@ -198,7 +197,7 @@ TEST_F(MethodChoiceTest, LifePeriodOutsideTheClassReadsNoTableAndKeepsTheDescrip
         ComputeDepreciation(table_, Home(c.date, 1, c.lifePeriod), amount, description);
         EXPECT_EQ(amount, 0);
         EXPECT_EQ(description, "as passed");
-        EXPECT_EQ(table_.cells[1][1], -1);
+        EXPECT_TRUE(NoTableRead());
     }
 }
 
@@ -230,7 +229,7 @@ TEST_F(MethodChoiceTest, FortyYearStraightLineBefore1981) {
         EXPECT_EQ(description, c.description);
         EXPECT_EQ(FortyYearDepreciation(Home(c.date, 0, 0, c.costBasis)), c.amount);
     }
-    EXPECT_EQ(table_.cells[1][1], -1);
+    EXPECT_TRUE(NoTableRead());
 }
 
 TEST_F(MethodChoiceTest, DatesOutsideEveryTableGiveZeroWithTheZeroTextOfTheirCase) {

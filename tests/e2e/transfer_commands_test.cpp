@@ -9,6 +9,9 @@
 #include "tests/e2e/program_run.h"
 #include "tests/reports/report_cases.h"
 
+#include <cstring>
+#include <functional>
+#include <limits>
 #include <sys/stat.h>
 
 namespace larkspan::e2e {
@@ -247,8 +250,8 @@ TEST_F(TransferCommands, SummaryIsATableOrCsvWithAnUnreadableFileAsARowOfItsOwn)
     WriteBytes(dir_.File("BROKEN.QOV"), "too short for a record");
     WriteBytes(dir_.File("NOTES.TXT"), "not a data file");
     const Outcome table = Run({"--summary"});
-    EXPECT_EQ(table.status, 0) << table.err;
-    EXPECT_EQ(table.err, "");
+    EXPECT_EQ(table.status, 1) << "a row failed";
+    EXPECT_EQ(table.err, "larkspan: BROKEN.QOV: damaged: shorter than one record\n");
     EXPECT_EQ(table.out,
               "File        Name             SSN          Percent   Line 18  Indirect to 1991  "
               "Depreciation to 1991\n"
@@ -258,12 +261,145 @@ TEST_F(TransferCommands, SummaryIsATableOrCsvWithAnUnreadableFileAsARowOfItsOwn)
               "SMITH.QOV   JOHN Q TAXPAYER  123-45-6789       20      0.00            130.00  "
               "              700.00\n");
     const Outcome csv = Run({"--summary", "--csv"});
-    EXPECT_EQ(csv.status, 0) << csv.err;
+    EXPECT_EQ(csv.status, 1);
     EXPECT_EQ(csv.out,
               "File,Name,SSN,Percent,Line 18,Indirect to 1991,Depreciation to 1991,Problem\r\n"
               "BROKEN.QOV,,,,,,,damaged: shorter than one record\r\n"
               "JONES.QOV,MARY A PROVIDER,987-65-4321,5,1105.00,0.00,0.00,\r\n"
               "SMITH.QOV,JOHN Q TAXPAYER,123-45-6789,20,0.00,130.00,700.00,\r\n");
+}
+
+// Every name ending in .QOV, whatever it is, has its row: one that cannot be
+// read or opened says why (also on standard error, and the exit status is
+// 1); one figured with something to know is marked, and fails nothing.
+TEST_F(TransferCommands, SummaryGivesEveryOddNameARowThatSaysWhy) {
+    const std::string smith = ReadBytes(dir_.File("SMITH.QOV"));
+    auto withSingle = [&](std::size_t offset, float value) {
+        std::string bytes = smith;
+        std::memcpy(bytes.data() + offset, &value, sizeof value);
+        return bytes;
+    };
+    constexpr std::size_t kOfficeArea = 0;
+    constexpr std::size_t kHomeArea = 4;
+    struct Case {
+        std::string name;  // as stored
+        std::string shown; // in the row
+        std::function<void(const std::string& path)> make;
+        std::string why;
+        bool fails;
+    };
+    const std::string badlyNamed = "badly named: the program opens only 1 to 8 of the characters "
+                                   "! to ~ but . \" * + , / : ; < = > ? [ \\ ] | before .QOV";
+    const std::string sharedOpened = "shares its name with a file that differs from it only in "
+                                     "case; the program opens this one";
+    const std::string sharedNot = "shares its name with a file that differs from it only in "
+                                  "case; the program opens that one, never this";
+    const std::vector<Case> cases = {
+        {"EMPTY.QOV", "EMPTY.QOV", [](const auto& p) { WriteBytes(p, ""); }, "empty: no record",
+         true},
+        {"SHORT.QOV", "SHORT.QOV", [&](const auto& p) { WriteBytes(p, smith.substr(0, 142)); },
+         "damaged: shorter than one record", true},
+        {"DANGLING.QOV", "DANGLING.QOV", [](const auto& p) { fs::create_symlink("nowhere", p); },
+         "a symbolic link to nothing", true},
+        {"PIPE.QOV", "PIPE.QOV", [](const auto& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         "a named pipe, not a data file", true},
+        {"FOLDER.QOV", "FOLDER.QOV", [](const auto& p) { fs::create_directory(p); },
+         "a folder, not a data file", true},
+        {"TOOLARGE.QOV", "TOOLARGE.QOV",
+         [&](const auto& p) { WriteBytes(p, smith + std::string(record::kMostKeptTail + 1, 'x')); },
+         "larger than a data file can be", true},
+        {"averyverylongname.qov", "averyverylongname.qov",
+         [&](const auto& p) { WriteBytes(p, smith); }, badlyNamed, true},
+        {"A+B.QOV", "A+B.QOV", [&](const auto& p) { WriteBytes(p, smith); }, badlyNamed, true},
+        {"\x1b[2J.QOV", "\\x1b[2J.QOV", [&](const auto& p) { WriteBytes(p, smith); }, badlyNamed,
+         true},
+        {"\xc3\xa9"
+         "A.QOV",
+         "\\xc3\\xa9A.QOV", [&](const auto& p) { WriteBytes(p, smith); }, badlyNamed, true},
+        {"NAN.QOV", "NAN.QOV",
+         [&](const auto& p) {
+             WriteBytes(p, withSingle(kOfficeArea, std::numeric_limits<float>::quiet_NaN()));
+         },
+         "damaged: a number in it is NaN or infinite, figured as loaded (an amount as 0)", false},
+        {"NOHOME.QOV", "NOHOME.QOV",
+         [&](const auto& p) { WriteBytes(p, withSingle(kHomeArea, 0)); },
+         "a home of 0 square feet: no part of it is the office's", false},
+        // Of the two, the first in byte order is the one a chosen name opens.
+        {"jones.qov", "jones.qov",
+         [&](const auto& p) {
+             WriteBytes(p, smith);
+             WriteBytes(dir_.File("joneS.QOV"), smith);
+         },
+         sharedNot, false},
+        {"joneS.QOV", "joneS.QOV", [](const auto&) {}, sharedOpened, false},
+    };
+    fs::remove(dir_.File("SMITH.QOV"));
+    auto rowOf = [](const std::string& out, const std::string& shown) {
+        std::size_t at = out.find("\n" + shown + " ");
+        return at == std::string::npos ? std::string()
+                                       : out.substr(at + 1, out.find('\n', at + 1) - at - 1);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        c.make(dir_.File(c.name));
+        const Outcome alone = Run({"--summary"});
+        const std::string row = rowOf(alone.out, c.shown);
+        EXPECT_TRUE(row.ends_with("  " + c.why)) << alone.out;
+        EXPECT_EQ(row.find("123-45-6789") == std::string::npos, c.fails) << row;
+        EXPECT_NE(alone.err.find("larkspan: " + c.shown + ": " + c.why + "\n"), std::string::npos)
+            << alone.err;
+        EXPECT_EQ(alone.status, c.fails ? 1 : 0) << alone.err;
+        if (c.fails) {
+            std::error_code ignored;
+            fs::remove_all(dir_.File(c.name), ignored);
+        }
+    }
+    const Outcome csv = Run({"--summary", "--csv"});
+    EXPECT_EQ(csv.status, 0) << "marked rows fail nothing: " << csv.err;
+    EXPECT_EQ(csv.out,
+              "File,Name,SSN,Percent,Line 18,Indirect to 1991,Depreciation to 1991,Problem\r\n"
+              "joneS.QOV,JOHN Q TAXPAYER,123-45-6789,20,0.00,130.00,700.00," +
+                  sharedOpened +
+                  "\r\n"
+                  "jones.qov,JOHN Q TAXPAYER,123-45-6789,20,0.00,130.00,700.00,\"" +
+                  sharedNot +
+                  "\"\r\n"
+                  "NAN.QOV,JOHN Q TAXPAYER,123-45-6789,0,1750.00,0.00,0.00,\"damaged: a number in "
+                  "it is NaN or infinite, figured as loaded (an amount as 0)\"\r\n"
+                  "NOHOME.QOV,JOHN Q TAXPAYER,123-45-6789,0,1750.00,0.00,0.00,a home of 0 square "
+                  "feet: no part of it is the office's\r\n");
+}
+
+// As another user: a data file that user may not read, and a link that a
+// third user planted (never followed), are rows that say why; the user's
+// own link is followed.
+TEST_F(TransferCommands, SummaryOfAnotherUserSaysWhichFilesItMayNotRead) {
+    if (!testing::MayActAsOtherUsers()) {
+        GTEST_SKIP() << testing::kNeedsRoot;
+    }
+    ASSERT_EQ(::chmod(dir_.Path().c_str(), 0755), 0);
+    for (const char* file : {"SMITH.QOV", "QOV90.CFG", "MACRS.TBL"}) {
+        ASSERT_EQ(::chmod(dir_.File(file).c_str(), 0644), 0);
+    }
+    WriteBytes(dir_.File("LOCKED.QOV"), ReadBytes(dir_.File("SMITH.QOV")));
+    ASSERT_EQ(::chmod(dir_.File("LOCKED.QOV").c_str(), 0600), 0);
+    fs::create_symlink("SMITH.QOV", dir_.File("BOBS.QOV"));
+    ASSERT_EQ(::lchown(dir_.File("BOBS.QOV").c_str(), testing::kBob, testing::kBobGroup), 0);
+    fs::create_symlink("SMITH.QOV", dir_.File("OWN.QOV"));
+    ASSERT_EQ(::lchown(dir_.File("OWN.QOV").c_str(), testing::kAlice, testing::kAliceGroup), 0);
+    const Outcome outcome = Run({"--summary"}, {.user = testing::kAlice});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.out,
+              "File        Name             SSN          Percent  Line 18  Indirect to 1991  "
+              "Depreciation to 1991\n"
+              "BOBS.QOV    access denied\n"
+              "LOCKED.QOV  access denied\n"
+              "OWN.QOV     JOHN Q TAXPAYER  123-45-6789       20     0.00            130.00  "
+              "              700.00\n"
+              "SMITH.QOV   JOHN Q TAXPAYER  123-45-6789       20     0.00            130.00  "
+              "              700.00\n");
+    EXPECT_EQ(outcome.err,
+              "larkspan: BOBS.QOV: access denied\nlarkspan: LOCKED.QOV: access denied\n");
 }
 
 } // namespace

@@ -55,7 +55,7 @@ protected:
 
     larkspan::testing::TempDir dir_;
     larkspan::testing::ChangeDirectory into_{dir_.Path()};
-    core::DepreciationTable table_;
+    depreciation::RateTables table_;
 };
 
 TEST_F(DeductionTest, AreaBasisWorkedExample) {
@@ -387,7 +387,8 @@ TEST_F(DeductionTest, TableFileErrorsEndTheComputation) {
     RemoveTable();
     EXPECT_EQ(RunTimeErrorCode([&] { ComputeDeduction(record, table_); }), errors::FileNotFound);
     larkspan::testing::WriteBytes(dir_.File("MACRS.TBL"), "3, 3, 3\n");
-    EXPECT_EQ(RunTimeErrorCode([&] { ComputeDeduction(record, table_); }), errors::InputPastEnd);
+    depreciation::RateTables nextRun; // the table is read once a run
+    EXPECT_EQ(RunTimeErrorCode([&] { ComputeDeduction(record, nextRun); }), errors::InputPastEnd);
 }
 
 } // namespace

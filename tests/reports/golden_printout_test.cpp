@@ -73,7 +73,7 @@ class GoldenPrintouts : public ::testing::TestWithParam<cases::Case> {
 protected:
     // The shipped rate tables are read where the program reads them.
     larkspan::testing::ChangeDirectory intoData_{fs::path(LARKSPAN_SOURCE_DIR) / "data"};
-    core::DepreciationTable table_;
+    depreciation::RateTables table_;
 };
 
 TEST_P(GoldenPrintouts, EachReportAloneAndAllReports) {

@@ -61,7 +61,7 @@ protected:
 
     larkspan::testing::ChangeDirectory intoData_{std::filesystem::path(LARKSPAN_SOURCE_DIR) /
                                                  "data"};
-    core::DepreciationTable table_;
+    depreciation::RateTables table_;
     record::TaxRecord record_ = cases::WorkedExample();
     cases::PaperPrinter printer_;
     Log log_;
@@ -241,7 +241,7 @@ TEST(PrintRunEnd, ARunThatOpenedThePrinterClosesItOnceAfterItsLastByte) {
         PrintRunHooks hooks;
         hooks.cancelled = [&] { return ++polls == c.cancelAt; };
         hooks.newSheet = [&] { return ++waits != c.leaveAtWait; };
-        core::DepreciationTable table;
+        depreciation::RateTables table;
         const RunEnd end = PrintReportRun(
             c.report, cases::WorkedExample(), table, settings,
             [&] { return std::make_unique<ClosingPort>(paper, closedAt, false); }, hooks);
@@ -254,7 +254,7 @@ TEST(PrintRunEnd, ARunThatOpenedThePrinterClosesItOnceAfterItsLastByte) {
 TEST(PrintRunEnd, APortThatFailsToDeliverTheRunAtItsCloseIsItsRunTimeError) {
     std::string paper;
     std::vector<std::size_t> closedAt;
-    core::DepreciationTable table;
+    depreciation::RateTables table;
     EXPECT_EQ(larkspan::testing::RunTimeErrorCode([&] {
                   PrintReportRun(
                       Report::Worksheet, cases::WorkedExample(), table, core::Settings{},

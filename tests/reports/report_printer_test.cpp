@@ -125,7 +125,7 @@ protected:
 
     larkspan::testing::ChangeDirectory intoData_{std::filesystem::path(LARKSPAN_SOURCE_DIR) /
                                                  "data"};
-    core::DepreciationTable table_;
+    depreciation::RateTables table_;
 };
 
 TEST_F(PrintedColumns, HeaderNameAndNumberAtTheirColumns) {

@@ -316,5 +316,37 @@ TEST(PrinterReadyTest, TellsWhatThePortSays) {
     EXPECT_EQ(PrinterReady(console, 2), 0);
 }
 
+// How the search takes each name of a folder, for "*.QOV": the names it
+// finds are 8.3 names it matches, and of those that differ only in case
+// the capitals (else the first in byte order), which the others share.
+TEST(SearchNamesTest, EachNameWithWhyTheSearchFindsItOrNot) {
+    struct Expected {
+        const char* stored;
+        bool shortForm, opened, sharesName;
+    };
+    const Expected expected[] = {
+        {"SMITH.QOV", true, true, true},      {"smith.qov", true, false, true},
+        {"Smith.QOV", true, false, true},     {"jones.qov", true, false, true},
+        {"joneS.QOV", true, true, true}, // no capitals: the first in byte order
+        {"adams.qov", true, true, false},     {"averyverylongname.qov", false, true, false},
+        {"A.B.QOV", false, true, false},      {"SP CE.QOV", false, true, false},
+        {"\xc3\xa9.QOV", false, true, false}, {"NOTES.TXT", false, true, false},
+    };
+    std::vector<std::string> names;
+    for (const Expected& e : expected) {
+        names.emplace_back(e.stored);
+    }
+    const std::vector<SearchedName> searched = SearchNames(names, "*.QOV");
+    ASSERT_EQ(searched.size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        EXPECT_EQ(searched[i].stored, names[i]);
+        EXPECT_EQ(searched[i].shortForm, expected[i].shortForm);
+        EXPECT_EQ(searched[i].opened, expected[i].opened);
+        EXPECT_EQ(searched[i].sharesName, expected[i].sharesName);
+        EXPECT_EQ(searched[i].Found(), expected[i].shortForm && expected[i].opened);
+    }
+}
+
 } // namespace
 } // namespace larkspan::screen

@@ -35,10 +35,10 @@ protected:
 
     std::vector<SummaryRow> Rows() {
         const larkspan::testing::ChangeDirectory here(dir_.Path());
-        core::DepreciationTable table;
+        depreciation::RateTables table;
         std::vector<SummaryRow> rows;
         for (const char* name : {"JONES.QOV", "OLDHOUSE.QOV", "SHORT.QOV", "SMITH.QOV"}) {
-            rows.push_back(SummaryRowOf(name, name, table));
+            rows.push_back(SummaryRowOf(name, larkspan::testing::ReadBytes(name), table));
         }
         return rows;
     }
@@ -74,11 +74,42 @@ TEST_F(Summary, AFileWhoseFiguresCannotBeWorkedOutSaysWhy) {
     Write("NEWER.QOV", newer);
     fs::remove(dir_.Path() / "MACRS.TBL");
     const larkspan::testing::ChangeDirectory here(dir_.Path());
-    core::DepreciationTable table;
-    const SummaryRow row = SummaryRowOf("NEWER.QOV", "NEWER.QOV", table);
+    depreciation::RateTables table;
+    const SummaryRow row =
+        SummaryRowOf("NEWER.QOV", larkspan::testing::ReadBytes("NEWER.QOV"), table);
     EXPECT_EQ(row.problem,
               "the depreciation rate table its home needs (a *.TBL file): file not found");
-    EXPECT_EQ(SummaryRowOf("NONE.QOV", "NONE.QOV", table).problem, "file not found");
+}
+
+// A text a spreadsheet would run as a formula is written as a text; a
+// negative figure stays a number.
+TEST(SummaryCsvGuard, ATextThatLooksLikeAFormulaBeginsWithAQuote) {
+    struct Case {
+        std::string text, cell;
+    };
+    const Case cases[] = {
+        {"=HYPERLINK(\"x\")", "\"'=HYPERLINK(\"\"x\"\")\""},
+        {"+1", "'+1"},
+        {"-2+3", "'-2+3"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"\tTAB", "'\tTAB"},
+        {"\rCR", "\"'\rCR\""},
+        {"SMITH =1", "SMITH =1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        SummaryRow row;
+        row.file = row.note = row.name = row.ssn = c.text;
+        row.line18 = -12.5F;
+        EXPECT_EQ(
+            SummaryCsv({row}),
+            "File,Name,SSN,Percent,Line 18,Indirect to 1991,Depreciation to 1991,Problem\r\n" +
+                c.cell + "," + c.cell + "," + c.cell + ",0,-12.50,0.00,0.00," + c.cell + "\r\n");
+        SummaryRow failed;
+        failed.file = failed.problem = c.text;
+        EXPECT_EQ(SummaryCsv({failed}).substr(SummaryCsv({}).size()),
+                  c.cell + ",,,,,,," + c.cell + "\r\n");
+    }
 }
 
 } // namespace

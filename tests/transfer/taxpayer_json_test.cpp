@@ -42,7 +42,7 @@ TaxRecord AsLoaded(const TaxRecord& record) {
 
 std::string Exported(const TaxRecord& record) {
     TaxRecord figured = record;
-    core::DepreciationTable table;
+    depreciation::RateTables table;
     return TaxpayerJson(record::PackTaxRecord(record), reports::ComputeDeduction(figured, table));
 }
 
