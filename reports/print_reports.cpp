@@ -91,9 +91,11 @@ bool CheckPrinter(ProgramState& state, const PrinterScreens& screens) {
                            .shadow = screen::Shadow::GreyLowerLeft,
                            .title = " Error ",
                            .titleSlot = roles::kErrorBox.foreground});
-        WriteInSlots(state, "Printer is not Ready", At{9, 27}, roles::kErrorBox);
+        constexpr At kMessage{9, 27};
+        WriteInSlots(state, "Printer is not Ready", kMessage, roles::kErrorBox);
         WriteInSlots(state, "Prepare Printer and Press ENTER", At{10, 22}, roles::kErrorBox);
         WriteInSlots(state, screens.errorLastLine, At{11, 26}, roles::kErrorBox);
+        const state::ReadingAt reading(state, kMessage);
         const platform::Key key = screen::WaitKey(state.console);
         RestoreScreen(state, screens.buffer);
         if (IsEsc(key)) {

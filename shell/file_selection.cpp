@@ -61,10 +61,12 @@ void ShowNoFiles(ProgramState& state) {
                        .frame = Frame::Single,
                        .colours = roles::kErrorBox,
                        .shadow = Shadow::GreyLowerLeft});
-    WriteInSlots(state, "No files exist in your drive/path.", At{10, 41}, roles::kErrorBox);
+    constexpr At kMessage{10, 41};
+    WriteInSlots(state, "No files exist in your drive/path.", kMessage, roles::kErrorBox);
     WriteInSlots(state, "You must create a file first at the", At{11, 41}, roles::kErrorBox);
     WriteInSlots(state, "previous window (Enter File Name).", At{12, 41}, roles::kErrorBox);
     WriteInSlots(state, " ESC to Exit ", At{13, 52}, roles::kErrorBox);
+    const state::ReadingAt reading(state, kMessage);
     WaitForAnyKey(state);
     RestoreScreen(state, Buffer::Dialog);
 }
@@ -114,8 +116,12 @@ void OfferToCreate(ProgramState& state) {
                        .colours = roles::kWarningBox,
                        .shadow = Shadow::GreyLowerLeft});
     WriteInSlots(state, state.CurrentFileName + " Does Not Exist", At{13, 40}, roles::kDialog);
-    WriteInSlots(state, "Create at this Time? (Y/N)", At{15, 37}, roles::kDialog);
-    WaitForAnyKey(state);
+    constexpr At kQuestion{15, 37};
+    WriteInSlots(state, "Create at this Time? (Y/N)", kQuestion, roles::kDialog);
+    {
+        const state::ReadingAt reading(state, kQuestion);
+        WaitForAnyKey(state);
+    }
     if (state.LastKey.size() == 1 &&
         std::toupper(static_cast<unsigned char>(state.LastKey[0])) == 'Y') {
         state::CreateTaxpayer(state);

@@ -57,6 +57,11 @@ void WaitForAnyKey(ProgramState& state) {
                                    : std::string(1, static_cast<char>(key.ascii));
 }
 
+At FirstLetter(std::string_view text, At at) {
+    const std::size_t blanks = std::min(text.find_first_not_of(' '), text.size());
+    return {at.row, at.column + static_cast<int>(blanks)};
+}
+
 void SaveScreen(ProgramState& state, Buffer buffer) {
     screen::SaveScreen(state.Saved(buffer), state.Video());
 }

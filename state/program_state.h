@@ -6,6 +6,7 @@
 #include "platform/console/screen_page.h"
 #include "platform/files/file_lock.h"
 #include "record/tax_record.h"
+#include "screen/console_output.h"
 #include "screen/window.h"
 #include "state/colours.h"
 
@@ -69,6 +70,16 @@ struct ProgramState {
 struct At {
     int row = 1;
     int column = 1;
+};
+
+// Where the first letter of text written at `at` stands, behind its blanks.
+At FirstLetter(std::string_view text, At at);
+
+// A screen reader reads from `at` while the cursor is hidden, for as long
+// as this lives: a window's question, from where its text begins.
+class ReadingAt : public screen::ReadingPlace {
+public:
+    ReadingAt(ProgramState& state, At at) : ReadingPlace(state.Video(), at.row, at.column) {}
 };
 
 // A window as the program describes it: its interior, frame, colours (slots),

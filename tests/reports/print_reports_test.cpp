@@ -180,6 +180,20 @@ TEST_F(PrintReportsTest, MenuKeys) {
     }
 }
 
+// A screen reader reads where the hidden cursor is: the first letter of the
+// lit item, after the first show and every move, round both ways.
+TEST_F(PrintReportsTest, AScreenReaderReadsTheLitItemAfterEveryMove) {
+    console.Press(kDown).Press(kDown).Press(kUp).Press(kUp).Press(kUp).Press(kDown);
+    EXPECT_FALSE(Run());
+    EXPECT_TRUE(larkspan::testing::ExpectReadingAlong(waits, {{"the first show", 7, 18},
+                                                              {"Down", 8, 18},
+                                                              {"Down", 9, 18},
+                                                              {"Up", 8, 18},
+                                                              {"Up", 7, 18},
+                                                              {"Up, round to Esc", 12, 16},
+                                                              {"Down, round to 1", 7, 18}}));
+}
+
 TEST_F(PrintReportsTest, LeavingSetsTheColoursBackToSlot7OnSlot1) {
     console.Press(kEsc);
     ASSERT_TRUE(Run());
@@ -433,8 +447,10 @@ TEST_F(PrintReportsTest, PrinterNotReadyThenEscPrintsNothing) {
                              {std::string(36, 'e'), std::string(36, 'e'), std::string(36, 'e'),
                               std::string(36, 'e'), std::string(36, 'e')},
                              legend));
+    EXPECT_TRUE(larkspan::testing::ExpectReadingAt(error, 9, 27)) << "the question, not the menu";
     EXPECT_EQ(console.Sounds().size(), 1U);
     EXPECT_EQ(Highlighted(Page()), 1);
+    EXPECT_TRUE(larkspan::testing::ExpectReadingAt(waits.back(), 7, 18)) << "back on item 1";
 }
 
 TEST_F(PrintReportsTest, AnyKeyAtTheErrorWindowAsksTheStatusAgain) {
