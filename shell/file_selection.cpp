@@ -31,23 +31,24 @@ namespace roles = state::roles;
 namespace {
 
 void ShowGetFileHelp(ProgramState& state) {
-    state::DrawHelp(
-        state, Buffer::Dialog,
-        {.window = {.top = 12,
-                    .left = 26,
-                    .bottom = 18,
-                    .right = 76,
-                    .frame = Frame::DoubleTopBottom,
-                    .colours = roles::kHelpText,
-                    .shadow = Shadow::GreyLowerLeft,
-                    .title = " Help - Get File ",
-                    .titleSlot = roles::kHelpBox.foreground},
-         .lines = {"If you know the exact file name that you want to",
-                   "get, just enter the file name.  You do not need",
-                   "to enter the file extension.  If you do not know",
-                   "the file name, just press F2 to see a list of", "files that are available."},
-         .firstLine = {13, 27},
-         .anyKey = {19, 41}});
+    const state::ReadingAt reading(
+        state, state::DrawHelp(state, Buffer::Dialog,
+                               {.window = {.top = 12,
+                                           .left = 26,
+                                           .bottom = 18,
+                                           .right = 76,
+                                           .frame = Frame::DoubleTopBottom,
+                                           .colours = roles::kHelpText,
+                                           .shadow = Shadow::GreyLowerLeft,
+                                           .title = " Help - Get File ",
+                                           .titleSlot = roles::kHelpBox.foreground},
+                                .lines = {"If you know the exact file name that you want to",
+                                          "get, just enter the file name.  You do not need",
+                                          "to enter the file extension.  If you do not know",
+                                          "the file name, just press F2 to see a list of",
+                                          "files that are available."},
+                                .firstLine = {13, 27},
+                                .anyKey = {19, 41}}));
     WaitForAnyKey(state);
     RestoreScreen(state, Buffer::Dialog);
 }

@@ -27,11 +27,13 @@ void WriteLinesInSlots(ProgramState& state, std::initializer_list<std::string_vi
     }
 }
 
-void DrawHelp(ProgramState& state, Buffer buffer, const HelpText& help) {
+At DrawHelp(ProgramState& state, Buffer buffer, const HelpText& help) {
     SaveScreen(state, buffer);
     DrawWindow(state, help.window);
     WriteLinesInSlots(state, help.lines, help.firstLine, roles::kHelpText);
     WriteInSlots(state, " Any Key Exits Help ", help.anyKey, roles::kHelpBox);
+    return help.lines.size() == 0 ? help.firstLine
+                                  : FirstLetter(*help.lines.begin(), help.firstLine);
 }
 
 void DrawWindow(ProgramState& state, const Window& window) {

@@ -107,8 +107,9 @@ struct HelpText {
 };
 
 // Saves the screen into `buffer` and draws the help window over it; the
-// caller waits for its key and restores the buffer.
-void DrawHelp(ProgramState& state, Buffer buffer, const HelpText& help);
+// caller waits for its key, with a screen reader reading from where this
+// returns (the first letter of the help), and restores the buffer.
+[[nodiscard]] At DrawHelp(ProgramState& state, Buffer buffer, const HelpText& help);
 
 // The attribute of slot f on slot b.
 std::uint8_t SlotAttribute(const ProgramState& state, Slots colours);

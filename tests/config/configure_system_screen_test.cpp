@@ -228,6 +228,7 @@ TEST_F(ConfigureSystemScreenTest, HelpWindow) {
     // Item 1 is no longer highlighted while the help is shown.
     EXPECT_TRUE(ExpectScreen(Page(), 7, 16, {" 1 - Screen Colors        "}, {std::string(25, 'm')},
                              {{'m', kPlain}}));
+    EXPECT_TRUE(testing::ExpectReadingAt(waits.back(), 12, 22)) << "read from the help's start";
 }
 
 TEST_F(ConfigureSystemScreenTest, HelpGivesBackTheMenuWithLightGreyOnBlueInForce) {

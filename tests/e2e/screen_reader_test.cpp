@@ -37,17 +37,17 @@ std::string Describe(const CursorView& cursor) {
 // light grey), lets the frame end, and tells whether the hidden cursor
 // rests on that letter.
 ::testing::AssertionResult ReadsAt(Terminal& t, Place place) {
-    if (!t.WaitUntil([&] { return t.Cell(place.row, place.column).background.Bios() == kLightGrey; })) {
+    if (!t.WaitUntil(
+            [&] { return t.Cell(place.row, place.column).background.Bios() == kLightGrey; })) {
         return ::testing::AssertionFailure() << "the bar never came to row " << place.row << "\n"
                                              << t.Screen();
     }
     t.Settle();
     const CursorView cursor = t.Cursor();
     if (cursor.visible || cursor.row != place.row || cursor.column != place.column) {
-        return ::testing::AssertionFailure()
-               << Describe(cursor) << "; expected hidden at row " << place.row << ", col "
-               << place.column << "\n"
-               << t.Screen();
+        return ::testing::AssertionFailure() << Describe(cursor) << "; expected hidden at row "
+                                             << place.row << ", col " << place.column << "\n"
+                                             << t.Screen();
     }
     return ::testing::AssertionSuccess();
 }
@@ -63,8 +63,8 @@ TEST(ScreenReader, TheHiddenCursorFollowsTheBarOfTheMainMenu) {
     ToMainMenu(t);
     EXPECT_TRUE(ReadsAt(t, {5, 14})) << "the first show";
     const Move moves[] = {
-        {"Down", Key::Down, {6, 14}}, {"Down", Key::Down, {7, 14}},
-        {"Up", Key::Up, {6, 14}},     {"Up", Key::Up, {5, 14}},
+        {"Down", Key::Down, {6, 14}},     {"Down", Key::Down, {7, 14}},
+        {"Up", Key::Up, {6, 14}},         {"Up", Key::Up, {5, 14}},
         {"Up, round", Key::Up, {10, 12}}, {"Down, round", Key::Down, {5, 14}},
     };
     for (const Move& move : moves) {

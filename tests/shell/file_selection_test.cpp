@@ -158,6 +158,7 @@ TEST_F(FileSelectionTest, HelpKeepsTheTypedText) {
         {"kk" + std::string(17, 't') + "k", "", std::string(50, 'k'), "", "", "",
          std::string(27, 'k'), "", std::string(16, 'k') + std::string(20, 't') + "k"},
         legend));
+    EXPECT_TRUE(testing::ExpectReadingAt(waits[4], 13, 27));
     EXPECT_EQ(Field(Page()), "SMI     ");
     EXPECT_TRUE(ExpectScreen(Page(), 11, 45, {}, {}, {}, testing::CursorAt{11, 45, true}));
 }

@@ -219,6 +219,7 @@ TEST_F(MainMenuTest, HelpWindowTextsAndColours) {
     }
     EXPECT_TRUE(ExpectScreen(help, 14, 13, {}, {std::string(36, 's')}, legend));
     EXPECT_EQ(help.At(14, 49).attr, 0x87); // the shadow ends at Right - 1
+    EXPECT_TRUE(testing::ExpectReadingAt(help, 7, 18)) << "read from the help's first letter";
     // Any key closes it and the menu is as it was, item 1 highlighted.
     EXPECT_EQ(waits[2], waits[0]);
 }
