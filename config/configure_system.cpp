@@ -101,15 +101,16 @@ bool AnswerIs(const std::string& answer, char letter) {
 }
 
 void ShowHelp(ProgramState& state) {
-    state::DrawHelp(
-        state, Buffer::Dialog,
-        {.window = kHelpWindow,
-         .lines = {"This menu will help you select various",
-                   "settings so that this program  will run",
-                   "correctly on your computer. Each selection",
-                   "will display a window with an explanation", "of what you can set and why."},
-         .firstLine = {12, 22},
-         .anyKey = {18, 33}});
+    const state::ReadingAt reading(
+        state, state::DrawHelp(state, Buffer::Dialog,
+                               {.window = kHelpWindow,
+                                .lines = {"This menu will help you select various",
+                                          "settings so that this program  will run",
+                                          "correctly on your computer. Each selection",
+                                          "will display a window with an explanation",
+                                          "of what you can set and why."},
+                                .firstLine = {12, 22},
+                                .anyKey = {18, 33}}));
     screen::WaitKey(state.console);
     RestoreScreen(state, Buffer::Dialog);
     SetSlotColours(state, roles::kInForce);

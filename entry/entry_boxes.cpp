@@ -117,6 +117,7 @@ void ShowBox(ProgramState& state, const MessageBox& box, Buffer buffer) {
         ++at.row;
     }
     WriteInSlots(state, kCaption, box.caption, roles::kErrorBox);
+    const state::ReadingAt reading(state, box.text);
     screen::WaitKey(state.console);
     SetSlotColours(state, roles::kFormValue);
     RestoreScreen(state, buffer);
@@ -156,13 +157,15 @@ SaveAnswer AskToSave(ProgramState& state) {
                        .frame = Frame::Single,
                        .colours = roles::kDialog,
                        .shadow = Shadow::GreyLowerLeft});
-    WriteInSlots(state, "Save this Input? (", At{8, 28}, roles::kDialog);
+    constexpr At kQuestion{8, 28};
+    WriteInSlots(state, "Save this Input? (", kQuestion, roles::kDialog);
     WriteInSlots(state, "Y", At{8, 46}, roles::kDialogKey);
     WriteInSlots(state, "/", At{8, 47}, roles::kDialog);
     WriteInSlots(state, "N", At{8, 48}, roles::kDialogKey);
     WriteInSlots(state, ")", At{8, 49}, roles::kDialog);
     WriteInSlots(state, "R", At{9, 30}, roles::kDialogKey);
     WriteInSlots(state, "eturn to Editing", At{9, 31}, roles::kDialog);
+    const state::ReadingAt reading(state, kQuestion);
     for (;;) {
         platform::Key key = screen::WaitKey(state.console);
         switch (std::toupper(key.ascii)) {

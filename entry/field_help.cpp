@@ -108,7 +108,7 @@ std::optional<std::vector<std::string>> TopicFromFile(ProgramState& state, int t
                                                            platform::BeyondLimit::KeepStart);
         return HelpTopicText(WholeLines(read), topic);
     } catch (const platform::RunTimeError& error) {
-        state::ShowErrorWindow(state, error.Code());
+        const state::ReadingAt reading(state, state::ShowErrorWindow(state, error.Code()));
         state.LastKey.clear();
         WaitForAnyKey(state);
         return std::nullopt;

@@ -91,9 +91,11 @@ bool CheckPrinter(ProgramState& state, const PrinterScreens& screens) {
                            .shadow = screen::Shadow::GreyLowerLeft,
                            .title = " Error ",
                            .titleSlot = roles::kErrorBox.foreground});
-        WriteInSlots(state, "Printer is not Ready", At{9, 27}, roles::kErrorBox);
+        constexpr At kMessage{9, 27};
+        WriteInSlots(state, "Printer is not Ready", kMessage, roles::kErrorBox);
         WriteInSlots(state, "Prepare Printer and Press ENTER", At{10, 22}, roles::kErrorBox);
         WriteInSlots(state, screens.errorLastLine, At{11, 26}, roles::kErrorBox);
+        const state::ReadingAt reading(state, kMessage);
         const platform::Key key = screen::WaitKey(state.console);
         RestoreScreen(state, screens.buffer);
         if (IsEsc(key)) {
@@ -111,6 +113,7 @@ bool PagePause(ProgramState& state, const PrinterScreens& screens) {
     WriteInSlots(state, "Insert New Page in Printer", screens.pauseNewPage, roles::kDialog);
     WriteInSlots(state, "Press Any Key When Ready", screens.pauseAnyKey, roles::kDialog);
     WriteInSlots(state, "ESC to Exit", screens.pauseEsc, roles::kDialog);
+    const state::ReadingAt reading(state, screens.pauseNewPage);
     const platform::Key key = screen::WaitKey(state.console);
     RestoreScreen(state, screens.buffer);
     return !IsEsc(key);
@@ -235,7 +238,7 @@ void ShowRunEnd(ProgramState& state, const PrinterScreens& screens, RunEnd end,
 
 // A help window over the current screen; any key removes it.
 void ShowHelp(ProgramState& state, Buffer buffer, const state::HelpText& help) {
-    state::DrawHelp(state, buffer, help);
+    const state::ReadingAt reading(state, state::DrawHelp(state, buffer, help));
     screen::WaitKey(state.console);
     RestoreScreen(state, buffer);
 }
@@ -313,9 +316,11 @@ bool PreparePrinter(ProgramState& state) {
                        .frame = screen::Frame::DoubleTopBottom,
                        .colours = roles::kDialog,
                        .shadow = screen::Shadow::GreyLowerLeft});
-    WriteInSlots(state, "Prepare Printer", At{10, 24}, roles::kDialogText);
+    constexpr At kPrepare{10, 24};
+    WriteInSlots(state, "Prepare Printer", kPrepare, roles::kDialogText);
     WriteInSlots(state, "Press Any Key When Ready", At{11, 19}, roles::kDialogText);
     WriteInSlots(state, "ESC to Exit", At{12, 26}, roles::kDialog);
+    const state::ReadingAt reading(state, kPrepare);
     for (;;) {
         const platform::Key key = screen::WaitKey(state.console);
         if (IsEsc(key)) {
@@ -388,10 +393,13 @@ void PrintInputForm(ProgramState& state) {
                        .shadow = screen::Shadow::GreyLowerLeft,
                        .title = " Print Input Form ",
                        .titleSlot = roles::kDialogText.foreground});
-    WriteInSlots(state, "Prepare Printer", At{7, 21}, roles::kDialog);
+    constexpr At kPrepare{7, 21};
+    WriteInSlots(state, "Prepare Printer", kPrepare, roles::kDialog);
     WriteInSlots(state, "Press Any Key When Ready", At{8, 16}, roles::kDialog);
     WriteInSlots(state, "ESC to Exit", At{9, 22}, roles::kDialogText);
     bool print = false;
+    // The window stays while the form prints: its first line is still read.
+    const state::ReadingAt reading(state, kPrepare);
     for (;;) {
         const platform::Key key = screen::WaitKey(state.console);
         if (!IsF1(key)) {

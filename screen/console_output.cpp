@@ -43,6 +43,32 @@ void SetCursorShape(ScreenPage& page, platform::CursorShape shape) {
     page.cursorShape = shape;
 }
 
+ReadingPlace::ReadingPlace(ScreenPage& page)
+    : page_(page), oldRow_(page.readingRow), oldColumn_(page.readingColumn) {}
+
+ReadingPlace::ReadingPlace(ScreenPage& page, int row, int column) : ReadingPlace(page) {
+    MoveTo(row, column);
+}
+
+ReadingPlace::~ReadingPlace() {
+    page_.readingRow = oldRow_;
+    page_.readingColumn = oldColumn_;
+}
+
+void ReadingPlace::MoveTo(int row, int column) {
+    if (!ScreenPage::Inside(row, column)) {
+        Clear();
+        return;
+    }
+    page_.readingRow = row;
+    page_.readingColumn = column;
+}
+
+void ReadingPlace::Clear() {
+    page_.readingRow = 0;
+    page_.readingColumn = 0;
+}
+
 void Print(ScreenPage& page, std::string_view text) {
     WriteText(page, text, page.cursorRow, page.cursorColumn, CurrentAttribute(page));
     const long long start =

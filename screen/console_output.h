@@ -23,6 +23,32 @@ void Locate(ScreenPage& page, int row, int column);
 void ShowCursor(ScreenPage& page, bool visible);
 void SetCursorShape(ScreenPage& page, platform::CursorShape shape);
 
+// Where a screen reader is to read while the cursor is hidden (the first
+// letter of a menu's lit item, the start of a window's question), for as
+// long as the guard lives; then the page's place is the one it had before,
+// so a window that closes takes its place with it. The cursor itself stays
+// where it is.
+class ReadingPlace {
+public:
+    // Keeps the page's place, to put it back at the end.
+    explicit ReadingPlace(ScreenPage& page);
+    // And reads at (row, column) from now on.
+    ReadingPlace(ScreenPage& page, int row, int column);
+    ~ReadingPlace();
+    ReadingPlace(const ReadingPlace&) = delete;
+    ReadingPlace& operator=(const ReadingPlace&) = delete;
+
+    // A place off the page is no place: the reader reads where the last
+    // change was drawn.
+    void MoveTo(int row, int column);
+    void Clear();
+
+private:
+    ScreenPage& page_;
+    int oldRow_;
+    int oldColumn_;
+};
+
 // Writes text at the cursor in the current colours and moves the cursor
 // behind it (to column 80 of the last row at most).
 void Print(ScreenPage& page, std::string_view text);

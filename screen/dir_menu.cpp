@@ -1,6 +1,7 @@
 #include "screen/dir_menu.h"
 
 #include "platform/console/keys.h"
+#include "screen/console_output.h"
 #include "screen/dos_services.h"
 #include "screen/strip.h"
 #include "screen/video.h"
@@ -80,9 +81,11 @@ class DirList {
 public:
     DirList(platform::Console& console, const DirMenuSpec& menu, const NameStore& names)
         : page_(console.Video()), menu_(menu), names_(names), count_(names.Count()),
-          rows_(menu.Bottom - menu.Top + 1), bar_(count_ > 0 ? 1 : 0) {}
+          rows_(menu.Bottom - menu.Top + 1), bar_(count_ > 0 ? 1 : 0), reading_(page_) {}
 
-    void Draw() const {
+    // Every row, and a screen reader reads from the first letter of the
+    // name on the bar.
+    void Draw() {
         for (int r = 1; r <= rows_; ++r) {
             const int i = r + first_ - 1;
             const std::string text =
@@ -90,6 +93,11 @@ public:
             const int attribute = r == bar_ ? menu_.BarAttribute : menu_.NormalAttribute;
             WriteText(page_, " " + text + " ", menu_.Top + r - 1, menu_.Left,
                       static_cast<std::uint8_t>(attribute));
+        }
+        if (bar_ > 0) {
+            reading_.MoveTo(menu_.Top + bar_ - 1, menu_.Left + 1);
+        } else {
+            reading_.Clear();
         }
     }
 
@@ -226,6 +234,7 @@ private:
     int rows_;
     int first_ = 1;
     int bar_;
+    ReadingPlace reading_;
 };
 
 } // namespace

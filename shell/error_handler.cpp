@@ -11,7 +11,7 @@ using state::ProgramState;
 
 void ReportRunTimeError(ProgramState& state, int code) {
     SaveScreen(state, Buffer::Function);
-    state::ShowErrorWindow(state, code);
+    const state::ReadingAt reading(state, state::ShowErrorWindow(state, code));
     if (code == platform::errors::BadFileName || !state::IsPlannedError(code)) {
         state.CurrentFileName.clear();
     }

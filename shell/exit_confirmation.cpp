@@ -31,7 +31,9 @@ bool ConfirmExit(ProgramState& state) {
                        .shadow = Shadow::GreyLowerLeft,
                        .title = " Exit to DOS ",
                        .titleSlot = roles::kExitBox.foreground});
-    WriteInSlots(state, " If you wish to exit this", At{9, 17}, roles::kExitBox);
+    constexpr std::string_view kQuestion = " If you wish to exit this";
+    constexpr At kQuestionAt{9, 17};
+    WriteInSlots(state, kQuestion, kQuestionAt, roles::kExitBox);
     WriteInSlots(state, " program, press ", At{10, 17}, roles::kExitBox);
     WriteInSlots(state, "Y", At{10, 33}, roles::kExitKey);
     WriteInSlots(state, ", else", At{10, 34}, roles::kExitBox);
@@ -39,7 +41,10 @@ bool ConfirmExit(ProgramState& state) {
     WriteInSlots(state, " to the program.", At{12, 17}, roles::kExitBox);
 
     state.LastKey.clear();
-    WaitForAnyKey(state);
+    {
+        const state::ReadingAt reading(state, state::FirstLetter(kQuestion, kQuestionAt));
+        WaitForAnyKey(state);
+    }
     SetSlotColours(state, roles::kAfterExitKey);
     bool leave = state.LastKey.size() == 1 &&
                  std::toupper(static_cast<unsigned char>(state.LastKey[0])) == 'Y';

@@ -31,23 +31,24 @@ namespace roles = state::roles;
 namespace {
 
 void ShowGetFileHelp(ProgramState& state) {
-    state::DrawHelp(
-        state, Buffer::Dialog,
-        {.window = {.top = 12,
-                    .left = 26,
-                    .bottom = 18,
-                    .right = 76,
-                    .frame = Frame::DoubleTopBottom,
-                    .colours = roles::kHelpText,
-                    .shadow = Shadow::GreyLowerLeft,
-                    .title = " Help - Get File ",
-                    .titleSlot = roles::kHelpBox.foreground},
-         .lines = {"If you know the exact file name that you want to",
-                   "get, just enter the file name.  You do not need",
-                   "to enter the file extension.  If you do not know",
-                   "the file name, just press F2 to see a list of", "files that are available."},
-         .firstLine = {13, 27},
-         .anyKey = {19, 41}});
+    const state::ReadingAt reading(
+        state, state::DrawHelp(state, Buffer::Dialog,
+                               {.window = {.top = 12,
+                                           .left = 26,
+                                           .bottom = 18,
+                                           .right = 76,
+                                           .frame = Frame::DoubleTopBottom,
+                                           .colours = roles::kHelpText,
+                                           .shadow = Shadow::GreyLowerLeft,
+                                           .title = " Help - Get File ",
+                                           .titleSlot = roles::kHelpBox.foreground},
+                                .lines = {"If you know the exact file name that you want to",
+                                          "get, just enter the file name.  You do not need",
+                                          "to enter the file extension.  If you do not know",
+                                          "the file name, just press F2 to see a list of",
+                                          "files that are available."},
+                                .firstLine = {13, 27},
+                                .anyKey = {19, 41}}));
     WaitForAnyKey(state);
     RestoreScreen(state, Buffer::Dialog);
 }
@@ -61,10 +62,12 @@ void ShowNoFiles(ProgramState& state) {
                        .frame = Frame::Single,
                        .colours = roles::kErrorBox,
                        .shadow = Shadow::GreyLowerLeft});
-    WriteInSlots(state, "No files exist in your drive/path.", At{10, 41}, roles::kErrorBox);
+    constexpr At kMessage{10, 41};
+    WriteInSlots(state, "No files exist in your drive/path.", kMessage, roles::kErrorBox);
     WriteInSlots(state, "You must create a file first at the", At{11, 41}, roles::kErrorBox);
     WriteInSlots(state, "previous window (Enter File Name).", At{12, 41}, roles::kErrorBox);
     WriteInSlots(state, " ESC to Exit ", At{13, 52}, roles::kErrorBox);
+    const state::ReadingAt reading(state, kMessage);
     WaitForAnyKey(state);
     RestoreScreen(state, Buffer::Dialog);
 }
@@ -114,8 +117,12 @@ void OfferToCreate(ProgramState& state) {
                        .colours = roles::kWarningBox,
                        .shadow = Shadow::GreyLowerLeft});
     WriteInSlots(state, state.CurrentFileName + " Does Not Exist", At{13, 40}, roles::kDialog);
-    WriteInSlots(state, "Create at this Time? (Y/N)", At{15, 37}, roles::kDialog);
-    WaitForAnyKey(state);
+    constexpr At kQuestion{15, 37};
+    WriteInSlots(state, "Create at this Time? (Y/N)", kQuestion, roles::kDialog);
+    {
+        const state::ReadingAt reading(state, kQuestion);
+        WaitForAnyKey(state);
+    }
     if (state.LastKey.size() == 1 &&
         std::toupper(static_cast<unsigned char>(state.LastKey[0])) == 'Y') {
         state::CreateTaxpayer(state);

@@ -180,21 +180,23 @@ void DrawMainScreen(ProgramState& state) {
 }
 
 void ShowMainMenuHelp(ProgramState& state) {
-    state::DrawHelp(state, Buffer::Shell,
-                    {.window = {.top = 7,
-                                .left = 16,
-                                .bottom = 12,
-                                .right = 49,
-                                .frame = Frame::Single,
-                                .colours = roles::kHelpBox,
-                                .shadow = Shadow::GreyLowerLeft,
-                                .title = " Help - Main Menu ",
-                                .titleSlot = roles::kHelpBox.foreground},
-                     .lines = {" This is the Main Menu. Press", " the number key that corresponds",
-                               " to the function you wish to", " select, or move the highlight",
-                               " bar to the function and press", " ENTER."},
-                     .firstLine = {7, 17},
-                     .anyKey = {13, 18}});
+    const state::ReadingAt reading(
+        state, state::DrawHelp(
+                   state, Buffer::Shell,
+                   {.window = {.top = 7,
+                               .left = 16,
+                               .bottom = 12,
+                               .right = 49,
+                               .frame = Frame::Single,
+                               .colours = roles::kHelpBox,
+                               .shadow = Shadow::GreyLowerLeft,
+                               .title = " Help - Main Menu ",
+                               .titleSlot = roles::kHelpBox.foreground},
+                    .lines = {" This is the Main Menu. Press", " the number key that corresponds",
+                              " to the function you wish to", " select, or move the highlight",
+                              " bar to the function and press", " ENTER."},
+                    .firstLine = {7, 17},
+                    .anyKey = {13, 18}}));
     WaitForAnyKey(state);
     RestoreScreen(state, Buffer::Shell);
 }

@@ -76,30 +76,32 @@ bool IsPlannedError(int code) {
     return PlannedMessage(code) != nullptr;
 }
 
-void ShowErrorWindow(ProgramState& state, int code) {
+At ShowErrorWindow(ProgramState& state, int code) {
     state.console.Beep();
     if (const Message* message = PlannedMessage(code)) {
+        const At at{12, message->column};
         DrawErrorWindow(state, 13, 44);
-        WriteInSlots(state, message->text, At{12, message->column}, roles::kErrorBox);
+        WriteInSlots(state, message->text, at, roles::kErrorBox);
         if (message->secondLine != nullptr) {
             WriteInSlots(state, message->secondLine, At{13, 16}, roles::kErrorBox);
         }
         WriteInSlots(state, " Press ENTER for Main Menu ", At{14, 17}, roles::kErrorBox);
-    } else {
-        DrawErrorWindow(state, 15, 75);
-        WriteInSlots(state, "OOPS !", At{10, 17}, roles::kErrorBox);
-        WriteInSlots(state, " Error #:  " + (" " + std::to_string(code)), At{10, 58},
-                     roles::kErrorBox);
-        WriteLinesInSlots(state,
-                          {
-                              "Some kind of Error occured that we didn't plan on.  If you",
-                              "got this error message, please define your actions that",
-                              "created this error and the Error # above, and contact us.",
-                              "Our address and phone # is in the manual.",
-                          },
-                          At{12, 16}, roles::kErrorBox);
-        WriteInSlots(state, " Press Any Key for Main Menu ", At{16, 30}, roles::kErrorBox);
+        return FirstLetter(message->text, at);
     }
+    constexpr At kOops{10, 17};
+    DrawErrorWindow(state, 15, 75);
+    WriteInSlots(state, "OOPS !", kOops, roles::kErrorBox);
+    WriteInSlots(state, " Error #:  " + (" " + std::to_string(code)), At{10, 58}, roles::kErrorBox);
+    WriteLinesInSlots(state,
+                      {
+                          "Some kind of Error occured that we didn't plan on.  If you",
+                          "got this error message, please define your actions that",
+                          "created this error and the Error # above, and contact us.",
+                          "Our address and phone # is in the manual.",
+                      },
+                      At{12, 16}, roles::kErrorBox);
+    WriteInSlots(state, " Press Any Key for Main Menu ", At{16, 30}, roles::kErrorBox);
+    return kOops;
 }
 
 } // namespace larkspan::state

@@ -1,6 +1,7 @@
 #include "state/menu.h"
 
 #include "platform/console/keys.h"
+#include "screen/console_output.h"
 #include "screen/video.h"
 
 #include <algorithm>
@@ -24,10 +25,13 @@ bool ChoosesAtOnce(const Menu& menu, int code) {
            std::ranges::find(menu.otherChoices, code) != menu.otherChoices.end();
 }
 
-// The item lit: its bar in the bar's colours.
-void Highlight(ProgramState& state, const Menu& menu, std::size_t item) {
+// The item lit: its bar in the bar's colours, and a screen reader reads
+// from the first letter of its text.
+void Highlight(ProgramState& state, const Menu& menu, std::size_t item,
+               screen::ReadingPlace& reading) {
     const MenuItem& m = menu.items[item];
     WriteInSlots(state, m.bar, At{m.row, m.barColumn}, menu.barColours);
+    reading.MoveTo(m.row, m.plainColumn);
 }
 
 // The item plain again: the bar's cells cleared, then its plain text.
@@ -44,10 +48,11 @@ void Unhighlight(ProgramState& state, const Menu& menu, std::size_t item) {
 void RunMenu(ProgramState& state, const Menu& menu,
              const std::function<MenuAction(int code)>& handler) {
     const std::size_t last = menu.items.size() - 1;
+    screen::ReadingPlace reading(state.Video());
     menu.draw(state);
     std::size_t item = 0;
     for (;;) {
-        Highlight(state, menu, item);
+        Highlight(state, menu, item, reading);
         const int code = MenuCode(screen::WaitKey(state.console));
         if (code == keys::Up || code == keys::Down) {
             Unhighlight(state, menu, item);
@@ -69,6 +74,7 @@ void RunMenu(ProgramState& state, const Menu& menu,
         }
         Unhighlight(state, menu, item);
         item = 0;
+        reading.Clear(); // nothing is lit while the choice runs
         switch (handler(chosen)) {
         case MenuAction::Leave:
             return;

@@ -27,11 +27,13 @@ void WriteLinesInSlots(ProgramState& state, std::initializer_list<std::string_vi
     }
 }
 
-void DrawHelp(ProgramState& state, Buffer buffer, const HelpText& help) {
+At DrawHelp(ProgramState& state, Buffer buffer, const HelpText& help) {
     SaveScreen(state, buffer);
     DrawWindow(state, help.window);
     WriteLinesInSlots(state, help.lines, help.firstLine, roles::kHelpText);
     WriteInSlots(state, " Any Key Exits Help ", help.anyKey, roles::kHelpBox);
+    return help.lines.size() == 0 ? help.firstLine
+                                  : FirstLetter(*help.lines.begin(), help.firstLine);
 }
 
 void DrawWindow(ProgramState& state, const Window& window) {
@@ -55,6 +57,11 @@ void WaitForAnyKey(ProgramState& state) {
     platform::Key key = screen::WaitKey(state.console);
     state.LastKey = key.Extended() ? std::string{'\0', static_cast<char>(key.scan)}
                                    : std::string(1, static_cast<char>(key.ascii));
+}
+
+At FirstLetter(std::string_view text, At at) {
+    const std::size_t blanks = std::min(text.find_first_not_of(' '), text.size());
+    return {at.row, at.column + static_cast<int>(blanks)};
 }
 
 void SaveScreen(ProgramState& state, Buffer buffer) {

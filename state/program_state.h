@@ -5,6 +5,7 @@
 #include "platform/console/screen_page.h"
 #include "platform/files/file_lock.h"
 #include "record/tax_record.h"
+#include "screen/console_output.h"
 #include "screen/window.h"
 #include "state/colours.h"
 
@@ -69,6 +70,16 @@ struct At {
     int column = 1;
 };
 
+// Where the first letter of text written at `at` stands, behind its blanks.
+At FirstLetter(std::string_view text, At at);
+
+// A screen reader reads from `at` while the cursor is hidden, for as long
+// as this lives: a window's question, from where its text begins.
+class ReadingAt : public screen::ReadingPlace {
+public:
+    ReadingAt(ProgramState& state, At at) : ReadingPlace(state.Video(), at.row, at.column) {}
+};
+
 // A window as the program describes it: its interior, frame, colours (slots),
 // shadow, and a title in a colour slot. The opening delay is always 0, and the
 // display page and retrace flag are the program's own.
@@ -94,8 +105,9 @@ struct HelpText {
 };
 
 // Saves the screen into `buffer` and draws the help window over it; the
-// caller waits for its key and restores the buffer.
-void DrawHelp(ProgramState& state, Buffer buffer, const HelpText& help);
+// caller waits for its key, with a screen reader reading from where this
+// returns (the first letter of the help), and restores the buffer.
+[[nodiscard]] At DrawHelp(ProgramState& state, Buffer buffer, const HelpText& help);
 
 // The attribute of slot f on slot b.
 std::uint8_t SlotAttribute(const ProgramState& state, Slots colours);

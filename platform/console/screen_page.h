@@ -41,6 +41,12 @@ struct ScreenPage {
     int cursorColumn = 1;
     bool cursorVisible = true;
     CursorShape cursorShape = CursorShape::Line;
+    // Where a screen reader or a braille display reads while the cursor is
+    // hidden: the first letter of a menu's lit item, the start of a
+    // window's question; 0 for no such place. It is not the cursor: text
+    // printed at the cursor and the field editor go on from the cursor.
+    int readingRow = 0;
+    int readingColumn = 0;
     std::uint8_t foreground = 7;
     std::uint8_t background = 0;
     // Display mode: true while attribute bit 7 means blinking text, false once

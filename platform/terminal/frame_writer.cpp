@@ -500,7 +500,8 @@ std::string WriteFrame(TerminalView& view, const ScreenPage& page,
                        const TerminalCapabilities& caps) {
     if (view.cellsKnown && page.cells == view.lastCells && page.blinking == view.lastBlinking &&
         page.cursorRow == view.lastCursorRow && page.cursorColumn == view.lastCursorColumn &&
-        page.cursorVisible == view.lastCursorVisible && page.cursorShape == view.lastCursorShape) {
+        page.cursorVisible == view.lastCursorVisible && page.cursorShape == view.lastCursorShape &&
+        page.readingRow == view.lastReadingRow && page.readingColumn == view.lastReadingColumn) {
         return {}; // a poll in a loop costs the terminal nothing
     }
     const Targets targets = TargetsOf(page, caps);
@@ -514,6 +515,10 @@ std::string WriteFrame(TerminalView& view, const ScreenPage& page,
     if (view.cursorMode != 0) {
         view.pen.MoveTo(out, view.top + page.cursorRow - 1, view.left + page.cursorColumn - 1,
                         caps);
+    } else if (ScreenPage::Inside(page.readingRow, page.readingColumn)) {
+        // A screen reader follows the terminal's cursor, shown or not.
+        view.pen.MoveTo(out, view.top + page.readingRow - 1, view.left + page.readingColumn - 1,
+                        caps);
     }
     view.lastCells = page.cells;
     view.lastBlinking = page.blinking;
@@ -521,6 +526,8 @@ std::string WriteFrame(TerminalView& view, const ScreenPage& page,
     view.lastCursorColumn = page.cursorColumn;
     view.lastCursorVisible = page.cursorVisible;
     view.lastCursorShape = page.cursorShape;
+    view.lastReadingRow = page.readingRow;
+    view.lastReadingColumn = page.readingColumn;
     return out;
 }
 

@@ -60,12 +60,16 @@ struct TerminalView {
     int lastCursorColumn = 0;
     bool lastCursorVisible = false;
     CursorShape lastCursorShape = CursorShape::Line;
+    int lastReadingRow = 0;
+    int lastReadingColumn = 0;
 };
 
 // The bytes that make the terminal show `page`, and `view` updated to what
 // it then shows. Only the cells that differ are sent where the view knows
 // the terminal's cells; else the terminal is cleared and the page drawn
-// whole. Empty when nothing changed.
+// whole. The terminal's cursor is left where the page's cursor is when it
+// shows, else on the page's reading place when it has one. Empty when
+// nothing changed.
 std::string WriteFrame(TerminalView& view, const ScreenPage& page,
                        const TerminalCapabilities& caps);
 

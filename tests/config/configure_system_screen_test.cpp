@@ -165,6 +165,20 @@ TEST_F(ConfigureSystemScreenTest, KeysMoveTheHighlightAndComeBackToItemOne) {
     }
 }
 
+// A screen reader reads where the hidden cursor is: the first letter of the
+// lit item, after the first show and every move, round both ways.
+TEST_F(ConfigureSystemScreenTest, AScreenReaderReadsTheLitItemAfterEveryMove) {
+    Script({kDown, kDown, kUp, kUp, kUp, kDown});
+    EXPECT_FALSE(Configure());
+    EXPECT_TRUE(testing::ExpectReadingAlong(waits, {{"the first show", 7, 17},
+                                                    {"Down", 8, 17},
+                                                    {"Down", 9, 17},
+                                                    {"Up", 8, 17},
+                                                    {"Up", 7, 17},
+                                                    {"Up, round to Esc", 12, 15},
+                                                    {"Down, round to 1", 7, 17}}));
+}
+
 TEST_F(ConfigureSystemScreenTest, ThreeOpensTheFilePathDialogAtOnce) {
     Script({"3"});
     EXPECT_FALSE(Configure());
@@ -214,6 +228,7 @@ TEST_F(ConfigureSystemScreenTest, HelpWindow) {
     // Item 1 is no longer highlighted while the help is shown.
     EXPECT_TRUE(ExpectScreen(Page(), 7, 16, {" 1 - Screen Colors        "}, {std::string(25, 'm')},
                              {{'m', kPlain}}));
+    EXPECT_TRUE(testing::ExpectReadingAt(waits.back(), 12, 22)) << "read from the help's start";
 }
 
 TEST_F(ConfigureSystemScreenTest, HelpGivesBackTheMenuWithLightGreyOnBlueInForce) {

@@ -31,6 +31,10 @@ struct BoxCase {
     int left;
     std::vector<std::string> rows;
     std::vector<std::string> attrs;
+    // Where a screen reader reads while the box waits for its key: the
+    // start of its message or question; 0 where a field shows its cursor.
+    int readingRow = 0;
+    int readingColumn = 0;
 };
 
 std::vector<BoxCase> Cases() {
@@ -58,7 +62,9 @@ std::vector<BoxCase> Cases() {
           "ffttttttttttttttttttttttttttttttttttttffffffffffff",
           "fftttttttttttttttttttttttttttttttttttttttfffffffff",
           "fftttttttttttttttttttttttttttttttttfffffffffffffff",
-          "ffffffffffffffffffffffffffffffffffffffffffffffffff"}},
+          "ffffffffffffffffffffffffffffffffffffffffffffffffff"},
+         8,
+         11},
         {"MustEnterBox",
          Keys({Times(4, kEnter), Times(4, kDel), "0", kEnter}),
          7,
@@ -66,7 +72,9 @@ std::vector<BoxCase> Cases() {
          {"┌[ Error ]─────────────────────┐", "│    You must enter a value.   │",
           "│          Try again.          │", "└─ Press Any Key to Continue ──┘"},
          {"ffffffffffffffffffffffffffffffff", "ffffftttttttttttttttttttttttffff",
-          "fffffttttttttttttttttfffffffffff", "ffffffffffffffffffffffffffffffff"}},
+          "fffffttttttttttttttttfffffffffff", "ffffffffffffffffffffffffffffffff"},
+         8,
+         14},
         {"InputErrorBox",
          Keys({Times(11, kEnter), kDel, "-1", kEnter}),
          7,
@@ -76,7 +84,9 @@ std::vector<BoxCase> Cases() {
           "└─ Press Any Key to Continue ────────┘"},
          {"ffffffffffffffffffffffffffffffffffffff", "fffffttttttttttttttttttttttttttfffffff",
           "fffffttttttttttttttttttttttttttttfffff", "ffffftttttttttttttttffffffffffffffffff",
-          "ffffffffffffffffffffffffffffffffffffff"}},
+          "ffffffffffffffffffffffffffffffffffffff"},
+         8,
+         14},
         {"RentConflict7",
          Keys({Times(13, kEnter), kDel, "9", kEnter}),
          7,
@@ -96,7 +106,9 @@ std::vector<BoxCase> Cases() {
           "fftttttttttttttttttttttttttttttttttttttttttttfffff",
           "ffttttttttttttttttttttttttttttttttttttttttttttffff",
           "fftttttttttttttfffffffffffffffffffffffffffffffffff",
-          "ffffffffffffffffffffffffffffffffffffffffffffffffff"}},
+          "ffffffffffffffffffffffffffffffffffffffffffffffffff"},
+         8,
+         11},
         {"DayCareInfo",
          Keys({Times(6, kEnter), "Y", kEnter}),
          7,
@@ -128,7 +140,9 @@ std::vector<BoxCase> Cases() {
          {"┌────────────────────────┐", "│ Save this Input? (Y/N) │", "│   Return to Editing    │",
           "└────────────────────────┘"},
          {"pppppppppppppppppppppppppp", "ppppppppppppppppppppwpwppp", "ppppwppppppppppppppppppppp",
-          "pppppppppppppppppppppppppp"}},
+          "pppppppppppppppppppppppppp"},
+         8,
+         28},
     };
 }
 
@@ -146,6 +160,12 @@ TEST_P(Boxes, ShowOverTheFormAsDrawn) {
     const BoxCase& c = GetParam();
     EXPECT_FALSE(Run(c.keys));
     EXPECT_TRUE(ExpectScreen(Page(), c.top, c.left, c.rows, c.attrs, kLegend));
+    ASSERT_FALSE(waits.empty());
+    if (c.readingRow != 0) {
+        EXPECT_TRUE(testing::ExpectReadingAt(waits.back(), c.readingRow, c.readingColumn));
+    } else {
+        EXPECT_TRUE(waits.back().cursorVisible) << "a field is edited: its cursor shows";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Form, Boxes, ::testing::ValuesIn(Cases()),

@@ -264,23 +264,25 @@ TEST_F(EntryTest, AHelpFileFaultShowsItsErrorAndTheFormComesBackAsItWas) {
         int row;
         int column;
         const char* shown; // in the error window
+        int readingRow;    // where a screen reader reads it: OOPS, or the message
+        int readingColumn;
     };
     const std::string helpFile = dir.File(kHelpFileName);
     const Fault faults[] = {
-        {"missing", [] {}, 10, 58, " Error #:   53"},
+        {"missing", [] {}, 10, 58, " Error #:   53", 10, 17},
         {"ending too soon",
          [this] {
              WriteHelpFile({"1", "t1 l1"});
          },
-         10, 58, " Error #:   62"},
+         10, 58, " Error #:   62", 10, 17},
         {"a folder of that name", [&] { std::filesystem::create_directory(helpFile); }, 12, 24,
-         "Bad File Name"},
+         "Bad File Name", 12, 24},
         {"the topic beyond the cap",
          [&] {
              testing::WriteBytes(helpFile, Content({std::string(kMostHelpBytes - 5, 'x')}) +
                                                Content(LaidOutLines()));
          },
-         10, 58, " Error #:   62"},
+         10, 58, " Error #:   62", 10, 17},
     };
     for (const Fault& fault : faults) {
         SCOPED_TRACE(fault.why);
@@ -294,6 +296,7 @@ TEST_F(EntryTest, AHelpFileFaultShowsItsErrorAndTheFormComesBackAsItWas) {
         const platform::ScreenPage& error = waits[waits.size() - 2];
         EXPECT_TRUE(ExpectScreen(error, fault.row, fault.column, {fault.shown}))
             << testing::ScreenRows(error);
+        EXPECT_TRUE(testing::ExpectReadingAt(error, fault.readingRow, fault.readingColumn));
         const FormField& initial = Field(2);
         EXPECT_TRUE(testing::UnchangedOutside(waits[waits.size() - 3], Page(), initial.row,
                                               initial.column, initial.row, initial.column + 1));

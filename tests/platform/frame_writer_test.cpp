@@ -236,6 +236,47 @@ TEST(FrameWriter, TheCursorShowsWhereAndAsThePageHasIt) {
     EXPECT_EQ(WriteFrame(view, page, shapes), "{shape1}{>1}");
 }
 
+// A screen reader reads where the terminal's cursor is: a hidden cursor is
+// left on the page's reading place after every frame, a shown one where the
+// page has it.
+TEST(FrameWriter, AHiddenCursorIsLeftOnTheReadingPlace) {
+    ScreenPage page = Filled(kGreyOnBlue);
+    page.readingRow = 5;
+    page.readingColumn = 14;
+    TerminalView view = Terminal();
+    EXPECT_EQ(WriteFrame(view, page, Marks()), "{civis}{0}{op}{b4}{clear}{5,14}")
+        << "the first frame";
+    Write(page, 20, 1, "X", kYellowOnBlue);
+    EXPECT_EQ(WriteFrame(view, page, Marks()), "{20,1}{f11}X{5,14}")
+        << "back to it after the cells that changed";
+    page.readingRow = 6;
+    EXPECT_EQ(WriteFrame(view, page, Marks()), "{6,14}") << "the place alone moved";
+    EXPECT_EQ(WriteFrame(view, page, Marks()), "") << "nothing changed, nothing sent";
+    page.readingRow = 4;
+    Write(page, 6, 14, "Y", kYellowOnBlue);
+    EXPECT_EQ(WriteFrame(view, page, Marks()), "Y{4,14}")
+        << "up: drawn from the place the cursor was left on, then off the row drawn last";
+
+    page.cursorVisible = true;
+    page.cursorRow = 10;
+    page.cursorColumn = 2;
+    EXPECT_EQ(WriteFrame(view, page, Marks()), "{cnorm}{10,2}") << "a shown cursor outranks it";
+    page.cursorVisible = false;
+    page.readingRow = 0;
+    page.readingColumn = 0;
+    Write(page, 12, 1, "Z", kYellowOnBlue);
+    EXPECT_EQ(WriteFrame(view, page, Marks()), "{civis}{12,1}Z")
+        << "no reading place: the cursor stays where the cells left it";
+
+    TerminalView larger = Terminal(27, 84);
+    larger.top = 1;
+    larger.left = 2;
+    page.readingRow = 5;
+    page.readingColumn = 14;
+    const std::string frame = WriteFrame(larger, page, Marks());
+    EXPECT_EQ(frame.substr(frame.size() - 6), "{6,16}") << "shifted as the page: " << frame;
+}
+
 // The shell goes on in the page's colours, slot 7 on slot 0.
 TEST(FrameWriter, TheShellGetsTheWholePageClearedWithItsCursorBelowTheLine) {
     ScreenPage page = Filled(kGreyOnBlack);

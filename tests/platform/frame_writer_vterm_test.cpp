@@ -68,6 +68,13 @@ public:
         return shown;
     }
 
+    // Where the emulator's cursor stands, 0-based.
+    [[nodiscard]] VTermPos Cursor() const {
+        VTermPos pos{};
+        vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+        return pos;
+    }
+
     [[nodiscard]] int Rows() const { return rows_; }
     [[nodiscard]] int Columns() const { return columns_; }
 
@@ -227,6 +234,44 @@ TEST_P(FrameWriterOnATerminal, EveryFrameShowsThePageCellByCell) {
     emulator.Feed(WritePicture(page, caps, kind.rows, kind.columns, PictureCursor::AtPageCursor));
     EXPECT_EQ(Difference(emulator, page, caps, 0, 0) + OutsideDifference(emulator, caps, 0, 0), "")
         << kind.term << ", the picture";
+}
+
+// A screen reader reads where the cursor is: after every frame the
+// emulator's cursor stands on the page's cursor where it shows, else on the
+// page's reading place, whatever the frame drew last.
+TEST_P(FrameWriterOnATerminal, TheCursorIsLeftWhereAScreenReaderIsToRead) {
+    const Kind& kind = GetParam();
+    const TerminalCapabilities caps = ReadCapabilities(
+        TerminalEnvironment{.term = kind.term, .colorTerm = kind.colorTerm, .utf8 = true}, -1);
+    Emulator emulator(kind.rows, kind.columns);
+    TerminalView view;
+    view.rows = kind.rows;
+    view.columns = kind.columns;
+    view.top = (kind.rows - kScreenRows) / 2;
+    view.left = (kind.columns - kScreenColumns) / 2;
+    ScreenPage page;
+    page.readingRow = 1;
+    page.readingColumn = 1;
+    PageChanges changes(20261231U);
+    std::mt19937 places(7U);
+    auto pick = [&places](int from, int to) {
+        return std::uniform_int_distribution<int>(from, to)(places);
+    };
+    for (int step = 0; step < 200; ++step) {
+        changes.Change(page);
+        if (pick(0, 1) == 0) {
+            page.readingRow = pick(1, kScreenRows);
+            page.readingColumn = pick(1, kScreenColumns);
+        }
+        const std::string bytes = WriteFrame(view, page, caps);
+        emulator.Feed(bytes);
+        const bool shown = page.cursorVisible;
+        const int row = shown ? page.cursorRow : page.readingRow;
+        const int column = shown ? page.cursorColumn : page.readingColumn;
+        const VTermPos at = emulator.Cursor();
+        ASSERT_EQ(at.row, view.top + row - 1) << kind.term << ", step " << step;
+        ASSERT_EQ(at.col, view.left + column - 1) << kind.term << ", step " << step;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -180,6 +180,20 @@ TEST_F(PrintReportsTest, MenuKeys) {
     }
 }
 
+// A screen reader reads where the hidden cursor is: the first letter of the
+// lit item, after the first show and every move, round both ways.
+TEST_F(PrintReportsTest, AScreenReaderReadsTheLitItemAfterEveryMove) {
+    console.Press(kDown).Press(kDown).Press(kUp).Press(kUp).Press(kUp).Press(kDown);
+    EXPECT_FALSE(Run());
+    EXPECT_TRUE(larkspan::testing::ExpectReadingAlong(waits, {{"the first show", 7, 18},
+                                                              {"Down", 8, 18},
+                                                              {"Down", 9, 18},
+                                                              {"Up", 8, 18},
+                                                              {"Up", 7, 18},
+                                                              {"Up, round to Esc", 12, 16},
+                                                              {"Down, round to 1", 7, 18}}));
+}
+
 TEST_F(PrintReportsTest, LeavingSetsTheColoursBackToSlot7OnSlot1) {
     console.Press(kEsc);
     ASSERT_TRUE(Run());
@@ -217,11 +231,13 @@ TEST_F(PrintReportsTest, PreparePrinterWindowAndItsHelp) {
                              {std::string(29, 'd'), "ddddddd" + std::string(15, 'h') + "ddddddd",
                               "dd" + std::string(24, 'h') + "ddd", std::string(29, 'd')},
                              legend));
+    EXPECT_TRUE(larkspan::testing::ExpectReadingAt(prepare, 10, 24));
     const platform::ScreenPage& help = waits.at(2);
     EXPECT_EQ(Text(help, 13, 29, 27), "╒[ Help - Prepare Printer ]");
     EXPECT_EQ(Text(help, 15, 31, 42), "Pressing any key will begin the process of");
     EXPECT_EQ(Text(help, 18, 31, 31), "back to the Print Reports Menu.");
     EXPECT_EQ(Text(help, 20, 40, 20), " Any Key Exits Help ");
+    EXPECT_TRUE(larkspan::testing::ExpectReadingAt(help, 15, 31));
 }
 
 TEST_F(PrintReportsTest, EscAtPreparePrinterReadsNoFileAndPrintsNothing) {
@@ -381,6 +397,7 @@ TEST_F(PrintReportsTest, PagePauseWindow) {
                              {std::string(31, 'd'), std::string(31, 'd'), std::string(31, 'd'),
                               std::string(31, 'd'), std::string(31, 'd')},
                              legend));
+    EXPECT_TRUE(larkspan::testing::ExpectReadingAt(waits.back(), 12, 25));
     EXPECT_EQ(console.Sounds().size(), 1U) << "the pause beeps";
 }
 
@@ -433,8 +450,10 @@ TEST_F(PrintReportsTest, PrinterNotReadyThenEscPrintsNothing) {
                              {std::string(36, 'e'), std::string(36, 'e'), std::string(36, 'e'),
                               std::string(36, 'e'), std::string(36, 'e')},
                              legend));
+    EXPECT_TRUE(larkspan::testing::ExpectReadingAt(error, 9, 27)) << "the question, not the menu";
     EXPECT_EQ(console.Sounds().size(), 1U);
     EXPECT_EQ(Highlighted(Page()), 1);
+    EXPECT_TRUE(larkspan::testing::ExpectReadingAt(waits.back(), 7, 18)) << "back on item 1";
 }
 
 TEST_F(PrintReportsTest, AnyKeyAtTheErrorWindowAsksTheStatusAgain) {
@@ -496,6 +515,7 @@ TEST_F(PrintInputFormTest, WindowAsDrawn) {
                               std::string(26, 'd'), "ddddddd" + std::string(11, 'h') + "dddddddd",
                               std::string(26, 'd'), std::string(26, 'd')},
                              legend));
+    EXPECT_TRUE(larkspan::testing::ExpectReadingAt(waits.back(), 7, 21));
 }
 
 TEST_F(PrintInputFormTest, EscInTheFirstWindowPrintsNothingAndRestoresTheScreen) {
@@ -514,6 +534,9 @@ TEST_F(PrintInputFormTest, HelpThenPrintTheWholeForm) {
     EXPECT_EQ(Text(help, 9, 13, 39), "This will print out a form that you can");
     EXPECT_EQ(Text(help, 11, 13, 31), "entry in the Data Entry screen.");
     EXPECT_EQ(Text(help, 12, 22, 20), " Any Key Exits Help ");
+    EXPECT_TRUE(larkspan::testing::ExpectReadingAt(help, 9, 13));
+    EXPECT_TRUE(larkspan::testing::ExpectReadingAt(waits.at(2), 7, 21))
+        << "back at Prepare Printer";
     EXPECT_EQ(Paper(), Golden("input_form.prn"));
     EXPECT_EQ(console.Video().cells, before.cells);
     EXPECT_EQ(console.PrintRuns(1),
@@ -533,6 +556,7 @@ TEST_F(PrintInputFormTest, ThePauseComesBeforeTheReadinessCheckAndEscThereLeaves
     EXPECT_EQ(Text(pause, 10, 22, 24), "Press Any Key When Ready");
     EXPECT_EQ(Text(pause, 11, 29, 11), "ESC to Exit");
     EXPECT_EQ(Text(pause, 9, 16, 3), "   ") << "the Working... line stays under the window";
+    EXPECT_TRUE(larkspan::testing::ExpectReadingAt(pause, 9, 21));
     EXPECT_FALSE(Shows(pause, "Printer is not Ready"));
     EXPECT_EQ(console.Video().cells, before.cells);
 }
@@ -544,6 +568,7 @@ TEST_F(PrintInputFormTest, ItsErrorWindowHasItsOwnLastLine) {
     const platform::ScreenPage& error = waits.at(1);
     EXPECT_EQ(Text(error, 11, 26, 20), "or press ESC to Quit");
     EXPECT_EQ(Text(error, 9, 27, 20), "Printer is not Ready");
+    EXPECT_TRUE(larkspan::testing::ExpectReadingAt(error, 9, 27));
     EXPECT_EQ(Paper(), "");
 }
 

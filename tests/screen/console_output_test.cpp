@@ -3,6 +3,7 @@
 #include "tests/support/screen_expect.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace larkspan::screen {
 namespace {
@@ -109,6 +110,27 @@ TEST(NewLine, GoesToColumn1OfTheNextRowButNotBelowTheLast) {
     Locate(page, 25, 10);
     NewLine(page);
     EXPECT_TRUE(ExpectCursor(page, CursorAt{25, 1, true}));
+}
+
+// A window's reading place lasts as long as the window: the place under it
+// comes back, the cursor is never moved, and a place off the page is none.
+TEST(ReadingPlace, LastsAsLongAsItsGuardAndLeavesTheCursorAlone) {
+    ScreenPage page;
+    Locate(page, 3, 4);
+    {
+        ReadingPlace menu(page, 5, 14);
+        {
+            const ReadingPlace question(page, 9, 18);
+            EXPECT_EQ(std::pair(page.readingRow, page.readingColumn), std::pair(9, 18));
+        }
+        EXPECT_EQ(std::pair(page.readingRow, page.readingColumn), std::pair(5, 14));
+        menu.MoveTo(26, 1);
+        EXPECT_EQ(std::pair(page.readingRow, page.readingColumn), std::pair(0, 0));
+        menu.MoveTo(6, 14);
+        EXPECT_EQ(std::pair(page.readingRow, page.readingColumn), std::pair(6, 14));
+    }
+    EXPECT_EQ(std::pair(page.readingRow, page.readingColumn), std::pair(0, 0));
+    EXPECT_TRUE(ExpectCursor(page, CursorAt{3, 4, true}));
 }
 
 } // namespace

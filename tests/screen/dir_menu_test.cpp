@@ -271,6 +271,36 @@ TEST(DirMenuTest, EveryMovingKeyOfTheTable) {
     }
 }
 
+// A screen reader reads where the hidden cursor is: the first letter of the
+// name on the bar, after the first show and every move, a scroll or a key
+// that moves nothing included; once the list is closed, where it read before.
+TEST(DirMenuTest, AScreenReaderReadsTheNameOnTheBarAfterEveryMove) {
+    TempDir dir;
+    MakeFiles(dir, NumberedFiles(13));
+    ScriptedConsole console;
+    console.Video().readingRow = 5;
+    console.Video().readingColumn = 14; // the menu's lit item behind the list
+    std::vector<ScreenPage> waits;
+    console.onWait = [&](const ScreenPage& page) { waits.push_back(page); };
+    for (const Key key : {kDown, kUp, kUp, kEnd, kDown, kPgUp, kHome, kEsc}) {
+        console.Press(key);
+    }
+    DirMenuSpec menu = FileSelectionMenu(dir);
+    DIRWMENU(console, menu);
+    const int name = kLeft + 1;
+    EXPECT_TRUE(testing::ExpectReadingAlong(waits, {{"the first show", kTop, name},
+                                                    {"Down", kTop + 1, name},
+                                                    {"Up", kTop, name},
+                                                    {"Up at the top", kTop, name},
+                                                    {"End", kBottom, name},
+                                                    {"Down at the last entry", kBottom, name},
+                                                    {"PgUp", kBottom, name},
+                                                    {"Home", kTop, name}}));
+    EXPECT_EQ(ListRows(waits[5]).rows.back(), NumberedRow(13)) << "End shows the last entry";
+    EXPECT_EQ(console.Video().readingRow, 5);
+    EXPECT_EQ(console.Video().readingColumn, 14);
+}
+
 TEST(DirMenuTest, AShortListKeepsTheBarOnItsEntries) {
     TempDir dir;
     MakeFiles(dir, {"SMITH.QOV", "ADAMS.QOV", "JONES.QOV"});

@@ -62,10 +62,14 @@ TEST_F(ErrorHandlerTest, EveryPlannedMessageInItsPlace) {
         };
         EXPECT_TRUE(ExpectScreen(shown, 9, 14, rows,
                                  std::vector<std::string>(6, std::string(32, 'w')), {{'w', 0x4F}}));
+        // A screen reader reads the message, from its first letter.
+        const auto firstLetter = static_cast<int>(c.message.find_first_not_of(' '));
+        EXPECT_TRUE(testing::ExpectReadingAt(shown, 12, c.column + firstLetter));
         EXPECT_EQ(console.Sounds().size(), 1U); // the beep
         EXPECT_EQ(state.CurrentFileName.empty(), c.dropsTheFile);
         EXPECT_EQ(Page().cells, before.cells); // the screen comes back
-        EXPECT_EQ(Page().foreground, 7);       // slot 7 on slot 1
+        EXPECT_EQ(Page().readingRow, 0) << "and nothing more is read in the closed window";
+        EXPECT_EQ(Page().foreground, 7); // slot 7 on slot 1
         EXPECT_EQ(Page().background, 1);
     }
 }
@@ -87,6 +91,7 @@ TEST_F(ErrorHandlerTest, UnplannedErrorShowsItsNumberAndDropsTheFile) {
     rows[1] = FrameLine("│", " ", "│", 61, "OOPS !" + std::string(35, ' ') + " Error #:   53", 3);
     EXPECT_TRUE(ExpectScreen(shown, 9, 14, rows, std::vector<std::string>(8, std::string(63, 'w')),
                              {{'w', 0x4F}}));
+    EXPECT_TRUE(testing::ExpectReadingAt(shown, 10, 17));
     EXPECT_TRUE(state.CurrentFileName.empty());
     EXPECT_EQ(Page().cells, before.cells);
 }

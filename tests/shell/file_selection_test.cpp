@@ -91,6 +91,7 @@ TEST_F(FileSelectionTest, TypedNameWithExtensionCreatesTheFileAfterYes) {
     EXPECT_TRUE(ExpectScreen(prompt, 13, 40, {"SMITH Does Not Exist"}, {std::string(20, 'k')},
                              {{'k', 0x70}}));
     EXPECT_TRUE(ExpectScreen(prompt, 15, 37, {"Create at this Time? (Y/N)"}));
+    EXPECT_TRUE(testing::ExpectReadingAt(prompt, 15, 37)) << "a screen reader reads the question";
     EXPECT_EQ(console.Sounds().size(), 1U); // the beep before the question
     EXPECT_TRUE(ExpectScreen(Page(), 25, 1, {"SMITH.QOV   "}));
 }
@@ -157,6 +158,7 @@ TEST_F(FileSelectionTest, HelpKeepsTheTypedText) {
         {"kk" + std::string(17, 't') + "k", "", std::string(50, 'k'), "", "", "",
          std::string(27, 'k'), "", std::string(16, 'k') + std::string(20, 't') + "k"},
         legend));
+    EXPECT_TRUE(testing::ExpectReadingAt(waits[4], 13, 27));
     EXPECT_EQ(Field(Page()), "SMI     ");
     EXPECT_TRUE(ExpectScreen(Page(), 11, 45, {}, {}, {}, testing::CursorAt{11, 45, true}));
 }
@@ -200,6 +202,7 @@ TEST_F(FileSelectionTest, NoDataFilesShowsTheNoFilesWindow) {
                       FrameLine("│", " ", "│", 38, "previous window (Enter File Name).", 2),
                       FrameLine("└", "─", "┘", 38, " ESC to Exit ", 13)},
                      std::vector<std::string>(5, std::string(40, 'w')), legend));
+    EXPECT_TRUE(testing::ExpectReadingAt(waits[1], 10, 41)) << "a screen reader reads why";
     EXPECT_EQ(console.Sounds().size(), 1U);
     // Back in the field, with the window gone.
     EXPECT_EQ(waits[2].cells, waits[0].cells);

@@ -4,6 +4,9 @@
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/temp_dir.h"
 
+#include <optional>
+#include <utility>
+
 namespace larkspan::shell {
 namespace {
 
@@ -110,6 +113,34 @@ TEST_F(MainMenuTest, HighlightWrapsAroundBothWays) {
                              {{'m', kPlain}}));
 }
 
+// A screen reader reads where the hidden cursor is: on the first letter of
+// the lit item after the first show and after every move, the wrap both
+// ways included; the page's own cursor does not move with it.
+TEST_F(MainMenuTest, AScreenReaderReadsTheLitItemAfterEveryMove) {
+    console.Press(Down).Press(Down).Press(Up).Press(Up).Press(Up).Press(Down);
+    EXPECT_FALSE(Run());
+    EXPECT_TRUE(testing::ExpectReadingAlong(waits, {{"the first show", 5, 14},
+                                                    {"Down", 6, 14},
+                                                    {"Down", 7, 14},
+                                                    {"Up", 6, 14},
+                                                    {"Up", 5, 14},
+                                                    {"Up, round to the last item", 10, 12},
+                                                    {"Down, round to the first", 5, 14}}));
+}
+
+// While a function runs nothing is lit, and nothing is read there; back in
+// the menu, item 1 is read again.
+TEST_F(MainMenuTest, AFunctionStartsWithNoReadingPlaceAndTheMenuReadsItemOneAfterIt) {
+    std::optional<std::pair<int, int>> inFunction;
+    functions.configureSystem = [&](state::ProgramState& s) {
+        inFunction = {s.Video().readingRow, s.Video().readingColumn};
+    };
+    console.Press(Down).Press(Down).Press('4');
+    EXPECT_FALSE(Run());
+    EXPECT_EQ(inFunction, (std::pair{0, 0}));
+    EXPECT_TRUE(testing::ExpectReadingAt(waits.back(), 5, 14));
+}
+
 TEST_F(MainMenuTest, EnterOnTheLastItemOpensTheExitConfirmation) {
     console.Press(Up).Press(Enter);
     EXPECT_FALSE(Run());
@@ -188,6 +219,7 @@ TEST_F(MainMenuTest, HelpWindowTextsAndColours) {
     }
     EXPECT_TRUE(ExpectScreen(help, 14, 13, {}, {std::string(36, 's')}, legend));
     EXPECT_EQ(help.At(14, 49).attr, 0x87); // the shadow ends at Right - 1
+    EXPECT_TRUE(testing::ExpectReadingAt(help, 7, 18)) << "read from the help's first letter";
     // Any key closes it and the menu is as it was, item 1 highlighted.
     EXPECT_EQ(waits[2], waits[0]);
 }
@@ -252,6 +284,7 @@ TEST_F(MainMenuTest, RunTimeErrorIsReportedAndTheMainScreenDrawnAnew) {
     EXPECT_FALSE(Run());
     ASSERT_EQ(waits.size(), 3U);
     EXPECT_TRUE(ExpectScreen(waits[1], 10, 17, {"OOPS !"}));
+    EXPECT_TRUE(testing::ExpectReadingAt(waits[1], 10, 17));
     EXPECT_TRUE(state.CurrentFileName.empty());
     EXPECT_EQ(Page().At(2, 2).ch, ' ');
     EXPECT_TRUE(ExpectScreen(Page(), 25, 1, {"            "}));
@@ -319,7 +352,9 @@ TEST_F(MainMenuTest, ExitDeclinedPutsTheMenuBack) {
          FramedRow(" program, press Y, else", 28), FramedRow(" any other key to return", 28),
          FramedRow(" to the program.", 28), "╘════════════════════════════╛"},
         {std::string(30, 'w'), "", "wwwwwwwwwwwwwwwwwwywwwwwwwwwww"}, legend));
+    EXPECT_TRUE(testing::ExpectReadingAt(waits[1], 9, 18)) << "the question, from its first letter";
     EXPECT_EQ(waits[2].cells, waits[0].cells);
+    EXPECT_TRUE(testing::ExpectReadingAt(waits[2], 5, 14)) << "the menu's lit item again";
     EXPECT_EQ(Highlighted(Page()), 1);
 }
 

@@ -324,6 +324,50 @@ std::string ColourName(int colour) {
            << "; expected " << DescribeCursor(cursor.row, cursor.column, cursor.visible);
 }
 
+::testing::AssertionResult ExpectReadingAt(const ScreenPage& page, int row, int column) {
+    // The text from a place to its row's end, to show what would be read.
+    auto readFrom = [&page](int r, int c) {
+        if (!ScreenPage::Inside(r, c)) {
+            return std::string("nothing (no reading place)");
+        }
+        std::string text;
+        for (int k = c; k <= platform::kScreenColumns; ++k) {
+            text += Glyph(page.At(r, k).ch);
+        }
+        return "row " + std::to_string(r) + ", col " + std::to_string(c) + ": \"" + text + "\"";
+    };
+    if (page.cursorVisible) {
+        return ::testing::AssertionFailure() << "the cursor is shown; expected it hidden";
+    }
+    if (page.readingRow == row && page.readingColumn == column) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "a screen reader reads at " << readFrom(page.readingRow, page.readingColumn)
+           << "\nexpected at " << readFrom(row, column);
+}
+
+::testing::AssertionResult ExpectReadingAlong(const std::vector<ScreenPage>& waits,
+                                              const std::vector<ReadAfter>& steps) {
+    if (waits.size() != steps.size()) {
+        return ::testing::AssertionFailure()
+               << waits.size() << " pages waited on; expected " << steps.size();
+    }
+    for (std::size_t i = 0; i < waits.size(); ++i) {
+        const ScreenPage& page = waits[i];
+        ::testing::AssertionResult reading = ExpectReadingAt(page, steps[i].row, steps[i].column);
+        if (!reading) {
+            return reading << "\n(after " << steps[i].after << ")";
+        }
+        if (page.cursorRow != waits[0].cursorRow || page.cursorColumn != waits[0].cursorColumn) {
+            return ::testing::AssertionFailure()
+                   << "after " << steps[i].after << " the page's cursor moved to "
+                   << DescribeCursor(page.cursorRow, page.cursorColumn, page.cursorVisible);
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
 std::string ScreenRows(const ScreenPage& page, int firstRow, int lastRow) {
     std::string out;
     for (int row = std::max(firstRow, 1); row <= std::min(lastRow, platform::kScreenRows); ++row) {

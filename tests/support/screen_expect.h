@@ -74,6 +74,24 @@ enum class PageCursor { Checked, Ignored };
 // Only the cursor: its row, column and visibility.
 ::testing::AssertionResult ExpectCursor(const platform::ScreenPage& page, CursorAt cursor);
 
+// Where a screen reader reads while the cursor is hidden: the page's
+// reading place is (row, column), the cursor hidden. A failure names the
+// letters at both places.
+::testing::AssertionResult ExpectReadingAt(const platform::ScreenPage& page, int row, int column);
+
+// One page waited on and where a screen reader was to read on it.
+struct ReadAfter {
+    const char* after; // what led to the page: "the first show", "Down"
+    int row;
+    int column;
+};
+
+// The pages waited on, one for each step: the cursor hidden and the reading
+// place the step's on each, and the page's own cursor where it was on the
+// first, as a menu leaves it alone.
+::testing::AssertionResult ExpectReadingAlong(const std::vector<platform::ScreenPage>& waits,
+                                              const std::vector<ReadAfter>& steps);
+
 // Rows firstRow to lastRow of the page as UTF-8 text, one numbered line each:
 // for failure messages, and for looking at a screen while writing a test.
 std::string ScreenRows(const platform::ScreenPage& page, int firstRow = 1, int lastRow = 25);
