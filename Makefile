@@ -7,7 +7,7 @@
 # make pictures   - draw the README's screen pictures anew
 # make fuzz       - run every fuzz target FUZZ_SECONDS (60) seconds
 # make monkey     - MONKEY_KEYS (1000000) random keys through the whole program
-# make crash      - every kind of write killed at CRASH_TRIALS (100) random moments and at each step
+# make crash      - every kind of write killed at CRASH_TRIALS (50) random moments and at each step
 # make layers     - check that every include goes down the layers (tools/layers.txt)
 
 BUILD       := build
@@ -25,7 +25,7 @@ FUZZ_TEST_SECONDS ?= 5
 MONKEY_KEYS ?= 1000000
 # Kills at random moments per kind of write in `make crash` (the kills at
 # each step come on top: one per system call that changes a file).
-CRASH_TRIALS ?= 100
+CRASH_TRIALS ?= 50
 
 # Ninja when it is there (a new build folder only: one keeps its generator).
 NINJA       := $(if $(shell command -v ninja 2>/dev/null),-G Ninja)

@@ -38,6 +38,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -177,11 +178,27 @@ pid_t Start(const std::vector<std::string>& command, const fs::path& folder, int
     return child;
 }
 
-int Finish(pid_t child) {
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+// Waits for the process group `Start` made to be gone, strace and what it
+// traced alike, and gives the status of its leader. A traced program killed
+// while strace holds it ends only once strace has; this program is the
+// subreaper of its children's children (see main), so that it can wait for
+// that one too, and no next step begins while a killed write still holds a
+// file.
+int Finish(pid_t leader) {
+    int leaderStatus = 0;
+    for (;;) {
+        int status = 0;
+        const pid_t ended = ::waitpid(-leader, &status, 0);
+        if (ended < 0 && errno == EINTR) {
+            continue;
+        }
+        if (ended < 0) {
+            return leaderStatus;
+        }
+        if (ended == leader) {
+            leaderStatus = status;
+        }
     }
-    return status;
 }
 
 // The standard output of `command` run to its end in `folder`.
@@ -326,7 +343,8 @@ std::vector<std::string> Faults(const Case& c, const State& before, const State&
         for (const State* state : {&before, &after}) {
             for (const auto& [name, file] : *state) {
                 if (fs::path(name).parent_path() == p.parent_path() &&
-                    testing::IsLeftoverOf(p.filename().string(), fs::path(name).filename().string())) {
+                    testing::IsLeftoverOf(p.filename().string(),
+                                          fs::path(name).filename().string())) {
                     return true;
                 }
             }
@@ -357,8 +375,7 @@ std::vector<std::string> Faults(const Case& c, const State& before, const State&
                                  std::to_string(file.mode) + ")");
             }
         } else if (!(leftovers && leftoverOfKnown(path))) {
-            faults.push_back("left " + path + " (" + std::to_string(file.bytes.size()) +
-                             " bytes)");
+            faults.push_back("left " + path + " (" + std::to_string(file.bytes.size()) + " bytes)");
         }
     }
     for (const State* state : {&before, &after}) {
@@ -382,8 +399,8 @@ void Empty(const fs::path& folder) {
 
 // The system calls that change a file, at whose entry a placed kill lands:
 // after each step before it and before its own.
-const char* const kSteps[] = {"write",    "pwrite64", "fsync",  "fchmod",   "fchown",
-                              "linkat",   "renameat", "renameat2", "ftruncate", "unlinkat"};
+const char* const kSteps[] = {"write",  "pwrite64", "fsync",     "fchmod",    "fchown",
+                              "linkat", "renameat", "renameat2", "ftruncate", "unlinkat"};
 
 int TrialsPerCase() {
     const char* count = std::getenv("LARKSPAN_CRASH_TRIALS");
@@ -469,18 +486,13 @@ bool KilledAtStep(const std::vector<std::string>& command, const fs::path& folde
     if (::pipe(trace) != 0) {
         return false;
     }
-    std::vector<std::string> traced = {"strace",
-                                       "-qq",
-                                       "-e",
-                                       "signal=none",
-                                       "-o",
-                                       "/dev/fd/3",
-                                       "-e",
-                                       "trace=" + step,
-                                       "-e",
-                                       "inject=" + step + ":delay_enter=20s:when=" +
-                                           std::to_string(when),
-                                       "--"};
+    std::vector<std::string> traced = {
+        "strace", "-qq",
+        "-e",     "signal=none",
+        "-o",     "/dev/fd/3",
+        "-e",     "trace=" + step,
+        "-e",     "inject=" + step + ":delay_enter=20s:when=" + std::to_string(when),
+        "--"};
     traced.insert(traced.end(), command.begin(), command.end());
     const pid_t child = Start(traced, folder, -1, trace[1]);
     ::close(trace[1]);
@@ -550,6 +562,7 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--work") {
         return larkspan::crash::Work(argv[2]);
     }
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
