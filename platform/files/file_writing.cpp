@@ -80,23 +80,36 @@ bool IsTemporaryNameOf(std::string_view entry, const std::string& near) {
     return random.find_first_not_of(kSigns) == std::string_view::npos;
 }
 
+// Whether some program holds a lock on the open file (a write of this
+// program holds one on its file while it has a temporary name). A file
+// system that keeps no locks holds none.
+bool LockedByAnyone(int file) {
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET; // the whole file
+    return ::fcntl(file, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+}
+
 // Whether a file found under a temporary name of this program is one it
 // left: the user's own regular file with no other name, which no program
-// is writing now (a write holds a lock on its file while it has one).
+// is writing now.
 bool IsLeftover(int folder, const char* name, const uid_t user) {
     struct stat named {};
     if (::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode) ||
         named.st_uid != user || named.st_nlink != 1) {
         return false;
     }
-    const FileDescriptor file(
-        ::openat(folder, name, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    constexpr int kLook = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    FileDescriptor file(::openat(folder, name, O_RDONLY | kLook));
+    if (file.Get() < 0 && errno == EACCES) {
+        file = FileDescriptor(::openat(folder, name, O_WRONLY | kLook)); // a write-only mode
+    }
     struct stat opened {};
     if (file.Get() < 0 || ::fstat(file.Get(), &opened) != 0 || opened.st_dev != named.st_dev ||
         opened.st_ino != named.st_ino) {
         return false;
     }
-    return FileLock::LockForWriting(file.Get()) == 0;
+    return !LockedByAnyone(file.Get());
 }
 
 // A write killed after its file was given a temporary name (between the

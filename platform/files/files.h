@@ -133,7 +133,9 @@ void ReplaceFile(const std::string& path, std::string_view bytes, mode_t modeIfN
 // of anything: when the name is taken (even by a link that points nowhere,
 // even by a file that appeared a moment ago) the creation fails with 75 and
 // changes nothing. The file gets its name only once it is complete and on
-// the disk, so a crash leaves no file at all. `mode` is the file's mode
+// the disk, so a crash leaves no file at all (where the file system cannot
+// make unnamed files, it may leave the program's own ".NAME.xxxxxxxx",
+// which the next write of NAME removes). `mode` is the file's mode
 // exactly (the umask does not take from it).
 void CreateNewFile(const std::string& path, std::string_view bytes, mode_t mode);
 
