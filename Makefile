@@ -7,6 +7,7 @@
 # make pictures   - draw the README's screen pictures anew
 # make fuzz       - run every fuzz target FUZZ_SECONDS (60) seconds
 # make monkey     - MONKEY_KEYS (1000000) random keys through the whole program
+# make crash      - every kind of write killed at CRASH_TRIALS (50) random moments and at each step
 # make layers     - check that every include goes down the layers (tools/layers.txt)
 
 BUILD       := build
@@ -22,6 +23,9 @@ FUZZ_SECONDS ?= 60
 # the corpus kept from earlier runs, short beside the tests.
 FUZZ_TEST_SECONDS ?= 5
 MONKEY_KEYS ?= 1000000
+# Kills at random moments per kind of write in `make crash` (the kills at
+# each step come on top: one per system call that changes a file).
+CRASH_TRIALS ?= 50
 
 # Ninja when it is there (a new build folder only: one keeps its generator).
 NINJA       := $(if $(shell command -v ninja 2>/dev/null),-G Ninja)
@@ -30,12 +34,12 @@ configure = cmake -S . -B $(1) $(if $(wildcard $(1)/CMakeCache.txt),,$(NINJA)) $
 
 MAKEFLAGS += --no-print-directory
 
-.PHONY: run test test-fast test-asan test-fuzz build deps bench install uninstall deb deb-check pictures fuzz fuzz-build monkey layers format format-check tidy clean
+.PHONY: run test test-fast test-asan test-fuzz build deps bench install uninstall deb deb-check pictures fuzz fuzz-build monkey crash layers format format-check tidy clean
 
 # Every group of packages at once, as on a developer's machine; each target
 # below asks only for the groups it needs.
 deps:
-	@tools/ensure-deps.sh run test bench format fuzz
+	@tools/ensure-deps.sh run test bench format fuzz crash
 
 build:
 	@tools/ensure-deps.sh run
@@ -159,6 +163,16 @@ monkey:
 	@$(call configure,$(ASAN_BUILD),-DCMAKE_BUILD_TYPE=Debug -DLARKSPAN_SANITIZE=ON -DLARKSPAN_TESTS=ON)
 	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target monkey_test
 	@MONKEY_KEYS=$(MONKEY_KEYS) $(ASAN_BUILD)/tests/monkey/monkey_test
+
+# Every way the program writes a file (saves, creation, settings, the spool
+# file, PDFs, the batch commands), killed with SIGKILL at random moments and,
+# under strace, at the entry of each system call that changes a file; after
+# each kill every file is the old or the new one and nothing else is left.
+crash:
+	@tools/ensure-deps.sh test crash
+	@$(call configure,$(BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX) -DLARKSPAN_TESTS=ON)
+	@cmake --build $(BUILD) -j $(JOBS) --target crash_trials
+	@LARKSPAN_CRASH_TRIALS=$(CRASH_TRIALS) $(BUILD)/tests/crash/crash_trials
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)

@@ -10,6 +10,7 @@
 #   pictures  run + the README's screen pictures
 #   fuzz      run + the fuzz targets: clang and its libFuzzer
 #   deb       test + the Debian package's tools and lintian
+#   crash     test + strace, which places the kills of `make crash`
 #
 # A package goes into the one group whose targets use it.
 set -euo pipefail
@@ -78,6 +79,11 @@ group_deb() {
     need+=(build-essential)
 }
 
+group_crash() {
+  group_test
+  have_cmd strace || need+=(strace)
+}
+
 group_pictures() {
   group_run
   have_pc zlib || need+=(zlib1g-dev)
@@ -88,8 +94,8 @@ group_pictures() {
 [ $# -gt 0 ] || set -- run
 for group in "$@"; do
   case "$group" in
-    run | test | bench | format | pictures | fuzz | deb) "group_$group" ;;
-    *) echo "ensure-deps.sh: unknown group $group (run, test, bench, format, pictures, fuzz, deb)" >&2; exit 2 ;;
+    run | test | bench | format | pictures | fuzz | deb | crash) "group_$group" ;;
+    *) echo "ensure-deps.sh: unknown group $group (run, test, bench, format, pictures, fuzz, deb, crash)" >&2; exit 2 ;;
   esac
 done
 

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <optional>
 #include <sys/random.h>
@@ -28,6 +29,15 @@ constexpr std::size_t kOneSector = 512;
 // Tries at a fresh temporary name before giving up (each one random).
 constexpr int kNameTries = 100;
 
+// The letters of a temporary name's random part, and how many there are.
+constexpr std::string_view kSigns =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t kRandomLength = 8;
+
+// What a file made under the first free name of several is called while
+// it is written, before it has one of them.
+constexpr const char* kFreeNameNear = "larkspan";
+
 void CheckNameToWrite(const std::string& path) {
     if (path.empty() || path.back() == '/' || path.find('\0') != std::string::npos) {
         throw RunTimeError(errors::BadFileName);
@@ -36,9 +46,7 @@ void CheckNameToWrite(const std::string& path) {
 
 // Eight letters and digits nobody can guess, for a temporary name.
 std::string RandomPart() {
-    constexpr std::string_view kSigns =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    unsigned char noise[8] = {};
+    unsigned char noise[kRandomLength] = {};
     if (::getrandom(noise, sizeof noise, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof noise)) {
         // No entropy to be had this early: the clock and the process, which
         // a taken name then only sends round again.
@@ -55,6 +63,79 @@ std::string RandomPart() {
         part.push_back(kSigns[byte % kSigns.size()]);
     }
     return part;
+}
+
+// The name a file being written for `near` has while it is not yet in place:
+// ".SMITH.QOV.Xk3mP9aQ" for SMITH.QOV.
+std::string TemporaryName(const std::string& near) {
+    return "." + near + "." + RandomPart();
+}
+
+bool IsTemporaryNameOf(std::string_view entry, const std::string& near) {
+    if (entry.size() != near.size() + 2 + kRandomLength || entry.front() != '.' ||
+        entry.substr(1, near.size()) != near || entry[near.size() + 1] != '.') {
+        return false;
+    }
+    const std::string_view random = entry.substr(near.size() + 2);
+    return random.find_first_not_of(kSigns) == std::string_view::npos;
+}
+
+// Whether some program holds a lock on the open file (a write of this
+// program holds one on its file while it has a temporary name). A file
+// system that keeps no locks holds none.
+bool LockedByAnyone(int file) {
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET; // the whole file
+    return ::fcntl(file, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+}
+
+// Whether a file found under a temporary name of this program is one it
+// left: the user's own regular file with no other name, which no program
+// is writing now.
+bool IsLeftover(int folder, const char* name, const uid_t user) {
+    struct stat named {};
+    if (::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode) ||
+        named.st_uid != user || named.st_nlink != 1) {
+        return false;
+    }
+    constexpr int kLook = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    FileDescriptor file(::openat(folder, name, O_RDONLY | kLook));
+    if (file.Get() < 0 && errno == EACCES) {
+        file = FileDescriptor(::openat(folder, name, O_WRONLY | kLook)); // a write-only mode
+    }
+    struct stat opened {};
+    if (file.Get() < 0 || ::fstat(file.Get(), &opened) != 0 || opened.st_dev != named.st_dev ||
+        opened.st_ino != named.st_ino) {
+        return false;
+    }
+    return !LockedByAnyone(file.Get());
+}
+
+// A write killed after its file was given a temporary name (between the
+// link and the rename, or on a file system that cannot make unnamed files)
+// leaves that file behind, whole or not. The next write of the same name
+// removes such files: only names of this program's own pattern for this
+// name, only the user's own, so that nothing anyone else made is touched.
+// None of them is ever read.
+void RemoveLeftovers(int folder, const std::string& near) {
+    const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0) {
+        return; // a folder the user may not read: nothing can be found there
+    }
+    DIR* entries = ::fdopendir(listing);
+    if (entries == nullptr) {
+        ::close(listing);
+        return;
+    }
+    const uid_t user = ::geteuid();
+    while (const dirent* entry = ::readdir(entries)) {
+        if (IsTemporaryNameOf(entry->d_name, near) && IsLeftover(folder, entry->d_name, user)) {
+            // Best effort: a file that cannot be removed is left as it was.
+            [[maybe_unused]] const int removed = ::unlinkat(folder, entry->d_name, 0);
+        }
+    }
+    ::closedir(entries);
 }
 
 // A new file in a folder, written before it has a name: unnamed
@@ -74,19 +155,25 @@ public:
     // 0, or the errno value of why no file could be made there. The file
     // is its owner's alone (0600) until it is finished.
     int Make(const std::string& near) {
-        file_ = FileDescriptor(::openat(folder_, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
-        if (file_.Get() >= 0) {
-            return 0;
+        int unnamed = InjectedFileFault::For(FileOperation::MakeUnnamed, near);
+        if (unnamed == 0) {
+            file_ = FileDescriptor(::openat(folder_, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+            if (file_.Get() >= 0) {
+                MarkInUse();
+                return 0;
+            }
+            unnamed = errno;
         }
-        if (errno != EOPNOTSUPP && errno != EISDIR) {
-            return errno;
+        if (unnamed != EOPNOTSUPP && unnamed != EISDIR) {
+            return unnamed;
         }
         for (int attempt = 0; attempt < kNameTries; ++attempt) {
-            std::string name = "." + near + "." + RandomPart();
+            std::string name = TemporaryName(near);
             file_ = FileDescriptor(::openat(
                 folder_, name.c_str(), O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0600));
             if (file_.Get() >= 0) {
                 name_ = std::move(name);
+                MarkInUse();
                 return 0;
             }
             if (errno != EEXIST) {
@@ -122,15 +209,7 @@ public:
     // only between the two calls, when it is whole and on the disk.
     int PlaceOver(const std::string& name) {
         if (name_.empty()) {
-            int error = EEXIST;
-            for (int attempt = 0; attempt < kNameTries && error == EEXIST; ++attempt) {
-                std::string temporary = "." + name + "." + RandomPart();
-                error = LinkUnnamed(temporary);
-                if (error == 0) {
-                    name_ = std::move(temporary);
-                }
-            }
-            if (error != 0) {
+            if (int error = LinkUnderTemporaryName(name)) {
                 return error;
             }
         }
@@ -142,6 +221,24 @@ public:
     }
 
 private:
+    // Held while this program writes the file, so that another write of
+    // the same name never takes it for a leftover (the lock ends with the
+    // process, however it ends). A file system that keeps no locks keeps
+    // this one neither, and nothing is lost but that care.
+    void MarkInUse() const { [[maybe_unused]] const int locked = FileLock::LockForWriting(Fd()); }
+
+    int LinkUnderTemporaryName(const std::string& near) {
+        int error = EEXIST;
+        for (int attempt = 0; attempt < kNameTries && error == EEXIST; ++attempt) {
+            std::string temporary = TemporaryName(near);
+            error = LinkUnnamed(temporary);
+            if (error == 0) {
+                name_ = std::move(temporary);
+            }
+        }
+        return error;
+    }
+
     int LinkUnnamed(const std::string& name) const {
         const std::string self = "/proc/self/fd/" + std::to_string(file_.Get());
         if (::linkat(AT_FDCWD, self.c_str(), folder_, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
@@ -213,6 +310,7 @@ FileIdentity IdentityOfOpen(int fd) {
 // nothing may have (75 otherwise).
 void CreateIn(const Reached& reached, std::string_view bytes, mode_t mode, const std::string& path,
               const timespec* modified, FileLock* held) {
+    RemoveLeftovers(reached.folder.Get(), reached.name);
     TemporaryFile temporary(reached.folder.Get());
     if (int error = temporary.Make(reached.name)) {
         RaiseErrno(error, ErrorContext::CreateOrWrite);
@@ -266,16 +364,18 @@ std::optional<std::string> ReadAt(int file, std::size_t offset, std::size_t size
     return content;
 }
 
-// When every byte that changes lies in the file's first sector, so that one
-// write in place changes the file from the old bytes to the new: the old
-// file's bytes of that sector, to be put back should the write come back
-// short. Nothing otherwise.
+// When the file keeps its length and every byte that changes lies in its
+// first sector, so that one write in place changes the file from the old
+// bytes to the new: the old file's bytes of that sector, to be put back
+// should the write come back short. Nothing otherwise: a file that grows or
+// shrinks would need a second step (a cut, or a new size), and a crash
+// between the two would leave neither the old file nor the new.
 std::optional<std::string> InPlaceHead(int file, const struct stat& old, std::string_view bytes) {
     const auto oldSize = static_cast<std::size_t>(old.st_size);
-    if (std::max(oldSize, bytes.size()) > kOneSector) {
-        if (oldSize != bytes.size()) {
-            return std::nullopt;
-        }
+    if (oldSize != bytes.size()) {
+        return std::nullopt;
+    }
+    if (oldSize > kOneSector) {
         const std::optional<std::string> rest = ReadAt(file, kOneSector, oldSize);
         if (!rest || bytes.substr(kOneSector) != *rest) {
             return std::nullopt;
@@ -284,8 +384,8 @@ std::optional<std::string> InPlaceHead(int file, const struct stat& old, std::st
     return ReadAt(file, 0, std::min(oldSize, kOneSector));
 }
 
-void WriteInPlace(int file, const struct stat& old, const std::string& oldHead,
-                  std::string_view bytes, const std::string& path, const timespec* modified) {
+void WriteInPlace(int file, const std::string& oldHead, std::string_view bytes,
+                  const std::string& path, const timespec* modified) {
     if (int injected = InjectedFileFault::For(FileOperation::Write, path)) {
         RaiseErrno(injected, ErrorContext::CreateOrWrite);
     }
@@ -295,23 +395,15 @@ void WriteInPlace(int file, const struct stat& old, const std::string& oldHead,
         put = ::pwrite(file, bytes.data(), count, 0);
     } while (put < 0 && errno == EINTR);
     if (put < 0 || static_cast<std::size_t>(put) != count) {
-        // Cut short (a file size limit, a disk that filled up while the file
-        // grew): what was written is put back as it was.
+        // Cut short (a disk error half way): what was written is put back
+        // as it was.
         const int error = put < 0 ? errno : ENOSPC;
         if (put > 0) {
-            const auto written = static_cast<std::size_t>(put);
             // Best effort: the error raised below is what counts.
             [[maybe_unused]] const ssize_t restored =
-                ::pwrite(file, oldHead.data(), std::min(written, oldHead.size()), 0);
-            if (written > oldHead.size()) {
-                [[maybe_unused]] const int cut = ::ftruncate(file, old.st_size);
-            }
+                ::pwrite(file, oldHead.data(), static_cast<std::size_t>(put), 0);
         }
         RaiseErrno(error, ErrorContext::CreateOrWrite);
-    }
-    if (bytes.size() < static_cast<std::size_t>(old.st_size) &&
-        ::ftruncate(file, static_cast<off_t>(bytes.size())) != 0) {
-        RaiseErrno(errno, ErrorContext::CreateOrWrite);
     }
     if (modified != nullptr) {
         const timespec times[2] = {{0, UTIME_OMIT}, *modified};
@@ -350,6 +442,7 @@ void Replace(const std::string& path, std::string_view bytes, mode_t modeIfNew, 
     if (!S_ISREG(reached.status.st_mode)) {
         throw RunTimeError(errors::BadFileName);
     }
+    RemoveLeftovers(reached.folder.Get(), reached.name);
     const struct stat& old = reached.status;
     if (held != nullptr && held->Identity() != FileIdentity{old.st_dev, old.st_ino}) {
         throw RunTimeError(errors::FileInUse); // replaced by another program since it was held
@@ -362,7 +455,7 @@ void Replace(const std::string& path, std::string_view bytes, mode_t modeIfNew, 
     // a backup made of links keeps the old bytes.
     const std::optional<std::string> head = InPlaceHead(file.Get(), old, bytes);
     if (old.st_nlink == 1 && head) {
-        WriteInPlace(file.Get(), old, *head, bytes, path, modified);
+        WriteInPlace(file.Get(), *head, bytes, path, modified);
         return;
     }
 
@@ -374,7 +467,7 @@ void Replace(const std::string& path, std::string_view bytes, mode_t modeIfNew, 
     }
     if (folderRefuses || !GiveOwner(temporary.Fd(), old)) {
         if (head) {
-            WriteInPlace(file.Get(), old, *head, bytes, path, modified);
+            WriteInPlace(file.Get(), *head, bytes, path, modified);
             return;
         }
         if (folderRefuses) {
@@ -396,7 +489,7 @@ void Replace(const std::string& path, std::string_view bytes, mode_t modeIfNew, 
         // A sticky folder lets nobody rename over another user's file,
         // though the file itself may be written.
         if ((error == EPERM || error == EACCES) && head) {
-            WriteInPlace(file.Get(), old, *head, bytes, path, modified);
+            WriteInPlace(file.Get(), *head, bytes, path, modified);
             return;
         }
         RaiseErrno(error, ErrorContext::CreateOrWrite);
@@ -437,8 +530,9 @@ std::string CreateNewFileUnderFreeName(const std::string& folder,
     if (inside.Get() < 0) {
         RaiseErrno(errno == ELOOP ? EACCES : errno, ErrorContext::CreateOrWrite);
     }
+    RemoveLeftovers(inside.Get(), kFreeNameNear);
     TemporaryFile temporary(inside.Get());
-    if (int error = temporary.Make("larkspan")) {
+    if (int error = temporary.Make(kFreeNameNear)) {
         RaiseErrno(error, ErrorContext::CreateOrWrite);
     }
     WriteAll(temporary.Fd(), bytes, where);

@@ -93,27 +93,29 @@ class FileLock;
 //
 // Two ways, each of which leaves the old or the new content after a crash
 // and no other file:
-// - In place, where every byte that changes lies in the file's first 512
-//   bytes (one disk sector: a data file's record, a settings file): those
-//   bytes in one write at the start, then synced. A write of one sector is
-//   never split by a crash, and nothing is made beside the file, so this
-//   works in a folder the user may not write and for another user's file
-//   in a shared folder alike, and the file keeps everything it is. A file
-//   that shrinks is cut after that write; until the cut it holds the new
-//   bytes and then the old file's end (which the settings reader, reading
-//   one line, never looks at).
-// - Otherwise (larger changes, and a file with other hard links, whose
-//   other names keep the old content, as a backup made of links needs) by
-//   rename: the bytes go to an unnamed temporary file beside it (O_TMPFILE;
-//   a named one only where the file system cannot make unnamed files),
-//   given the old file's owner, group and mode, made whole and flushed to
-//   the disk, and then renamed over the old file. A rename needs a name to
-//   start from, so the complete file has one between those two calls only.
-//   Where the rename cannot keep the owner or group (another user's file)
-//   and the change fits in place after all, it is written in place; where it
-//   does not fit, a folder the user may not write is 75, and otherwise the
-//   file is replaced all the same and is then the user's, its mode and
-//   (where the user may give it) its group kept.
+// - In place, where the file keeps its length and every byte that changes
+//   lies in its first 512 bytes (one disk sector: a data file's record, a
+//   settings line of the same length): those bytes in one write at the
+//   start, then synced. A write of one sector is never split by a crash,
+//   and nothing is made beside the file, so this works in a folder the user
+//   may not write and for another user's file in a shared folder alike, and
+//   the file keeps everything it is.
+// - Otherwise (a change of length, larger changes, and a file with other
+//   hard links, whose other names keep the old content, as a backup made of
+//   links needs) by rename: the bytes go to an unnamed temporary file beside
+//   it (O_TMPFILE; a named one only where the file system cannot make
+//   unnamed files), given the old file's owner, group and mode, made whole
+//   and flushed to the disk, and then renamed over the old file. A rename
+//   needs a name to start from, so the complete file has one, ".NAME.xxxxxxxx",
+//   between those two calls only; a crash there leaves it, and the next write
+//   of the same name removes it (the user's own such files only, and none
+//   that a live program is writing). Where the rename cannot keep the owner
+//   or group (another user's file) and the change fits in place after all,
+//   it is written in place; where it does not fit, a folder the user may not
+//   write, or another user's file in a sticky folder, is refused (75) as a
+//   read-only file is, and otherwise the file is replaced all the same and is
+//   then the user's, its mode and (where the user may give it) its group
+//   kept.
 //
 // A name that does not exist is created with `modeIfNew`, as CreateNewFile
 // does; through a link to nothing it is refused and nothing is created. A
@@ -131,7 +133,9 @@ void ReplaceFile(const std::string& path, std::string_view bytes, mode_t modeIfN
 // of anything: when the name is taken (even by a link that points nowhere,
 // even by a file that appeared a moment ago) the creation fails with 75 and
 // changes nothing. The file gets its name only once it is complete and on
-// the disk, so a crash leaves no file at all. `mode` is the file's mode
+// the disk, so a crash leaves no file at all (where the file system cannot
+// make unnamed files, it may leave the program's own ".NAME.xxxxxxxx",
+// which the next write of NAME removes). `mode` is the file's mode
 // exactly (the umask does not take from it).
 void CreateNewFile(const std::string& path, std::string_view bytes, mode_t mode);
 
@@ -173,6 +177,7 @@ enum class FileOperation {
     Examine,        // asking whether a name exists, and what it is
     OpenForReading, // opening a file to read it
     Write,          // writing a new file's bytes
+    MakeUnnamed,    // making a file without a name (O_TMPFILE), for the name it is to have
 };
 
 // For tests: while it lives, `operation` fails with `errnoValue` on `path`

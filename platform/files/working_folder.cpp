@@ -2,6 +2,7 @@
 
 #include "platform/errors/runtime_error.h"
 #include "platform/files/files.h"
+#include "platform/files/own_folder.h"
 
 #include <cstdlib>
 #include <system_error>
@@ -93,6 +94,18 @@ WorkingFolder ChooseWorkingFolder(const FolderPlaces& places, std::string_view s
         return stay;
     }
     const fs::path& own = *places.own;
+    // A folder someone else could change is never worked in: its settings
+    // and data files could be anyone's.
+    auto othersMayChange = [&] {
+        const std::optional<std::string> why = WhyOthersMayChange(own);
+        if (why) {
+            stay.problem = "will not work in " + own.string() + ": " + *why;
+        }
+        return why.has_value();
+    };
+    if (othersMayChange()) {
+        return stay;
+    }
     const fs::path* installed = nullptr;
     for (const fs::path& candidate : places.installed) {
         if (HoldsFile(candidate, settingsFile)) {
@@ -114,6 +127,10 @@ WorkingFolder ChooseWorkingFolder(const FolderPlaces& places, std::string_view s
             // data files hold social security numbers.
             MakeFolders(own.string());
             made = true;
+            // Another user may have made a part of it first.
+            if (othersMayChange()) {
+                return stay;
+            }
         }
         FillFrom(*installed, own, settingsFile);
         WorkingFolder folder{own, {}, {}};

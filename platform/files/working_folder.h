@@ -42,7 +42,9 @@ struct WorkingFolder {
 // installed copy: the settings file copied only when it is not there yet,
 // every other file (rate tables, help) whenever the installed one differs
 // in size or time. The current directory again when there is no own folder
-// or neither it nor an installed copy holds the settings file.
+// or neither it nor an installed copy holds the settings file, and when
+// someone else could change what the own folder holds (WhyOthersMayChange):
+// the problem then says which folder and why.
 WorkingFolder ChooseWorkingFolder(const FolderPlaces& places, std::string_view settingsFile);
 
 // Whether a notice must be read before the program goes on: the screens

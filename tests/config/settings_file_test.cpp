@@ -268,27 +268,44 @@ TEST(SettingsFile, AnotherUsersLinkIsNeitherReadNorWritten) {
 }
 
 // A rewrite changes the settings and nothing else: the file keeps its mode
-// and owner, whoever rewrites it, and a settings file the user may write is
-// rewritten in a folder the user may not write to; one the user may not
-// write is refused and left as it was.
+// and owner, whoever rewrites it. Where the file can only be written in
+// place (a folder the user may not write; another user's file in a sticky
+// folder), a line of the same length is rewritten and one that is shorter or
+// longer is refused as a settings file she may not write is, and the file
+// is left as it was: one write cannot change a file's length too, and a
+// crash between two steps would leave neither file.
 TEST(SettingsFile, ARewriteKeepsTheFileAsItWasButForItsLine) {
     if (!testing::MayActAsOtherUsers()) {
         GTEST_SKIP() << testing::kNeedsRoot;
     }
     using testing::kAlice;
+    using testing::kBob;
+    const Settings before = Make(0, 1, "C:\\LONGER\\DATA\\", 0, 1, "");
+    const Settings sameLength = Make(1, 1, "C:\\LONGER\\DATA\\", 0, 2, "");
+    const Settings shorter = Make(1, 1, "", 0, 2, "");
+    const Settings longer = Make(1, 1, "C:\\LONGER\\DATA\\1990\\", 0, 2, "");
+    constexpr int kRefused = platform::errors::PathFileAccess;
     struct Case {
         const char* what;
+        uid_t owner;
         mode_t mode;
         mode_t folderMode;
         uid_t writer;
+        Settings written;
         int code;
     };
     const Case cases[] = {
-        {"private settings", 0600, 0700, kAlice, 0},
-        {"settings for the group", 0640, 0700, kAlice, 0},
-        {"rewritten by root", 0640, 0700, 0, 0},
-        {"in a folder she may not write", 0644, 0500, kAlice, 0},
-        {"settings she may only read", 0444, 0700, kAlice, platform::errors::PathFileAccess},
+        {"private settings", kAlice, 0600, 0700, kAlice, shorter, 0},
+        {"settings for the group", kAlice, 0640, 0700, kAlice, longer, 0},
+        {"rewritten by root", kAlice, 0640, 0700, 0, shorter, 0},
+        {"in a folder she may not write, the same length", kAlice, 0644, 0500, kAlice, sameLength,
+         0},
+        {"in a folder she may not write, shorter", kAlice, 0644, 0500, kAlice, shorter, kRefused},
+        {"in a folder she may not write, longer", kAlice, 0644, 0500, kAlice, longer, kRefused},
+        {"Bob's in a sticky folder, the same length", kBob, 0666, 01777, kAlice, sameLength, 0},
+        {"Bob's in a sticky folder, shorter", kBob, 0666, 01777, kAlice, shorter, kRefused},
+        {"Bob's in a sticky folder, longer", kBob, 0666, 01777, kAlice, longer, kRefused},
+        {"settings she may only read", kAlice, 0444, 0700, kAlice, sameLength, kRefused},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -297,33 +314,31 @@ TEST(SettingsFile, ARewriteKeepsTheFileAsItWasButForItsLine) {
         const std::string folder = dir.File("program");
         const std::string path = folder + "/" + kSettingsFileName;
         std::filesystem::create_directory(folder);
-        WriteSettingsFile(path, Make(0, 1, "C:\\LONGER\\DATA\\", 0, 1, ""));
-        ASSERT_TRUE(testing::GiveTo(path, kAlice, testing::kTeam));
-        ASSERT_TRUE(testing::GiveTo(folder, kAlice, testing::kAliceGroup));
+        WriteSettingsFile(path, before);
+        ASSERT_TRUE(testing::GiveTo(path, c.owner, testing::kTeam));
+        const bool sticky = (c.folderMode & S_ISVTX) != 0;
+        ASSERT_TRUE(
+            testing::GiveTo(folder, sticky ? 0 : kAlice, sticky ? 0 : testing::kAliceGroup));
         ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
         ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
-        const std::string before = ReadBytes(path);
+        const std::string bytes = ReadBytes(path);
 
-        const auto code = c.writer == 0
-                              ? std::optional(testing::RunTimeErrorCode([&] {
-                                                  WriteSettingsFile(path, Make(1, 1, "", 0, 2, ""));
-                                              }).value_or(0))
-                              : testing::ResultAsUser(c.writer, [&] {
-                                    return testing::RunTimeErrorCode([&] {
-                                               WriteSettingsFile(path, Make(1, 1, "", 0, 2, ""));
-                                           })
-                                        .value_or(0);
-                                });
+        auto rewrite = [&] {
+            return testing::RunTimeErrorCode([&] { WriteSettingsFile(path, c.written); })
+                .value_or(0);
+        };
+        const auto code =
+            c.writer == 0 ? std::optional(rewrite()) : testing::ResultAsUser(c.writer, rewrite);
         EXPECT_EQ(code, std::optional(c.code));
         struct stat status {};
         ASSERT_EQ(::stat(path.c_str(), &status), 0);
         EXPECT_EQ(status.st_mode & 07777, c.mode);
-        EXPECT_EQ(status.st_uid, kAlice);
+        EXPECT_EQ(status.st_uid, c.owner);
         EXPECT_EQ(status.st_gid, testing::kTeam);
         if (c.code == 0) {
-            EXPECT_EQ(ReadSettingsFile(path), Make(1, 1, "", 0, 2, ""));
+            EXPECT_EQ(ReadSettingsFile(path), c.written);
         } else {
-            EXPECT_EQ(ReadBytes(path), before);
+            EXPECT_EQ(ReadBytes(path), bytes);
         }
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
                                 std::filesystem::directory_iterator()),
@@ -332,8 +347,10 @@ TEST(SettingsFile, ARewriteKeepsTheFileAsItWasButForItsLine) {
     }
 }
 
-// Rewrites killed at any moment leave settings that read as the old ones or
-// the new ones, and no other file.
+// Rewrites killed at any moment leave the old file or the new one, byte for
+// byte (a new line followed by the end of the old one reads as the new
+// settings, yet is neither), and no other file once the settings are
+// written again.
 TEST(SettingsFile, AKilledRewriteLeavesTheOldOrTheNewSettingsAndNothingElse) {
     TempDir dir;
     const std::string path = dir.File(kSettingsFileName);
@@ -348,22 +365,20 @@ TEST(SettingsFile, AKilledRewriteLeavesTheOldOrTheNewSettingsAndNothingElse) {
                 [&] { WriteSettingsFile(path, settings[(round + 1) % 2]); });
         },
         [&](int trial) {
-            Settings now;
-            try {
-                now = ReadSettingsFile(path);
-            } catch (const SettingsFileError& error) {
-                ADD_FAILURE() << "trial " << trial << ": " << error.what();
-            }
-            std::size_t files = 0;
-            for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
-                ++files;
-                if (entry.path() != path) {
-                    std::filesystem::remove(entry.path());
-                }
-            }
-            if (files != 1 || (now != settings[0] && now != settings[1])) {
-                ADD_FAILURE() << "trial " << trial << " left " << files << " files";
+            const std::string now = ReadBytes(path);
+            const std::vector<std::string> kept = {kSettingsFileName};
+            const std::vector<std::string> killed = testing::OtherNames(dir.Path(), kept, true);
+            WriteSettingsFile(path, settings[0]);
+            const std::vector<std::string> after = testing::OtherNames(dir.Path(), kept, false);
+            if (!killed.empty() || !after.empty() ||
+                (now != FormatSettings(settings[0]) && now != FormatSettings(settings[1]))) {
+                ADD_FAILURE() << "trial " << trial << " left " << now.size() << " bytes, "
+                              << killed.size() << " other files, " << after.size()
+                              << " after the next write";
                 ++damaged;
+            }
+            for (const std::string& name : testing::OtherNames(dir.Path(), kept, false)) {
+                std::filesystem::remove(dir.Path() / name);
             }
         });
     EXPECT_EQ(damaged, 0);

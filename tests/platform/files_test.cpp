@@ -1,14 +1,20 @@
 #include "platform/errors/runtime_error.h"
+#include "platform/files/file_lock.h"
 #include "platform/files/files.h"
 #include "tests/support/child_process.h"
+#include "tests/support/other_user.h"
 #include "tests/support/runtime_error_code.h"
 #include "tests/support/temp_dir.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <set>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace larkspan::platform {
 namespace {
@@ -117,6 +123,90 @@ TEST(CreateNewFile, CreatesWholeOrNotAtAllAndNeverOverAName) {
                   errors::DiskFull);
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+}
+
+std::set<std::string> NamesIn(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+// A write killed while its file had a temporary name leaves that file. The
+// next write of the same name removes it, in a folder a team shares: only
+// names of the program's own pattern for that name, only the writer's own
+// regular files with no other name, and none that a live program is writing
+// now; whatever else is there is left alone, another member's files above
+// all. Each way of writing does so: in place, by rename, and creating.
+TEST(FileWriting, AWriteRemovesItsOwnLeftoversOfTheSameNameAndNothingElse) {
+    if (!testing::MayActAsOtherUsers()) {
+        GTEST_SKIP() << testing::kNeedsRoot;
+    }
+    using testing::kAlice;
+    using testing::kBob;
+    using testing::kTeam;
+    struct Write {
+        const char* what;
+        const char* name;
+        bool exists;
+        const char* bytes;
+    };
+    const Write writes[] = {
+        {"a save in place", "SMITH.QOV", true, "new"},
+        {"a save that changes the length", "SMITH.QOV", true, "longer"},
+        {"a creation", "NEW.QOV", false, "new"},
+    };
+    for (const Write& w : writes) {
+        SCOPED_TRACE(w.what);
+        TempDir dir;
+        ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+        const fs::path team = dir.Path() / "team";
+        fs::create_directory(team);
+        ASSERT_TRUE(testing::GiveTo(team.string(), 0, kTeam));
+        ASSERT_EQ(::chmod(team.c_str(), 02770), 0);
+        const std::string name = w.name;
+        auto put = [&](const std::string& file, uid_t owner) {
+            WriteBytes((team / file).string(), "123-45-6789");
+            ASSERT_TRUE(testing::GiveTo((team / file).string(), owner, kTeam));
+            ASSERT_EQ(::chmod((team / file).c_str(), 0660), 0);
+        };
+        if (w.exists) {
+            put(name, kAlice);
+            ASSERT_EQ(::truncate((team / name).c_str(), 3), 0);
+        }
+        const std::string leftover = "." + name + ".Ab3dE5gH";
+        put(leftover, kAlice);
+        put("." + name + ".Zz9yY8xX", kBob);    // another member's
+        put("." + name + ".short", kAlice);     // not the program's pattern
+        put("." + name + ".Ab3dE5gH9", kAlice); // one letter too many
+        put("." + name + ".Ab3d-5gH", kAlice);  // not a letter or digit
+        put(".JONES.QOV.Ab3dE5gH", kAlice);     // another file's
+        put("." + name + ".Qq1wW2eE", kAlice);  // with a second name
+        fs::create_hard_link(team / ("." + name + ".Qq1wW2eE"), team / "KEPT.QOV");
+        fs::create_symlink(name, team / ("." + name + ".Lk5jH4gF")); // no regular file
+        ASSERT_TRUE(testing::GiveTo((team / ("." + name + ".Lk5jH4gF")).string(), kAlice, kTeam));
+        put("." + name + ".Mn7bV6cX", kAlice); // being written by a program that lives
+        const FileDescriptor writing(::open((team / ("." + name + ".Mn7bV6cX")).c_str(), O_RDWR));
+        ASSERT_EQ(FileLock::LockForWriting(writing.Get()), 0);
+        std::set<std::string> expected = NamesIn(team);
+        expected.erase(leftover);
+        expected.insert(name);
+
+        const auto code = testing::ResultAsUser(kAlice, [&] {
+            return RunTimeErrorCode([&] {
+                       if (w.exists) {
+                           ReplaceFile((team / name).string(), w.bytes, 0600);
+                       } else {
+                           CreateNewFile((team / name).string(), w.bytes, 0600);
+                       }
+                   })
+                .value_or(0);
+        });
+        EXPECT_EQ(code, std::optional(0));
+        EXPECT_EQ(testing::ReadBytes((team / name).string()), w.bytes);
+        EXPECT_EQ(NamesIn(team), expected);
+    }
 }
 
 } // namespace

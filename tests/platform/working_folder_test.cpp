@@ -1,4 +1,5 @@
 #include "platform/files/working_folder.h"
+#include "tests/support/other_user.h"
 #include "tests/support/temp_dir.h"
 
 #include <filesystem>
@@ -136,6 +137,113 @@ TEST_F(WorkingFolderTest, NeitherFolderCanBeHad) {
         const WorkingFolder folder = ChooseWorkingFolder(blocked, kSettings);
         EXPECT_EQ(folder.path, current());
         EXPECT_NE(folder.problem.find("cannot prepare"), std::string::npos) << folder.problem;
+    }
+}
+
+// The own folder is worked in only when nobody but the user (and root)
+// can change what it holds: it and every folder above it are the user's or
+// root's, reached through no one else's link, and written by no one else,
+// neither all users nor a group with other members; a sticky folder of
+// root's (as /tmp) may be above it. Otherwise the program stays where it
+// was started, says which folder and why, and makes and reads nothing
+// there. Alice (in her own group and the team) starts it; the cases are
+// built as root.
+TEST_F(WorkingFolderTest, AnOwnFolderOthersCouldChangeIsRefusedSayingWhichAndWhy) {
+    if (!testing::MayActAsOtherUsers()) {
+        GTEST_SKIP() << testing::kNeedsRoot;
+    }
+    using testing::kAlice;
+    using testing::kAliceGroup;
+    using testing::kBob;
+    struct Case {
+        const char* what;
+        const char* own;      // below the test's folder
+        const char* refusing; // the folder the reason names; empty: the own folder is used
+        const char* why;
+    };
+    const Case cases[] = {
+        {"Bob's folder for all in root's sticky folder", "sticky/bob/larkspan", "sticky/bob",
+         "belongs to user"},
+        {"Bob made her larkspan/ for all", "sticky/larkspan", "sticky/larkspan", "belongs to user"},
+        {"hers, in a folder for all without the sticky bit", "open/larkspan", "open",
+         "can be written by all users and is no sticky folder of root's"},
+        {"hers, writable by all", "mine/wide/larkspan", "mine/wide/larkspan",
+         "can be written by all users"},
+        {"hers, in the team's folder", "team/larkspan", "team",
+         "can be written by the group 4100, which has members other than you"},
+        {"not made yet, below a folder of Bob's", "bobs/new/larkspan", "bobs", "belongs to user"},
+        {"through Bob's link to her folder", "bobslink/larkspan", "bobslink", "is a link of user"},
+        {"hers, in root's sticky folder", "sticky/larkspan-mine", "", ""},
+        {"hers and her own group's", "mine/group/larkspan", "", ""},
+        {"not made yet, below her own folder", "mine/new/larkspan", "", ""},
+        {"through her own link", "mylink/larkspan", "", ""},
+    };
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+    auto folder = [&](const std::string& name, uid_t owner, gid_t group, mode_t mode) {
+        fs::create_directories(dir.Path() / name);
+        ASSERT_TRUE(testing::GiveTo((dir.Path() / name).string(), owner, group));
+        ASSERT_EQ(::chmod((dir.Path() / name).c_str(), mode), 0);
+    };
+    auto link = [&](const std::string& name, const std::string& target, uid_t owner) {
+        fs::create_symlink(dir.Path() / target, dir.Path() / name);
+        ASSERT_TRUE(testing::GiveTo((dir.Path() / name).string(), owner, owner));
+    };
+    for (const fs::path& up : {dir.Path() / "usr", dir.Path() / "usr" / "share", installed()}) {
+        ASSERT_EQ(::chmod(up.c_str(), 0755), 0);
+    }
+    folder("sticky", 0, 0, 01777);
+    folder("sticky/bob", kBob, testing::kBobGroup, 0777);
+    folder("sticky/bob/larkspan", kAlice, kAliceGroup, 0700);
+    folder("sticky/larkspan", kBob, testing::kBobGroup, 0777);
+    folder("sticky/larkspan-mine", kAlice, kAliceGroup, 0700);
+    folder("open", 0, 0, 0777);
+    folder("open/larkspan", kAlice, kAliceGroup, 0700);
+    folder("mine", kAlice, kAliceGroup, 0755);
+    folder("mine/wide/larkspan", kAlice, kAliceGroup, 0777);
+    folder("mine/group/larkspan", kAlice, kAliceGroup, 0775);
+    ASSERT_TRUE(testing::GiveTo((dir.Path() / "mine/wide").string(), kAlice, kAliceGroup));
+    ASSERT_TRUE(testing::GiveTo((dir.Path() / "mine/group").string(), kAlice, kAliceGroup));
+    folder("team", 0, testing::kTeam, 02770);
+    folder("team/larkspan", kAlice, kAliceGroup, 0700);
+    folder("bobs", kBob, testing::kBobGroup, 0777);
+    folder("herfolder", kAlice, kAliceGroup, 0700);
+    link("bobslink", "herfolder", kBob);
+    link("mylink", "herfolder", kAlice);
+    // What another user put there beforehand is never read.
+    for (const char* planted : {"sticky/larkspan", "open/larkspan", "team/larkspan"}) {
+        WriteBytes((dir.Path() / planted / kSettings).string(), "1,1,\"/tmp/\",0,1,\"\"\r\n");
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FolderPlaces alice = places;
+        alice.own = dir.Path() / c.own;
+        const bool refused = *c.refusing != '\0';
+        const std::string expected = refused ? "will not work in " + alice.own->string() + ": " +
+                                                   (dir.Path() / c.refusing).string() + " " + c.why
+                                             : std::string();
+        const auto result = testing::ResultAsUser(kAlice, [&] {
+            const WorkingFolder chosen = ChooseWorkingFolder(alice, kSettings);
+            if (chosen.problem.rfind(expected, 0) != 0) {
+                std::fprintf(stderr, "problem: %s\n", chosen.problem.c_str());
+                return 1;
+            }
+            return chosen.path == (refused ? current() : *alice.own) ? 0 : 2;
+        });
+        EXPECT_EQ(result, std::optional(0));
+        if (refused) {
+            EXPECT_FALSE(fs::exists(*alice.own / "MACRS.TBL"));
+        }
+    }
+    {
+        SCOPED_TRACE("started in a folder for all that holds the settings: worked in as ever");
+        FolderPlaces there = places;
+        there.current = dir.Path() / "open";
+        WriteBytes((there.current / kSettings).string(), "0,1,\"\",0,1,\"\"\r\n");
+        const auto result = testing::ResultAsUser(kAlice, [&] {
+            const WorkingFolder chosen = ChooseWorkingFolder(there, kSettings);
+            return chosen.path == there.current && chosen.problem.empty() ? 0 : 1;
+        });
+        EXPECT_EQ(result, std::optional(0));
     }
 }
 

@@ -5,12 +5,16 @@
 // checked after each kill.
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <random>
 #include <signal.h>
+#include <string>
+#include <string_view>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace larkspan::testing {
 
@@ -47,6 +51,43 @@ inline void KillTrials(int trials, std::chrono::microseconds latest,
         ::waitpid(child, &status, 0);
         check(trial);
     }
+}
+
+// A file written by rename has a name of its own between the moment it is
+// whole and the rename: ".NAME." and eight letters or digits. A kill there
+// leaves it until the next write of NAME removes it.
+inline bool IsLeftoverOf(std::string_view entry, std::string_view name) {
+    constexpr std::size_t kRandom = 8;
+    if (entry.size() != name.size() + 2 + kRandom || !entry.starts_with('.') ||
+        entry.substr(1, name.size()) != name || entry[name.size() + 1] != '.') {
+        return false;
+    }
+    for (const char c : entry.substr(name.size() + 2)) {
+        const bool letterOrDigit =
+            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        if (!letterOrDigit) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The names in `folder` that are none of `names` and, where `leftovers`
+// allows them, no leftover of one of them either: what must not be there.
+inline std::vector<std::string> OtherNames(const std::filesystem::path& folder,
+                                           const std::vector<std::string>& names, bool leftovers) {
+    std::vector<std::string> others;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string found = entry.path().filename().string();
+        bool known = false;
+        for (const std::string& name : names) {
+            known = known || found == name || (leftovers && IsLeftoverOf(found, name));
+        }
+        if (!known) {
+            others.push_back(found);
+        }
+    }
+    return others;
 }
 
 } // namespace larkspan::testing
