@@ -23,6 +23,8 @@ ColourDepth DepthOf(Palette palette) {
         return ColourDepth::Sixteen;
     case Palette::Ansi8:
         return ColourDepth::Eight;
+    case Palette::Ansi8BoldBright:
+        return ColourDepth::EightBoldBright;
     case Palette::None:
         break;
     }

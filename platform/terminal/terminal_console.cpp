@@ -218,6 +218,7 @@ void TerminalConsole::Terminal::Open() {
     const char* colorTerm = std::getenv("COLORTERM");
     caps = ReadCapabilities(TerminalEnvironment{.term = term != nullptr ? term : "",
                                                 .colorTerm = colorTerm != nullptr ? colorTerm : "",
+                                                .word = TerminalWordOfEnvironment(),
                                                 .utf8 = utf8,
                                                 .noColour = NoColourAsked()},
                             outFd);
