@@ -122,6 +122,7 @@ public:
         : view_(view), targets_(targets), caps_(caps), out_(out) {}
 
     void ClearAll();
+    void ScrollAway();
     void PaintOutside(const ShownCell& black);
     void DrawChanges();
 
@@ -131,6 +132,8 @@ private:
                view_.columns == kScreenColumns;
     }
     [[nodiscard]] bool PenWrites(const ShownCell& cell) const;
+    [[nodiscard]] ShownCell ClearedCell() const;
+    void ClearedTo(const ShownCell& cleared);
     // `at`: where the cell goes, so that a blank can take the look of the
     // text that follows it.
     void SetPenFor(const ShownCell& cell, std::size_t at = kScreenCells);
@@ -200,10 +203,10 @@ void Frame::SetPenFor(const ShownCell& cell, std::size_t at) {
     pen.SetLook(out_, look, pen.lineDrawing, caps_);
 }
 
-// The terminal is cleared in the colour most of the page's blanks have, or
-// in its own colours where the page does not fill it or a cleared cell
-// cannot take a colour.
-void Frame::ClearAll() {
+// What a cleared cell shows: the colour most of the page's blanks have, or
+// the terminal's own colours where the page does not fill the terminal or a
+// cleared cell cannot take a colour.
+ShownCell Frame::ClearedCell() const {
     ShownCell cleared = DefaultBlank();
     const ShownCell black = ShownCellOf(Cell{' ', 0x00}, false, caps_);
     if (!Fits() && caps_.clearsInColour) {
@@ -219,6 +222,25 @@ void Frame::ClearAll() {
         const auto most = std::max_element(count.begin(), count.end()) - count.begin();
         cleared.look = BlankLook(CellLook{.background = static_cast<int>(most) - 1});
     }
+    return cleared;
+}
+
+// After a clear or a scroll that left every cell `cleared`: the pen at the
+// top-left, and the terminal around the page black.
+void Frame::ClearedTo(const ShownCell& cleared) {
+    view_.pen.placeKnown = true;
+    view_.pen.row = 0;
+    view_.pen.column = 0;
+    view_.cells.fill(cleared);
+    view_.cellsKnown = true;
+    const ShownCell black = ShownCellOf(Cell{' ', 0x00}, false, caps_);
+    if (!Fits() && !(cleared == black)) {
+        PaintOutside(black);
+    }
+}
+
+void Frame::ClearAll() {
+    const ShownCell cleared = ClearedCell();
     // Reverse video off too: a clear may take it.
     SetPenFor(cleared);
     if (!caps_.clear.empty()) {
@@ -227,14 +249,23 @@ void Frame::ClearAll() {
         out_ += caps_.home.empty() ? Expand(caps_.cup, 0, 0) : caps_.home;
         out_ += caps_.ed;
     }
-    view_.pen.placeKnown = true;
-    view_.pen.row = 0;
-    view_.pen.column = 0;
-    view_.cells.fill(cleared);
-    view_.cellsKnown = true;
-    if (!Fits() && !(cleared == black)) {
-        PaintOutside(black);
+    ClearedTo(cleared);
+}
+
+// Makes room as a clear would, but by scrolling every row the terminal
+// shows up off its top, into its scrollback where it keeps one: what was on
+// the screen is not lost. The rows scrolled in take the colour a clear
+// would give them.
+void Frame::ScrollAway() {
+    const ShownCell cleared = ClearedCell();
+    SetPenFor(cleared);
+    out_ += Expand(caps_.cup, view_.rows - 1, 0);
+    const std::string scroll = caps_.ind.empty() ? std::string("\n") : caps_.ind;
+    for (int row = 0; row < view_.rows; ++row) {
+        out_ += scroll;
     }
+    out_ += caps_.home.empty() ? Expand(caps_.cup, 0, 0) : caps_.home;
+    ClearedTo(cleared);
 }
 
 // The terminal around the page in black blanks, where a clear could not
@@ -534,7 +565,11 @@ std::string WritePicture(const ScreenPage& page, const TerminalCapabilities& cap
     const Targets targets = TargetsOf(page, caps);
     std::string out;
     Frame frame(view, targets, caps, out);
-    frame.ClearAll();
+    if (cursor == PictureCursor::AtPageCursor) {
+        frame.ClearAll();
+    } else {
+        frame.ScrollAway();
+    }
     frame.DrawChanges();
     if (cursor == PictureCursor::AtPageCursor) {
         const auto colours =

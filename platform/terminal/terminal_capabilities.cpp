@@ -153,6 +153,7 @@ TerminalCapabilities ReadCapabilities(const TerminalEnvironment& environment, in
     caps.cr = Capability("cr");
     caps.cud1 = Capability("cud1");
     caps.home = Capability("home");
+    caps.ind = Capability("ind");
     caps.clear = Capability("clear");
     caps.ed = Capability("ed");
     caps.el = Capability("el");

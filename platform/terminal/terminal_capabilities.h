@@ -93,6 +93,8 @@ TerminalWord TerminalWordOfEnvironment();
 struct TerminalCapabilities {
     // Cursor movement.
     std::string cup, hpa, cuf, cub, cuf1, cub1, cr, cud1, home;
+    // Scrolling up a row at the bottom one.
+    std::string ind;
     // Clearing and repeating.
     std::string clear, ed, el, rep;
     // Attributes and colours.

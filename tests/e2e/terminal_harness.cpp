@@ -153,6 +153,7 @@ struct Terminal::Emulator {
     bool cursorBlink = true;
     int cursorShape = VTERM_PROP_CURSORSHAPE_BLOCK;
     bool altScreen = false;
+    std::vector<std::string> scrollback;
 
     Emulator(int rows, int columns, int masterFd, int* bellCount)
         : master(masterFd), bells(bellCount) {
@@ -164,6 +165,7 @@ struct Terminal::Emulator {
         vterm_screen_enable_altscreen(screen, 1);
         callbacks.settermprop = &Emulator::TermProp;
         callbacks.bell = &Emulator::Bell;
+        callbacks.sb_pushline = &Emulator::PushLine;
         vterm_screen_set_callbacks(screen, &callbacks, this);
         vterm_screen_reset(screen, 1);
     }
@@ -201,6 +203,22 @@ struct Terminal::Emulator {
         default:
             break;
         }
+        return 1;
+    }
+    // A row scrolled off the top of the normal screen, as its text.
+    static int PushLine(int columns, const VTermScreenCell* cells, void* user) {
+        std::string line;
+        for (int c = 0; c < columns; ++c) {
+            if (cells[c].chars[0] == 0) {
+                line += ' ';
+                continue;
+            }
+            for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cells[c].chars[i] != 0; ++i) {
+                line += platform::Utf8(static_cast<char32_t>(cells[c].chars[i]));
+            }
+        }
+        line.erase(line.find_last_not_of(' ') + 1);
+        static_cast<Emulator*>(user)->scrollback.push_back(line);
         return 1;
     }
     static int Bell(void* user) {
@@ -505,6 +523,10 @@ CursorView Terminal::Cursor() const {
         : emulator_->cursorShape == VTERM_PROP_CURSORSHAPE_BAR_LEFT ? CursorView::Shape::Bar
                                                                     : CursorView::Shape::Block;
     return view;
+}
+
+const std::vector<std::string>& Terminal::Scrollback() const {
+    return emulator_->scrollback;
 }
 
 bool Terminal::AlternateScreen() const {

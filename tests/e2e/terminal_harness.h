@@ -195,6 +195,9 @@ public:
     [[nodiscard]] platform::ScreenPage Page() const;
     [[nodiscard]] CursorView Cursor() const;
     [[nodiscard]] bool AlternateScreen() const;
+    // The rows scrolled off the top of the normal screen, oldest first, each
+    // as its text with trailing blanks removed.
+    [[nodiscard]] const std::vector<std::string>& Scrollback() const;
     [[nodiscard]] int Bells() const { return bells_; }
     // Every byte the program has written so far, and when the last arrived.
     [[nodiscard]] const std::string& Output() const { return output_; }
