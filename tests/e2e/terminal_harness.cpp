@@ -54,7 +54,9 @@ std::vector<std::string> Environment(const Options& options,
             env.emplace_back(*e);
         }
     }
-    env.push_back("TERM=" + options.term);
+    if (!options.term.empty()) {
+        env.push_back("TERM=" + options.term);
+    }
     env.push_back("LANG=" + options.locale);
     env.push_back("LC_ALL=" + options.locale);
     // A home of its own: the program never sees the user's folder.

@@ -154,7 +154,7 @@ struct Options {
     std::vector<std::string> dataFiles;
     // Working directory; empty: a fresh temporary one, removed at the end.
     std::filesystem::path directory;
-    std::string term = "xterm-256color";
+    std::string term = "xterm-256color"; // empty: TERM not set
     std::string locale = "C.UTF-8"; // LANG and LC_ALL
     int rows = 25;
     int columns = 80;
