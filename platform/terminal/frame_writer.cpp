@@ -132,8 +132,6 @@ private:
                view_.columns == kScreenColumns;
     }
     [[nodiscard]] bool PenWrites(const ShownCell& cell) const;
-    [[nodiscard]] ShownCell ClearedCell() const;
-    void ClearedTo(const ShownCell& cleared);
     // `at`: where the cell goes, so that a blank can take the look of the
     // text that follows it.
     void SetPenFor(const ShownCell& cell, std::size_t at = kScreenCells);
@@ -203,10 +201,10 @@ void Frame::SetPenFor(const ShownCell& cell, std::size_t at) {
     pen.SetLook(out_, look, pen.lineDrawing, caps_);
 }
 
-// What a cleared cell shows: the colour most of the page's blanks have, or
-// the terminal's own colours where the page does not fill the terminal or a
-// cleared cell cannot take a colour.
-ShownCell Frame::ClearedCell() const {
+// The terminal is cleared in the colour most of the page's blanks have, or
+// in its own colours where the page does not fill it or a cleared cell
+// cannot take a colour.
+void Frame::ClearAll() {
     ShownCell cleared = DefaultBlank();
     const ShownCell black = ShownCellOf(Cell{' ', 0x00}, false, caps_);
     if (!Fits() && caps_.clearsInColour) {
@@ -222,25 +220,6 @@ ShownCell Frame::ClearedCell() const {
         const auto most = std::max_element(count.begin(), count.end()) - count.begin();
         cleared.look = BlankLook(CellLook{.background = static_cast<int>(most) - 1});
     }
-    return cleared;
-}
-
-// After a clear or a scroll that left every cell `cleared`: the pen at the
-// top-left, and the terminal around the page black.
-void Frame::ClearedTo(const ShownCell& cleared) {
-    view_.pen.placeKnown = true;
-    view_.pen.row = 0;
-    view_.pen.column = 0;
-    view_.cells.fill(cleared);
-    view_.cellsKnown = true;
-    const ShownCell black = ShownCellOf(Cell{' ', 0x00}, false, caps_);
-    if (!Fits() && !(cleared == black)) {
-        PaintOutside(black);
-    }
-}
-
-void Frame::ClearAll() {
-    const ShownCell cleared = ClearedCell();
     // Reverse video off too: a clear may take it.
     SetPenFor(cleared);
     if (!caps_.clear.empty()) {
@@ -249,23 +228,27 @@ void Frame::ClearAll() {
         out_ += caps_.home.empty() ? Expand(caps_.cup, 0, 0) : caps_.home;
         out_ += caps_.ed;
     }
-    ClearedTo(cleared);
+    view_.pen.placeKnown = true;
+    view_.pen.row = 0;
+    view_.pen.column = 0;
+    view_.cells.fill(cleared);
+    view_.cellsKnown = true;
+    if (!Fits() && !(cleared == black)) {
+        PaintOutside(black);
+    }
 }
 
-// Makes room as a clear would, but by scrolling every row the terminal
-// shows up off its top, into its scrollback where it keeps one: what was on
-// the screen is not lost. The rows scrolled in take the colour a clear
-// would give them.
+// Makes room as ClearAll does, but first scrolls the rows from the top of
+// the terminal down to its cursor up off its top, into its scrollback where
+// it keeps one (from the cursor, a line feed for each of the terminal's
+// rows): what the user had above the cursor is not wiped, and the clear
+// that follows meets only the rows that were below it.
 void Frame::ScrollAway() {
-    const ShownCell cleared = ClearedCell();
-    SetPenFor(cleared);
-    out_ += Expand(caps_.cup, view_.rows - 1, 0);
-    const std::string scroll = caps_.ind.empty() ? std::string("\n") : caps_.ind;
+    const std::string& scroll = caps_.ind.empty() ? std::string("\n") : caps_.ind;
     for (int row = 0; row < view_.rows; ++row) {
         out_ += scroll;
     }
-    out_ += caps_.home.empty() ? Expand(caps_.cup, 0, 0) : caps_.home;
-    ClearedTo(cleared);
+    ClearAll();
 }
 
 // The terminal around the page in black blanks, where a clear could not

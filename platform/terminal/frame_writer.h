@@ -75,10 +75,10 @@ enum class PictureCursor {
     // page's console colours: the shell goes on there in them, as it did on
     // the PC.
     AtPageCursor,
-    // The user's lines scrolled up into the terminal's scrollback to make
-    // room (nothing of theirs is wiped), and the cursor at the start of the
-    // row below the last row that shows anything, in plain attributes: the
-    // program has ended.
+    // The user's lines, down to the cursor, scrolled up into the terminal's
+    // scrollback before the clear (nothing of theirs is wiped), and the
+    // cursor at the start of the row below the last row that shows
+    // anything, in plain attributes: the program has ended.
     BelowText,
 };
 

@@ -266,6 +266,7 @@ TEST(Larkspan, LeavingKeepsTheUsersLinesInTheScrollback) {
     ASSERT_NE(line, kept.end()) << t.Screen();
     ASSERT_NE(line + 1, kept.end());
     EXPECT_EQ(*(line + 1), "the last line");
+    EXPECT_LE(kept.end() - line, 3) << "and no screenful of blank lines after them";
     EXPECT_EQ(t.Screen().find("the last"), std::string::npos) << t.Screen();
     EXPECT_EQ(t.Text(18, 28, 25), " for trying Larkspan 1990") << t.Screen();
 }

@@ -256,7 +256,8 @@ TEST(FrameWriter, TheShellGetsTheWholePageClearedWithItsCursorBelowTheLine) {
 }
 
 // The closing picture makes its room by scrolling the user's lines up into
-// the scrollback, a row for each of the terminal's, not by clearing them.
+// the scrollback, a line feed from the cursor for each of the terminal's
+// rows, before the clear: the clear meets none of them.
 TEST(FrameWriter, TheClosingPictureLeavesTheCursorBelowTheLastText) {
     ScreenPage page = Filled(kGreyOnBlack);
     Write(page, 18, 28, "for trying", 0x0E);
@@ -265,7 +266,7 @@ TEST(FrameWriter, TheClosingPictureLeavesTheCursorBelowTheLastText) {
         scrolled += "{ind}";
     }
     EXPECT_EQ(WritePicture(page, Marks(), kScreenRows, kScreenColumns, PictureCursor::BelowText),
-              "{0}{op}{b0}{25,1}" + scrolled + "{home}{18,28}{f11}for trying{0}{op}{19,1}");
+              scrolled + "{0}{op}{b0}{clear}{18,28}{f11}for trying{0}{op}{19,1}");
     Write(page, 25, 1, "x", 0x0E);
     const std::string full =
         WritePicture(page, Marks(), kScreenRows, kScreenColumns, PictureCursor::BelowText);
