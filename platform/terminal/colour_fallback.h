@@ -6,11 +6,11 @@ namespace larkspan::platform {
 
 // What a terminal can show of the PC's sixteen text colours.
 enum class ColourDepth {
-    Sixteen, // 16 foreground and 16 background colours
-    Eight,   // 8 colours: bold stands in for bright
+    Sixteen,         // 16 foreground and 16 background colours
+    Eight,           // 8 colours: bold stands in for bright
     EightBoldBright, // 8 colours on which bold text is the bright colour (the
                      // Linux console): bold black is dark grey
-    None,    // no colour at all: a monochrome rendering
+    None,            // no colour at all: a monochrome rendering
 };
 
 // How one cell's attribute is shown on a terminal. Colours are terminal

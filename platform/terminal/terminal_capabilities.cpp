@@ -68,9 +68,8 @@ WordColours ColoursByWord(std::string_view term, const TerminalWord& word) {
         said.push_back(WordColours::Palette256);
     }
     if (!word.vteVersion.empty() && (xterm || family == "vte" || family == "gnome")) {
-        said.push_back(VersionNumber(word.vteVersion) >= kFirstDirectVte
-                           ? WordColours::Direct
-                           : WordColours::Palette256);
+        said.push_back(VersionNumber(word.vteVersion) >= kFirstDirectVte ? WordColours::Direct
+                                                                         : WordColours::Palette256);
     }
     if (!word.konsoleVersion.empty() && (xterm || family == "konsole")) {
         said.push_back(WordColours::Direct);
@@ -104,7 +103,7 @@ Palette PaletteFor(const ColourFacts& facts) {
 
 bool XtermLike(std::string_view term) {
     static constexpr std::array<std::string_view, 15> kFamilies = {
-        "xterm",  "rxvt",      "urxvt", "vte",  "gnome",  "konsole", "putty",  "tmux",
+        "xterm",  "rxvt",      "urxvt", "vte",  "gnome",  "konsole", "putty", "tmux",
         "screen", "alacritty", "kitty", "foot", "mintty", "wezterm", "mlterm"};
     return std::find(kFamilies.begin(), kFamilies.end(), Family(term)) != kFamilies.end();
 }

@@ -10,15 +10,15 @@ namespace larkspan::platform {
 // CGA's own colours (light grey #AAAAAA, brown #AA5500), not the 16 of the
 // terminal's theme, in which white on light grey or brown may not show.
 enum class Palette {
-    Rgb,        // direct colour: the CGA's values as RGB
-    Cga256,     // 256 colours: the CGA's values from the palette's fixed part
-    Ansi16,     // the terminal's 16 colours, through terminfo's setaf and setab
-    AnsiBright, // a terminal of xterm's kind whose terminfo says 8: the bright
-                // eight through SGR 90-97 and 100-107
-    Ansi8,      // 8 colours: bold stands in for the bright ones
+    Rgb,             // direct colour: the CGA's values as RGB
+    Cga256,          // 256 colours: the CGA's values from the palette's fixed part
+    Ansi16,          // the terminal's 16 colours, through terminfo's setaf and setab
+    AnsiBright,      // a terminal of xterm's kind whose terminfo says 8: the bright
+                     // eight through SGR 90-97 and 100-107
+    Ansi8,           // 8 colours: bold stands in for the bright ones
     Ansi8BoldBright, // the Linux console's 8, on which bold text is the bright
                      // colour, dark grey (bold black) too
-    None,       // no colour at all: the monochrome rendering
+    None,            // no colour at all: the monochrome rendering
 };
 
 // What a terminal says of itself in the variables it sets for the programs
@@ -34,9 +34,9 @@ struct TerminalWord {
 // The colours a terminal has by its own word, beyond its terminfo entry; in
 // the order of what they give.
 enum class WordColours {
-    None,        // nothing said, or nothing that counts
-    Palette256,  // xterm's 256 colours
-    Direct,      // direct colour (24-bit RGB)
+    None,       // nothing said, or nothing that counts
+    Palette256, // xterm's 256 colours
+    Direct,     // direct colour (24-bit RGB)
 };
 
 // What the terminal's word counts for under `term`. The variables are

@@ -342,8 +342,9 @@ void TerminalConsole::Terminal::AskForThePageSize() {
     if (!tooSmall || view.rows > kScreenRows || view.columns > kScreenColumns) {
         return;
     }
-    // xterm's window-size request, which xterm, VTE terminals and konsole
-    // honour; others pass it by.
+    // xterm's window-size request, which konsole, VTE terminals, urxvt
+    // and mlterm honour, xterm where allowWindowOps is set; others (kitty,
+    // alacritty, st, xterm.js) pass it by.
     WriteAll(outFd,
              "\x1b[8;" + std::to_string(kScreenRows) + ";" + std::to_string(kScreenColumns) + "t");
     const auto deadline = Clock::now() + kResizeWait;

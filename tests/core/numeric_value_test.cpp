@@ -70,10 +70,10 @@ TEST(FigureValue, CommasBetweenThousandsAreSeparators) {
         {"1,234,567.50", 1234567.5},
         {" 12,345.6", 12345.6},
         {"-2,000", -2000},
-        {"1,5", 1},          // not three digits: the comma ends the number
-        {"1,5000", 1},       // nor four
-        {"1,234,5", 1234},   // the second comma is no separator
-        {",500", 0},         // no digit before it
+        {"1,5", 1},           // not three digits: the comma ends the number
+        {"1,5000", 1},        // nor four
+        {"1,234,5", 1234},    // the second comma is no separator
+        {",500", 0},          // no digit before it
         {"1.234,567", 1.234}, // after the point
         {"1,,000", 1},
         {"95000", 95000},

@@ -35,9 +35,9 @@ bool Replaced(const std::string& entry, const Options& options) {
     // The terminal is libvterm: what the terminal the tests were started in
     // says of itself (its colours, its version) is not said of it.
     static constexpr std::array kOurs = {
-        "TERM",          "LANG",     "LANGUAGE",    "COLUMNS",         "LINES",
-        "HOME",          "XDG_DATA_HOME", "COLORTERM", "NO_COLOR", "XTERM_VERSION",
-        "VTE_VERSION",   "KONSOLE_VERSION", "MLTERM"};
+        "TERM",          "LANG",      "LANGUAGE", "COLUMNS",       "LINES",       "HOME",
+        "XDG_DATA_HOME", "COLORTERM", "NO_COLOR", "XTERM_VERSION", "VTE_VERSION", "KONSOLE_VERSION",
+        "MLTERM"};
     for (const char* ours : kOurs) {
         if (name == ours) {
             return true;

@@ -155,7 +155,7 @@ struct Options {
     // Working directory; empty: a fresh temporary one, removed at the end.
     std::filesystem::path directory;
     std::string term = "xterm-256color"; // empty: TERM not set
-    std::string locale = "C.UTF-8"; // LANG and LC_ALL
+    std::string locale = "C.UTF-8";      // LANG and LC_ALL
     int rows = 25;
     int columns = 80;
     // More variables for the program; an empty optional removes one.

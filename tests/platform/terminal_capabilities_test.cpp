@@ -97,9 +97,7 @@ TEST(TerminalPalette, TheTerminalsOwnWordWhereItsTermAgrees) {
         {"linux", xterm, WordColours::None},
         // One terminal started in another: both have the lesser.
         {"xterm", {.xtermVersion = "XTerm(379)", .vteVersion = "7600"}, WordColours::Palette256},
-        {"xterm-256color",
-         {.vteVersion = "7600", .konsoleVersion = "230805"},
-         WordColours::Direct},
+        {"xterm-256color", {.vteVersion = "7600", .konsoleVersion = "230805"}, WordColours::Direct},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ColoursByWord(c.term, c.word), c.colours)

@@ -293,18 +293,19 @@ TEST_F(PrintReportsTest, TheKeyThatEndsThePrintedMessageGoesOnToTheMenu) {
         std::vector<platform::PrintRunName> runs; // once the next wait has nothing
         bool left;                                // Print Reports returned
     } cases[] = {
-        {"3 prints the listing next", platform::keys::Char('3'),
+        {"3 prints the listing next",
+         platform::keys::Char('3'),
          {{.fileName = "SMITH", .report = "worksheet"}, {.fileName = "SMITH", .report = "listing"}},
          false},
-        {"Enter only closes", platform::keys::Char(platform::keys::Enter),
+        {"Enter only closes",
+         platform::keys::Char(platform::keys::Enter),
          {{.fileName = "SMITH", .report = "worksheet"}},
          false},
-        {"the space bar only closes", platform::keys::Char(' '),
+        {"the space bar only closes",
+         platform::keys::Char(' '),
          {{.fileName = "SMITH", .report = "worksheet"}},
          false},
-        {"Esc only closes", kEsc,
-         {{.fileName = "SMITH", .report = "worksheet"}},
-         false},
+        {"Esc only closes", kEsc, {{.fileName = "SMITH", .report = "worksheet"}}, false},
     };
     for (const auto& c : cases) {
         platform::ScriptedConsole runConsole;
