@@ -402,7 +402,7 @@ void PrintReports(ProgramState& state) {
     SetSlotColours(state, roles::kInForce);
 }
 
-void PrintInputForm(ProgramState& state) {
+std::optional<platform::Key> PrintInputForm(ProgramState& state) {
     DrawWindow(state, {.top = 7,
                        .left = 16,
                        .bottom = 10,
@@ -416,6 +416,7 @@ void PrintInputForm(ProgramState& state) {
     WriteInSlots(state, "Press Any Key When Ready", At{8, 16}, roles::kDialog);
     WriteInSlots(state, "ESC to Exit", At{9, 22}, roles::kDialogText);
     bool print = false;
+    std::optional<platform::Key> next;
     for (;;) {
         const platform::Key key = screen::WaitKey(state.console);
         if (!IsF1(key)) {
@@ -439,12 +440,12 @@ void PrintInputForm(ProgramState& state) {
         const RunEnd end = PrintInputFormRun(
             state.settings, ConfiguredPort(state, {.fileName = "", .report = "form"}, delivered),
             ScreenHooks(state, kFormScreens));
-        // The main menu takes no key from here: its screen comes back first.
-        ShowRunEnd(state, kFormScreens, end, delivered,
-                   [&state] { RestoreScreen(state, Buffer::Function); });
+        next = ShowRunEnd(state, kFormScreens, end, delivered,
+                          [&state] { RestoreScreen(state, Buffer::Function); });
     }
     SetSlotColours(state, roles::kInForce);
     RestoreScreen(state, Buffer::Function);
+    return next;
 }
 
 } // namespace larkspan::reports

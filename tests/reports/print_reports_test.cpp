@@ -549,6 +549,38 @@ TEST_F(PrintInputFormTest, WindowAsDrawn) {
                              legend));
 }
 
+// The key that ends the message of where the form went goes back with it to
+// the main menu, but Esc, Enter and the space bar; the message stands on the
+// main menu's screen, the Working window closed.
+TEST_F(PrintInputFormTest, TheKeyThatEndsThePrintedMessageGoesBackToTheMainMenu) {
+    const struct {
+        platform::Key key;
+        std::optional<platform::Key> handedBack;
+    } cases[] = {
+        {platform::keys::Char('2'), platform::keys::Char('2')},
+        {platform::keys::Char(platform::keys::Enter), std::nullopt},
+        {platform::keys::Char(' '), std::nullopt},
+        {kEsc, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SaveScreen(state, state::Buffer::Function);
+        console.SetPrinterDelivered(1, {.where = "/home/me/LPT1.PRN"});
+        bool underMessage = false;
+        console.onWait = [&](const platform::ScreenPage& page) {
+            if (Shows(page, "Printed to:")) {
+                underMessage = !Shows(page, "Working...") && Shows(page, "░░░");
+                console.Press(c.key);
+            }
+        };
+        console.Press(' ');
+        std::optional<platform::Key> handedBack;
+        ASSERT_TRUE(RunsToItsEnd([&] { handedBack = PrintInputForm(state); }));
+        EXPECT_EQ(handedBack, c.handedBack) << int(c.key.ascii);
+        EXPECT_TRUE(underMessage);
+        EXPECT_EQ(console.Video().cells, before.cells);
+    }
+}
+
 TEST_F(PrintInputFormTest, EscInTheFirstWindowPrintsNothingAndRestoresTheScreen) {
     console.Press(kEsc);
     ASSERT_TRUE(RunForm());
