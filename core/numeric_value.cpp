@@ -87,7 +87,33 @@ std::int64_t Magnitude(const Number& number) {
     return digit + number.exponent;
 }
 
+// The text without the commas that separate thousands in its whole part.
+std::string WithoutThousandsCommas(const std::string& compact) {
+    std::string out;
+    std::size_t pos = 0;
+    if (pos < compact.size() && (compact[pos] == '+' || compact[pos] == '-')) {
+        out += compact[pos++];
+    }
+    auto threeDigitsAt = [&compact](std::size_t at) {
+        return at + 3 <= compact.size() && IsDigit(compact[at]) && IsDigit(compact[at + 1]) &&
+               IsDigit(compact[at + 2]) && (at + 3 == compact.size() || !IsDigit(compact[at + 3]));
+    };
+    for (; pos < compact.size(); ++pos) {
+        const char c = compact[pos];
+        if (IsDigit(c)) {
+            out += c;
+        } else if (c != ',' || out.empty() || !IsDigit(out.back()) || !threeDigitsAt(pos + 1)) {
+            break;
+        }
+    }
+    return out + compact.substr(pos);
+}
+
 } // namespace
+
+double FigureValue(std::string_view text) {
+    return NumericValue(WithoutThousandsCommas(WithoutBlanks(text)));
+}
 
 double NumericValue(std::string_view text) {
     const Number number = Scan(WithoutBlanks(text));

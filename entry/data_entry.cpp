@@ -201,7 +201,7 @@ struct Form {
 // one. A home left smaller than its office is refused with the office's
 // box and goes back to what it was. True when the value passes.
 bool TakeArea(ProgramState& state, const FormField& f, const std::string& text) {
-    const double value = core::NumericValue(text);
+    const double value = core::FigureValue(text);
     if (const std::optional<Refusal> tooLarge = TypedAreaRefusal(f, state.record, value)) {
         ShowRefusal(state, *tooLarge);
         return false;
@@ -227,7 +227,7 @@ bool TakeArea(ProgramState& state, const FormField& f, const std::string& text) 
 bool TakeAmount(ProgramState& state, const FormField& f, const std::string& text, bool keepStored) {
     float& stored = AmountOf(state.record, f);
     if (!keepStored) {
-        stored = core::ToSingle(core::NumericValue(text));
+        stored = core::ToSingle(core::FigureValue(text));
     }
     if (AmountOutsideLimits(f, stored)) {
         ShowRefusal(state, Refusal::InputError);

@@ -8,6 +8,8 @@
 
 #include <array>
 #include <chrono>
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace larkspan::reports {
@@ -190,12 +192,21 @@ std::string_view ReportWord(Report report) {
     return "all";
 }
 
+// A key that closes a message and is meant for nothing else: Esc, Enter and
+// the space bar. Any other key closes it and goes on to the menu.
+bool OnlyCloses(platform::Key key) {
+    return !key.Extended() &&
+           (key.ascii == keys::Esc || key.ascii == keys::Enter || key.ascii == ' ');
+}
+
 // Where a run went, for 3 seconds or until a key: the spool file, the PDF
 // file or the print job, or that the job waits in a stopped queue. The
 // window stands far enough in for its shadow, two columns to its left.
-void ShowDelivered(ProgramState& state, const platform::Delivery& delivered) {
+// Returns the key that closed it where it is meant for the menu.
+std::optional<platform::Key> ShowDelivered(ProgramState& state,
+                                           const platform::Delivery& delivered) {
     if (delivered.where.empty()) {
-        return;
+        return std::nullopt;
     }
     constexpr Window kWindow{.top = 16,
                              .left = 4,
@@ -221,19 +232,29 @@ void ShowDelivered(ProgramState& state, const platform::Delivery& delivered) {
                                  : "Printed to:",
                  kHeading, roles::kDialogText);
     WriteInSlots(state, shown, kWhere, roles::kDialog);
-    state.console.WaitKeyFor(std::chrono::seconds(3));
+    const std::optional<platform::Key> key = state.console.WaitKeyFor(std::chrono::seconds(3));
     RestoreScreen(state, Buffer::Box);
+    if (!key || OnlyCloses(*key)) {
+        return std::nullopt;
+    }
+    return key;
 }
 
 // How a run ended, told: where it went, or, when Esc gave up its last wait
-// for the printer (no cancel point came after it), that it was cancelled.
-void ShowRunEnd(ProgramState& state, const PrinterScreens& screens, RunEnd end,
-                const platform::Delivery& delivered) {
+// for the printer (no cancel point came after it), that it was cancelled,
+// in the "Working..." window. That window is closed (`closeWorking`) before
+// the one that says where the run went. Returns the key that closed the
+// last window where it is meant for the menu.
+std::optional<platform::Key> ShowRunEnd(ProgramState& state, const PrinterScreens& screens,
+                                        RunEnd end, const platform::Delivery& delivered,
+                                        const std::function<void()>& closeWorking) {
     if (delivered.givenUp && end == RunEnd::Printed) {
         ShowCancelled(state, screens);
-        return;
+        closeWorking();
+        return std::nullopt;
     }
-    ShowDelivered(state, delivered);
+    closeWorking();
+    return ShowDelivered(state, delivered);
 }
 
 // A help window over the current screen; any key removes it.
@@ -333,12 +354,14 @@ bool PreparePrinter(ProgramState& state) {
     }
 }
 
-// Prints the chosen report; false when the user left Print Reports at a page pause.
-bool PrintRun(ProgramState& state, Report report) {
+// Prints the chosen report. Leaves Print Reports when the user left at a
+// page pause; hands the menu the key that closed the last window where it
+// is meant for it.
+MenuOutcome PrintRun(ProgramState& state, Report report) {
     SaveScreen(state, Buffer::Dialog);
     if (!PreparePrinter(state)) {
         RestoreScreen(state, Buffer::Dialog);
-        return true;
+        return MenuAction::Handled;
     }
     WriteInSlots(state, std::string(24, ' '), At{12, 19}, roles::kDialog);
     WriteInSlots(state, "Working...", At{12, 26}, roles::kDialog);
@@ -354,9 +377,12 @@ bool PrintRun(ProgramState& state, Report report) {
                                                       .report = std::string(ReportWord(report))},
                                                      delivered),
                                       ScreenHooks(state, kReportScreens));
-    ShowRunEnd(state, kReportScreens, end, delivered);
-    RestoreScreen(state, Buffer::Dialog);
-    return end != RunEnd::LeftAtPagePause;
+    const std::optional<platform::Key> next = ShowRunEnd(
+        state, kReportScreens, end, delivered, [&state] { RestoreScreen(state, Buffer::Dialog); });
+    if (end == RunEnd::LeftAtPagePause) {
+        return MenuAction::Leave;
+    }
+    return {MenuAction::Handled, next};
 }
 
 } // namespace
@@ -367,7 +393,7 @@ void PrintReports(ProgramState& state) {
                     .plainColours = roles::kMenu,
                     .otherChoices = kOtherChoices,
                     .draw = DrawMenu};
-    RunMenu(state, menu, [&state](int chosen) {
+    RunMenu(state, menu, [&state](int chosen) -> MenuOutcome {
         if (chosen == keys::Esc) {
             return MenuAction::Leave;
         }
@@ -377,13 +403,12 @@ void PrintReports(ProgramState& state) {
         }
         // A run comes back to the menu from the saved screen, but for an
         // Esc at the page pause, which leaves Print Reports.
-        return PrintRun(state, static_cast<Report>(chosen)) ? MenuAction::Handled
-                                                            : MenuAction::Leave;
+        return PrintRun(state, static_cast<Report>(chosen));
     });
     SetSlotColours(state, roles::kInForce);
 }
 
-void PrintInputForm(ProgramState& state) {
+std::optional<platform::Key> PrintInputForm(ProgramState& state) {
     DrawWindow(state, {.top = 7,
                        .left = 16,
                        .bottom = 10,
@@ -400,6 +425,7 @@ void PrintInputForm(ProgramState& state) {
     bool print = false;
     // The window stays while the form prints: its first line is still read.
     const state::ReadingAt reading(state, kPrepare);
+    std::optional<platform::Key> next;
     for (;;) {
         const platform::Key key = screen::WaitKey(state.console);
         if (!IsF1(key)) {
@@ -423,10 +449,12 @@ void PrintInputForm(ProgramState& state) {
         const RunEnd end = PrintInputFormRun(
             state.settings, ConfiguredPort(state, {.fileName = "", .report = "form"}, delivered),
             ScreenHooks(state, kFormScreens));
-        ShowRunEnd(state, kFormScreens, end, delivered);
+        next = ShowRunEnd(state, kFormScreens, end, delivered,
+                          [&state] { RestoreScreen(state, Buffer::Function); });
     }
     SetSlotColours(state, roles::kInForce);
     RestoreScreen(state, Buffer::Function);
+    return next;
 }
 
 } // namespace larkspan::reports

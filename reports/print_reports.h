@@ -2,6 +2,8 @@
 
 #include "state/program_state.h"
 
+#include <optional>
+
 namespace larkspan::reports {
 
 // Print Reports, main menu item 3 (module QOVWS90): the menu of the five
@@ -14,6 +16,8 @@ void PrintReports(state::ProgramState& state);
 // Print Input Form, main menu item 1: the blank paper form, with its own
 // window, help, page pause and readiness check. Restores the screen the
 // main menu saved in the Function buffer when it ends, however it ends.
-void PrintInputForm(state::ProgramState& state);
+// Returns the key that closed the message of where the run went, where it
+// is meant for the main menu (any key but Esc, Enter and the space bar).
+std::optional<platform::Key> PrintInputForm(state::ProgramState& state);
 
 } // namespace larkspan::reports

@@ -32,11 +32,18 @@ constexpr std::uint8_t kCtrlX = 24;
 // The names found, 12 characters each, blank padded, one after the other.
 class NameStore {
 public:
+    // Every name the search finds is looked at, in whatever order the
+    // directory gives them, and the first kDirMenuMaxEntries in sorted
+    // order kept: whenever the store holds twice as many, it is sorted and
+    // cut to them, so that it never grows past that however large the
+    // directory.
     void Collect(const std::string& pattern, int attribute) {
         DirectorySearch search;
         int result = search.FindFirst(pattern, attribute);
-        // The search is not carried on past what the store holds.
-        while (result == dos::Found && Count() < kDirMenuMaxEntries) {
+        while (result == dos::Found) {
+            if (Count() == 2 * kDirMenuMaxEntries) {
+                SortAndKeepTheFirst();
+            }
             std::string entry(kEntryLength, ' ');
             const std::string& name = search.FoundName();
             entry.replace(0, std::min(name.size(), kEntryLength), name, 0, kEntryLength);
@@ -47,7 +54,12 @@ public:
             result = search.FindNext();
         }
     }
-    void Sort() { SortRecords(names_, kEntryLength, 1, kEntryLength, Count()); }
+    // Sorted by all 12 characters, at most kDirMenuMaxEntries kept.
+    void SortAndKeepTheFirst() {
+        SortRecords(names_, kEntryLength, 1, kEntryLength, Count());
+        names_.resize(
+            std::min(names_.size(), kEntryLength * static_cast<std::size_t>(kDirMenuMaxEntries)));
+    }
 
     [[nodiscard]] int Count() const { return static_cast<int>(names_.size() / kEntryLength); }
     // Entry i, numbered from 1.
@@ -248,7 +260,7 @@ void DIRWMENU(platform::Console& console, DirMenuSpec& menu) {
     }
     NameStore names;
     names.Collect(menu.Pattern, menu.SearchAttribute);
-    names.Sort();
+    names.SortAndKeepTheFirst();
 
     // The window and its shadow, whichever side it falls on.
     const int areaTop = menu.Top - 1;

@@ -28,8 +28,8 @@ struct DirMenuSpec {
     int FastVideo = -1;
 };
 
-// At most this many names are listed: the first ones the search finds, which
-// are then sorted.
+// At most this many names are listed: the first ones in sorted order, of
+// every name the search finds.
 inline constexpr int kDirMenuMaxEntries = 1000;
 
 // Shows the sorted names that match Pattern in a framed list, lets the user

@@ -79,6 +79,15 @@ void RunInFunctionBuffer(ProgramState& state, const std::function<void(ProgramSt
 
 enum class AfterDispatch { Menu, Redraw, End };
 
+// What the menu does after a choice, and a key a function read for it.
+struct Dispatched {
+    Dispatched(AfterDispatch what) : after(what) {}
+    Dispatched(AfterDispatch what, std::optional<platform::Key> key) : after(what), next(key) {}
+
+    AfterDispatch after;
+    std::optional<platform::Key> next;
+};
+
 // While a function of the menu runs, the program may not end without a word
 // (at the notice of a terminal too small): what it has in hand would be lost.
 class WorkInHand {
@@ -94,7 +103,7 @@ private:
     platform::Console& console_;
 };
 
-AfterDispatch Dispatch(ProgramState& state, const MenuFunctions& functions, int code) {
+Dispatched Dispatch(ProgramState& state, const MenuFunctions& functions, int code) {
     const WorkInHand inHand(state.console, code != platform::keys::Esc && code != kHelp);
     switch (code) {
     case platform::keys::Esc:
@@ -111,10 +120,9 @@ AfterDispatch Dispatch(ProgramState& state, const MenuFunctions& functions, int 
         // The blank form puts the Function buffer back itself when it ends.
         SaveScreen(state, Buffer::Function);
         if (functions.printInputForm) {
-            functions.printInputForm(state);
-        } else {
-            RestoreScreen(state, Buffer::Function);
+            return {AfterDispatch::Menu, functions.printInputForm(state)};
         }
+        RestoreScreen(state, Buffer::Function);
         return AfterDispatch::Menu;
     case '2':
         if (FileCheck(state, functions)) {
@@ -208,9 +216,10 @@ void RunMainMenu(ProgramState& state, const MenuFunctions& functions) {
                            .plainBlanks = kPlainBlanks,
                            .otherChoices = kOtherChoices,
                            .draw = DrawMainScreen};
-    state::RunMenu(state, menu, [&state, &functions](int chosen) {
+    state::RunMenu(state, menu, [&state, &functions](int chosen) -> state::MenuOutcome {
         try {
-            switch (Dispatch(state, functions, chosen)) {
+            const Dispatched dispatched = Dispatch(state, functions, chosen);
+            switch (dispatched.after) {
             case AfterDispatch::End:
                 return state::MenuAction::Leave;
             case AfterDispatch::Redraw:
@@ -218,11 +227,11 @@ void RunMainMenu(ProgramState& state, const MenuFunctions& functions) {
             case AfterDispatch::Menu:
                 break;
             }
+            return {state::MenuAction::Handled, dispatched.next};
         } catch (const platform::RunTimeError& error) {
             ReportRunTimeError(state, error.Code());
             return state::MenuAction::Redraw;
         }
-        return state::MenuAction::Handled;
     });
 }
 

@@ -3,6 +3,7 @@
 #include "state/program_state.h"
 
 #include <functional>
+#include <optional>
 
 namespace larkspan::shell {
 
@@ -10,7 +11,8 @@ namespace larkspan::shell {
 // program state and returns to the menu; one left empty does nothing, but
 // for "2", which then starts the data entry form.
 struct MenuFunctions {
-    std::function<void(state::ProgramState&)> printInputForm;  // "1"
+    // "1"; the key that closed its last message, for the menu to act on
+    std::function<std::optional<platform::Key>(state::ProgramState&)> printInputForm;
     std::function<void(state::ProgramState&)> dataEntry;       // "2", after the file check
     std::function<void(state::ProgramState&)> printReports;    // "3", after the file check
     std::function<void(state::ProgramState&)> configureSystem; // "4"

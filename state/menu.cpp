@@ -43,17 +43,28 @@ void Unhighlight(ProgramState& state, const Menu& menu, std::size_t item) {
     WriteInSlots(state, m.plain, At{m.row, m.plainColumn}, menu.plainColours);
 }
 
+// The key the handler read for the menu, else the next one typed.
+platform::Key TakeKey(ProgramState& state, std::optional<platform::Key>& next) {
+    platform::Key key = next.value_or(platform::Key{});
+    if (!next) {
+        key = screen::WaitKey(state.console);
+    }
+    next.reset();
+    return key;
+}
+
 } // namespace
 
 void RunMenu(ProgramState& state, const Menu& menu,
-             const std::function<MenuAction(int code)>& handler) {
+             const std::function<MenuOutcome(int code)>& handler) {
     const std::size_t last = menu.items.size() - 1;
     screen::ReadingPlace reading(state.Video());
     menu.draw(state);
     std::size_t item = 0;
+    std::optional<platform::Key> next; // a key the handler read for the menu
     for (;;) {
         Highlight(state, menu, item, reading);
-        const int code = MenuCode(screen::WaitKey(state.console));
+        const int code = MenuCode(TakeKey(state, next));
         if (code == keys::Up || code == keys::Down) {
             Unhighlight(state, menu, item);
             if (code == keys::Up) {
@@ -75,7 +86,9 @@ void RunMenu(ProgramState& state, const Menu& menu,
         Unhighlight(state, menu, item);
         item = 0;
         reading.Clear(); // nothing is lit while the choice runs
-        switch (handler(chosen)) {
+        const MenuOutcome outcome = handler(chosen);
+        next = outcome.next;
+        switch (outcome.action) {
         case MenuAction::Leave:
             return;
         case MenuAction::Redraw:

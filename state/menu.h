@@ -3,6 +3,7 @@
 #include "state/program_state.h"
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -22,6 +23,18 @@ struct MenuItem {
 // What a menu's handler did with a choice: the menu waits again with its
 // first item lit, draws itself anew first, or is left.
 enum class MenuAction { Handled, Redraw, Leave };
+
+// A handler's answer: what it did, and a key it read that the menu acts on
+// next as if typed at it (the key that closed a message, which the user
+// meant for the menu), if any.
+struct MenuOutcome {
+    // A plain action: a handler that reads no key for the menu says only that.
+    MenuOutcome(MenuAction what) : action(what) {}
+    MenuOutcome(MenuAction what, std::optional<platform::Key> key) : action(what), next(key) {}
+
+    MenuAction action;
+    std::optional<platform::Key> next;
+};
 
 // A menu with a highlight bar, as the main menu, Print Reports and Configure
 // System have it: Up and Down move the bar round the items, Enter chooses
@@ -45,6 +58,6 @@ struct Menu {
 // leave. The bar is taken off before the handler is called with the chosen
 // code.
 void RunMenu(ProgramState& state, const Menu& menu,
-             const std::function<MenuAction(int code)>& handler);
+             const std::function<MenuOutcome(int code)>& handler);
 
 } // namespace larkspan::state

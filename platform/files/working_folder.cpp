@@ -4,6 +4,7 @@
 #include "platform/files/files.h"
 #include "platform/files/own_folder.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <system_error>
 #include <unistd.h>
@@ -66,6 +67,34 @@ void FillFrom(const fs::path& installed, const fs::path& own, std::string_view s
             CopyWhole(entry.path(), target);
         }
     }
+}
+
+// A terminal's usual width, which a message on it keeps to.
+constexpr std::size_t kMessageWidth = 80;
+constexpr std::string_view kGoesOn = "  "; // the start of a message's next line
+
+// `text` in lines of at most kMessageWidth columns, broken between words;
+// a word longer than a line (a long path) stands whole on its own.
+std::string WrappedAtWords(std::string_view text) {
+    std::string out;
+    std::size_t column = 0;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        const std::string_view word = text.substr(at, end - at);
+        at = end + 1;
+        if (column > 0 && column + 1 + word.size() > kMessageWidth) {
+            out += '\n';
+            out += kGoesOn;
+            column = kGoesOn.size();
+        } else if (column > 0) {
+            out += ' ';
+            ++column;
+        }
+        out += word;
+        column += word.size();
+    }
+    return out;
 }
 
 } // namespace
@@ -154,7 +183,7 @@ void EnterWorkingFolder(std::string_view settingsFile, std::FILE* err, NoticeRea
     const WorkingFolder folder = ChooseWorkingFolder(PlacesOfThisProcess(), settingsFile);
     for (const std::string& line : {folder.problem, folder.notice}) {
         if (!line.empty()) {
-            std::fprintf(err, "larkspan: %s\n", line.c_str());
+            std::fprintf(err, "%s\n", WrappedAtWords("larkspan: " + line).c_str());
         }
     }
     // The screens would cover the notice at once: on a terminal it stays

@@ -53,9 +53,9 @@ WorkingFolder ChooseWorkingFolder(const FolderPlaces& places, std::string_view s
 enum class NoticeReading { kGoOn, kUntilEnter };
 
 // Chooses the working folder of this process, makes it the current
-// directory and writes its notice and problem to `err`, each one line
-// after "larkspan: ". For the screens and for every command that reads the
-// program's files.
+// directory and writes its notice and problem to `err`, each after
+// "larkspan: ", broken between words into lines of at most 80 columns. For
+// the screens and for every command that reads the program's files.
 void EnterWorkingFolder(std::string_view settingsFile, std::FILE* err,
                         NoticeReading reading = NoticeReading::kGoOn);
 

@@ -64,11 +64,13 @@ CellLook LookFor(std::uint8_t attribute, bool blinking, ColourDepth depth) {
         look.foreground = AnsiFromBios(foreground);
         look.background = AnsiFromBios(background);
         break;
-    case ColourDepth::Eight: {
+    case ColourDepth::Eight:
+    case ColourDepth::EightBoldBright: {
         int dark = foreground & 7;
         const int back = background & 7;
         look.bold = foreground >= 8;
-        if (dark == back && foreground != background) {
+        const bool boldShows = depth == ColourDepth::EightBoldBright && look.bold;
+        if (dark == back && foreground != background && !boldShows) {
             dark = back == kLightGrey ? 0 : kLightGrey;
         }
         look.foreground = AnsiFromBios(dark);
@@ -78,7 +80,7 @@ CellLook LookFor(std::uint8_t attribute, bool blinking, ColourDepth depth) {
     case ColourDepth::None:
         look.hidden = foreground == background;
         look.reverse = Light(background);
-        look.bold = !look.reverse && !look.hidden && foreground > kDarkGrey;
+        look.bold = !look.hidden && foreground > kDarkGrey;
         break;
     }
     return look;

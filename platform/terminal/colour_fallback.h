@@ -6,9 +6,11 @@ namespace larkspan::platform {
 
 // What a terminal can show of the PC's sixteen text colours.
 enum class ColourDepth {
-    Sixteen, // 16 foreground and 16 background colours
-    Eight,   // 8 colours (TERM=xterm, TERM=linux): bold stands in for bright
-    None,    // no colour at all: a monochrome rendering
+    Sixteen,         // 16 foreground and 16 background colours
+    Eight,           // 8 colours: bold stands in for bright
+    EightBoldBright, // 8 colours on which bold text is the bright colour (the
+                     // Linux console): bold black is dark grey
+    None,            // no colour at all: a monochrome rendering
 };
 
 // How one cell's attribute is shown on a terminal. Colours are terminal
@@ -73,9 +75,14 @@ int Cga256Index(int bios);
 //            background is its dark colour. Where that makes text and
 //            background one colour although the PC showed two, the text
 //            becomes black on light grey and light grey on any other.
+//   EightBoldBright: as Eight, but bold text shows its bright colour, so
+//            only text that is not bold can be made one colour with its
+//            background (dark grey on black is bold black).
 //   None:    light backgrounds (light grey and the bright colours except
-//            dark grey) are reverse video, bright text (9-15) on a dark
-//            background is bold, text the colour of its background is hidden.
+//            dark grey) are reverse video, bright text (9-15) is bold, on a
+//            light background too (the letters of an answer stand out as
+//            the colour made them), text the colour of its background is
+//            hidden.
 // Blink is kept at every depth.
 CellLook LookFor(std::uint8_t attribute, bool blinking, ColourDepth depth);
 

@@ -23,6 +23,8 @@ ColourDepth DepthOf(Palette palette) {
         return ColourDepth::Sixteen;
     case Palette::Ansi8:
         return ColourDepth::Eight;
+    case Palette::Ansi8BoldBright:
+        return ColourDepth::EightBoldBright;
     case Palette::None:
         break;
     }
@@ -120,6 +122,7 @@ public:
         : view_(view), targets_(targets), caps_(caps), out_(out) {}
 
     void ClearAll();
+    void ScrollAway();
     void PaintOutside(const ShownCell& black);
     void DrawChanges();
 
@@ -233,6 +236,19 @@ void Frame::ClearAll() {
     if (!Fits() && !(cleared == black)) {
         PaintOutside(black);
     }
+}
+
+// Makes room as ClearAll does, but first scrolls the rows from the top of
+// the terminal down to its cursor up off its top, into its scrollback where
+// it keeps one (from the cursor, a line feed for each of the terminal's
+// rows): what the user had above the cursor is not wiped, and the clear
+// that follows meets only the rows that were below it.
+void Frame::ScrollAway() {
+    const std::string& scroll = caps_.ind.empty() ? std::string("\n") : caps_.ind;
+    for (int row = 0; row < view_.rows; ++row) {
+        out_ += scroll;
+    }
+    ClearAll();
 }
 
 // The terminal around the page in black blanks, where a clear could not
@@ -539,7 +555,11 @@ std::string WritePicture(const ScreenPage& page, const TerminalCapabilities& cap
     const Targets targets = TargetsOf(page, caps);
     std::string out;
     Frame frame(view, targets, caps, out);
-    frame.ClearAll();
+    if (cursor == PictureCursor::AtPageCursor) {
+        frame.ClearAll();
+    } else {
+        frame.ScrollAway();
+    }
     frame.DrawChanges();
     if (cursor == PictureCursor::AtPageCursor) {
         const auto colours =

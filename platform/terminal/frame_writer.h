@@ -73,19 +73,22 @@ struct TerminalView {
 std::string WriteFrame(TerminalView& view, const ScreenPage& page,
                        const TerminalCapabilities& caps);
 
-// Where the cursor goes after a picture.
+// Which picture: for the shell, or the last one.
 enum class PictureCursor {
-    // Where the page has it, in the page's console colours: the shell goes
-    // on there in them, as it did on the PC.
+    // The terminal cleared, and the cursor where the page has it, in the
+    // page's console colours: the shell goes on there in them, as it did on
+    // the PC.
     AtPageCursor,
-    // The start of the row below the last row that shows anything, in plain
-    // attributes: the program has ended.
+    // The user's lines, down to the cursor, scrolled up into the terminal's
+    // scrollback before the clear (nothing of theirs is wiped), and the
+    // cursor at the start of the row below the last row that shows
+    // anything, in plain attributes: the program has ended.
     BelowText,
 };
 
 // The page as a picture on the terminal's normal screen, for another
-// program to go on below: the terminal cleared, the whole page at its
-// top-left, the cursor placed.
+// program to go on below: room made as `cursor` says, the whole page at
+// the terminal's top-left, the cursor placed.
 std::string WritePicture(const ScreenPage& page, const TerminalCapabilities& caps, int rows,
                          int columns, PictureCursor cursor);
 

@@ -1,10 +1,12 @@
 #include "platform/terminal/terminal_capabilities.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 // Last: term.h defines a macro for every capability's name.
 #include <term.h>
@@ -39,35 +41,87 @@ bool Flag(const char* name) {
     return tigetflag(name) > 0;
 }
 
+// The first word of TERM: "xterm" of "xterm-256color".
+std::string_view Family(std::string_view term) {
+    return term.substr(0, term.find('-'));
+}
+
+// VTE took direct colour in its 0.36, VTE_VERSION 3600.
+constexpr long kFirstDirectVte = 3600;
+
+long VersionNumber(std::string_view text) {
+    long number = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), number);
+    return result.ec == std::errc() ? number : 0;
+}
+
 } // namespace
+
+WordColours ColoursByWord(std::string_view term, const TerminalWord& word) {
+    const std::string_view family = Family(term);
+    const bool xterm = family == "xterm";
+    std::vector<WordColours> said;
+    if (family == "mlterm" || (!word.mlterm.empty() && xterm)) {
+        said.push_back(WordColours::Palette256);
+    }
+    if (!word.xtermVersion.empty() && xterm) {
+        said.push_back(WordColours::Palette256);
+    }
+    if (!word.vteVersion.empty() && (xterm || family == "vte" || family == "gnome")) {
+        said.push_back(VersionNumber(word.vteVersion) >= kFirstDirectVte ? WordColours::Direct
+                                                                         : WordColours::Palette256);
+    }
+    if (!word.konsoleVersion.empty() && (xterm || family == "konsole")) {
+        said.push_back(WordColours::Direct);
+    }
+    if (said.empty()) {
+        return WordColours::None;
+    }
+    return *std::min_element(said.begin(), said.end());
+}
 
 Palette PaletteFor(const ColourFacts& facts) {
     if (facts.noColour || facts.colours < 8) {
         return Palette::None;
     }
-    if (facts.colorTerm == "truecolor" || facts.colorTerm == "24bit" || facts.rgb) {
+    const WordColours word = ColoursByWord(facts.term, facts.word);
+    if (facts.colorTerm == "truecolor" || facts.colorTerm == "24bit" || facts.rgb ||
+        word == WordColours::Direct) {
         return Palette::Rgb;
     }
-    if (facts.colours >= 256) {
+    if (facts.colours >= 256 || word == WordColours::Palette256) {
         return Palette::Cga256;
     }
     if (facts.colours >= 16) {
         return Palette::Ansi16;
     }
-    return XtermLike(facts.term) ? Palette::AnsiBright : Palette::Ansi8;
+    if (XtermLike(facts.term)) {
+        return Palette::AnsiBright;
+    }
+    return Family(facts.term) == "linux" ? Palette::Ansi8BoldBright : Palette::Ansi8;
 }
 
 bool XtermLike(std::string_view term) {
-    static constexpr std::array<std::string_view, 14> kFamilies = {
-        "xterm", "rxvt",   "urxvt",     "vte",   "gnome", "konsole", "putty",
-        "tmux",  "screen", "alacritty", "kitty", "foot",  "mintty",  "wezterm"};
-    const std::string_view family = term.substr(0, term.find('-'));
-    return std::find(kFamilies.begin(), kFamilies.end(), family) != kFamilies.end();
+    static constexpr std::array<std::string_view, 15> kFamilies = {
+        "xterm",  "rxvt",      "urxvt", "vte",  "gnome",  "konsole", "putty", "tmux",
+        "screen", "alacritty", "kitty", "foot", "mintty", "wezterm", "mlterm"};
+    return std::find(kFamilies.begin(), kFamilies.end(), Family(term)) != kFamilies.end();
 }
 
 bool NoColourAsked() {
     const char* value = std::getenv("NO_COLOR");
     return value != nullptr && *value != '\0';
+}
+
+TerminalWord TerminalWordOfEnvironment() {
+    auto variable = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr ? std::string_view(value) : std::string_view();
+    };
+    return TerminalWord{.xtermVersion = variable("XTERM_VERSION"),
+                        .vteVersion = variable("VTE_VERSION"),
+                        .konsoleVersion = variable("KONSOLE_VERSION"),
+                        .mlterm = variable("MLTERM")};
 }
 
 std::string Expand(const std::string& capability, int first, int second) {
@@ -81,7 +135,11 @@ std::string Expand(const std::string& capability, int first, int second) {
 TerminalCapabilities ReadCapabilities(const TerminalEnvironment& environment, int fd) {
     const std::string& term = environment.term;
     int failure = 0;
-    if (term.empty() || setupterm(term.c_str(), fd, &failure) != 0) { // ERR
+    if (term.empty()) {
+        throw std::runtime_error("TERM is not set: it must name the terminal's type, as "
+                                 "TERM=xterm-256color does");
+    }
+    if (setupterm(term.c_str(), fd, &failure) != 0) { // ERR
         throw std::runtime_error("unknown terminal type \"" + term + "\"");
     }
     TerminalCapabilities caps;
@@ -94,6 +152,7 @@ TerminalCapabilities ReadCapabilities(const TerminalEnvironment& environment, in
     caps.cr = Capability("cr");
     caps.cud1 = Capability("cud1");
     caps.home = Capability("home");
+    caps.ind = Capability("ind");
     caps.clear = Capability("clear");
     caps.ed = Capability("ed");
     caps.el = Capability("el");
@@ -140,11 +199,19 @@ TerminalCapabilities ReadCapabilities(const TerminalEnvironment& environment, in
         caps.enterKeyModes = "\x1b[?1036s\x1b[?1036h";
         caps.leaveKeyModes = "\x1b[?1036r";
     }
+    const int entryColours = colours ? tigetnum("colors") : 0;
     caps.palette = PaletteFor(ColourFacts{.term = term,
                                           .colorTerm = environment.colorTerm,
-                                          .colours = colours ? tigetnum("colors") : 0,
+                                          .word = environment.word,
+                                          .colours = entryColours,
                                           .rgb = Flag("RGB"),
                                           .noColour = environment.noColour});
+    if (caps.palette == Palette::Cga256 && entryColours < 256) {
+        // The terminal's word gave it the 256 colours that its entry has no
+        // strings for: xterm's own, as xterm-256color has them.
+        caps.setaf = "\x1b[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m";
+        caps.setab = "\x1b[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m";
+    }
     caps.utf8 = environment.utf8;
     del_curterm(cur_term);
     if (caps.cup.empty()) {

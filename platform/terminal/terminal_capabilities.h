@@ -10,20 +10,56 @@ namespace larkspan::platform {
 // CGA's own colours (light grey #AAAAAA, brown #AA5500), not the 16 of the
 // terminal's theme, in which white on light grey or brown may not show.
 enum class Palette {
-    Rgb,        // direct colour: the CGA's values as RGB
-    Cga256,     // 256 colours: the CGA's values from the palette's fixed part
-    Ansi16,     // the terminal's 16 colours, through terminfo's setaf and setab
-    AnsiBright, // a terminal of xterm's kind whose terminfo says 8: the bright
-                // eight through SGR 90-97 and 100-107
-    Ansi8,      // 8 colours: bold stands in for the bright ones
-    None,       // no colour at all: the monochrome rendering
+    Rgb,             // direct colour: the CGA's values as RGB
+    Cga256,          // 256 colours: the CGA's values from the palette's fixed part
+    Ansi16,          // the terminal's 16 colours, through terminfo's setaf and setab
+    AnsiBright,      // a terminal of xterm's kind whose terminfo says 8: the bright
+                     // eight through SGR 90-97 and 100-107
+    Ansi8,           // 8 colours: bold stands in for the bright ones
+    Ansi8BoldBright, // the Linux console's 8, on which bold text is the bright
+                     // colour, dark grey (bold black) too
+    None,            // no colour at all: the monochrome rendering
 };
+
+// What a terminal says of itself in the variables it sets for the programs
+// run in it, each as set (empty where unset). Its TERM may undersell it:
+// Debian's xterm says "xterm", of 8 colours, and has 256.
+struct TerminalWord {
+    std::string_view xtermVersion{};   // XTERM_VERSION: xterm
+    std::string_view vteVersion{};     // VTE_VERSION: VTE (gnome-terminal, xfce4-terminal)
+    std::string_view konsoleVersion{}; // KONSOLE_VERSION: konsole
+    std::string_view mlterm{};         // MLTERM: mlterm
+};
+
+// The colours a terminal has by its own word, beyond its terminfo entry; in
+// the order of what they give.
+enum class WordColours {
+    None,       // nothing said, or nothing that counts
+    Palette256, // xterm's 256 colours
+    Direct,     // direct colour (24-bit RGB)
+};
+
+// What the terminal's word counts for under `term`. The variables are
+// inherited by every program started in the terminal, tmux, screen and su
+// among them, so a word counts only where TERM names the terminal that
+// says it, or xterm, whose name all of them answer to; never under
+// screen, tmux or the Linux console, which draw on their own terms:
+//   XTERM_VERSION: 256 colours;
+//   VTE_VERSION: direct colour (VTE 0.36, VTE_VERSION 3600, and later),
+//     else 256;
+//   KONSOLE_VERSION: direct colour;
+//   MLTERM: 256 colours.
+// TERM=mlterm is itself such a word: mlterm has 256 colours, whatever its
+// terminfo entry says. Where two terminals speak (one started in the
+// other), the lesser word counts: both have that much.
+WordColours ColoursByWord(std::string_view term, const TerminalWord& word);
 
 // What the terminal's description, the environment and the user say about
 // its colours.
 struct ColourFacts {
     std::string_view term;      // TERM
     std::string_view colorTerm; // COLORTERM
+    TerminalWord word{};        // what the terminal says of itself
     int colours = 0;            // terminfo's colors
     bool rgb = false;           // terminfo's RGB flag (the *-direct entries)
     bool noColour = false;      // NO_COLOR set and not empty
@@ -32,18 +68,24 @@ struct ColourFacts {
 // The palette a terminal gets: none where it has fewer than 8 colours or
 // the user asks for no colour (NO_COLOR): the screens are then shown as on a
 // terminal without colours. Direct colour where COLORTERM says truecolor or
-// 24bit, or terminfo has RGB; else by terminfo's count of colours, with the
-// bright SGR codes for a terminal of xterm's kind that admits only 8 (TERM
-// "xterm" itself); the Linux console keeps 8.
+// 24bit, terminfo has RGB or the terminal's word says so; 256 colours where
+// terminfo or the terminal's word says so; else by terminfo's count of
+// colours, with the bright SGR codes for a terminal of xterm's kind that
+// admits only 8 (TERM "xterm" itself); the Linux console keeps 8, with bold
+// for bright.
 Palette PaletteFor(const ColourFacts& facts);
 
 // True where TERM names xterm or a terminal that follows it (rxvt, VTE,
-// konsole, PuTTY, tmux, screen, ...): it shows 16 colours through SGR 90-107
-// whatever its terminfo says, and takes xterm's private modes.
+// konsole, mlterm, PuTTY, tmux, screen, ...): it shows 16 colours through
+// SGR 90-107 whatever its terminfo says, and takes xterm's private modes.
 bool XtermLike(std::string_view term);
 
 // NO_COLOR is set and not empty (no-color.org).
 bool NoColourAsked();
+
+// The terminal's word in this process's environment; its views stay valid
+// while the environment is not changed.
+TerminalWord TerminalWordOfEnvironment();
 
 // The terminal's description, as far as the frame writer and the terminal
 // back end use it. Strings are terminfo's, in its language (parameters
@@ -51,6 +93,8 @@ bool NoColourAsked();
 struct TerminalCapabilities {
     // Cursor movement.
     std::string cup, hpa, cuf, cub, cuf1, cub1, cr, cud1, home;
+    // Scrolling up a row at the bottom one.
+    std::string ind;
     // Clearing and repeating.
     std::string clear, ed, el, rep;
     // Attributes and colours.
@@ -89,13 +133,15 @@ std::string Expand(const std::string& capability, int first, int second = 0);
 struct TerminalEnvironment {
     std::string term;      // TERM
     std::string colorTerm; // COLORTERM
+    TerminalWord word{};   // XTERM_VERSION and the rest
     bool utf8 = true;      // the locale speaks UTF-8
     bool noColour = false; // NO_COLOR set and not empty
 };
 
 // The description of the terminal `environment.term` names, on `fd`, from
-// terminfo. Throws std::runtime_error when terminfo does not know it or the
-// terminal cannot place its cursor.
+// terminfo and the terminal's word, which outranks an entry that undersells
+// the terminal. Throws std::runtime_error when TERM is not set, terminfo does
+// not know it or the terminal cannot place its cursor.
 TerminalCapabilities ReadCapabilities(const TerminalEnvironment& environment, int fd);
 
 } // namespace larkspan::platform

@@ -218,6 +218,7 @@ void TerminalConsole::Terminal::Open() {
     const char* colorTerm = std::getenv("COLORTERM");
     caps = ReadCapabilities(TerminalEnvironment{.term = term != nullptr ? term : "",
                                                 .colorTerm = colorTerm != nullptr ? colorTerm : "",
+                                                .word = TerminalWordOfEnvironment(),
                                                 .utf8 = utf8,
                                                 .noColour = NoColourAsked()},
                             outFd);
@@ -341,8 +342,9 @@ void TerminalConsole::Terminal::AskForThePageSize() {
     if (!tooSmall || view.rows > kScreenRows || view.columns > kScreenColumns) {
         return;
     }
-    // xterm's window-size request, which xterm, VTE terminals and konsole
-    // honour; others pass it by.
+    // xterm's window-size request, which konsole, VTE terminals, urxvt
+    // and mlterm honour, xterm where allowWindowOps is set; others (kitty,
+    // alacritty, st, xterm.js) pass it by.
     WriteAll(outFd,
              "\x1b[8;" + std::to_string(kScreenRows) + ";" + std::to_string(kScreenColumns) + "t");
     const auto deadline = Clock::now() + kResizeWait;

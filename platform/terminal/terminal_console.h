@@ -70,8 +70,9 @@ public:
 
     // Restores the terminal and leaves the page as the last picture on its
     // normal screen, in its colours, with the cursor below the last row that
-    // shows anything. The console is closed afterwards: only Video() may be
-    // used.
+    // shows anything. The user's lines there are scrolled up into the
+    // terminal's scrollback to make room, not wiped. The console is closed
+    // afterwards: only Video() may be used.
     void CloseKeepingPicture();
 
     std::optional<Key> PollKey() override;

@@ -65,6 +65,7 @@ std::string ColourSequence(int ansiColour, bool background, const TerminalCapabi
         return Expand(set, ansiColour);
     case Palette::Ansi16:
     case Palette::Ansi8:
+    case Palette::Ansi8BoldBright:
     case Palette::None:
         break;
     }

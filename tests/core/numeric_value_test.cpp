@@ -57,6 +57,33 @@ TEST(NumericValue, TheLeadingNumberOfTheText) {
     }
 }
 
+// A figure typed as the form shows it: commas that separate thousands are
+// passed over, any other comma still ends the number.
+TEST(FigureValue, CommasBetweenThousandsAreSeparators) {
+    struct Case {
+        const char* text;
+        double expected;
+    };
+    const Case cases[] = {
+        {"95,000", 95000},
+        {"1,500", 1500},
+        {"1,234,567.50", 1234567.5},
+        {" 12,345.6", 12345.6},
+        {"-2,000", -2000},
+        {"1,5", 1},           // not three digits: the comma ends the number
+        {"1,5000", 1},        // nor four
+        {"1,234,5", 1234},    // the second comma is no separator
+        {",500", 0},          // no digit before it
+        {"1.234,567", 1.234}, // after the point
+        {"1,,000", 1},
+        {"95000", 95000},
+        {"", 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(FigureValue(c.text), c.expected) << '"' << c.text << '"';
+    }
+}
+
 // A number past the double's range is not 0: it is beyond every limit, so
 // the form refuses it as too large instead of storing 0 without a word.
 TEST(NumericValue, PastTheDoublesRangeIsInfinite) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace larkspan::e2e {
@@ -126,6 +127,22 @@ TEST_P(NoColour, SetAndNotEmptyShowsTheScreensWithoutColour) {
     if (!GetParam().colours) {
         EXPECT_NE(Reversed(t, 7, 12), printReports) << t.Screen();
     }
+    // The save prompt's answers, white among black letters on grey, stand
+    // out in bold where there is no colour.
+    t.Press(Key::Esc);
+    ASSERT_TRUE(t.WaitFor("ESC - Exit to DOS")) << t.Screen();
+    t.Type("2");
+    ASSERT_TRUE(t.WaitForAt(1, 35, "Data Entry")) << t.Screen();
+    t.Press(Key::Esc);
+    ASSERT_TRUE(t.WaitForAt(8, 28, "Save this Input? (Y/N)")) << t.Screen();
+    ASSERT_TRUE(t.WaitForAt(9, 30, "Return to Editing")) << t.Screen();
+    t.Settle();
+    if (!GetParam().colours) {
+        for (const auto& [row, column] : {std::pair{8, 46}, {8, 48}, {9, 30}}) {
+            EXPECT_TRUE(t.Cell(row, column).bold) << t.Text(row, column, 1);
+            EXPECT_FALSE(t.Cell(row, column + 1).bold) << t.Text(row, column + 1, 1);
+        }
+    }
     EXPECT_EQ(ColourParameters(t.Output()).empty(), !GetParam().colours);
 }
 
@@ -136,6 +153,19 @@ INSTANTIATE_TEST_SUITE_P(Larkspan, NoColour,
                          [](const ::testing::TestParamInfo<ColourCase>& p) {
                              return std::string(p.param.name);
                          });
+
+// Without TERM the program cannot know how to draw: it says that TERM is
+// not set, and leaves the screen alone.
+TEST(Terminal, WithoutTermItSaysSo) {
+    Options options = Larkspan();
+    options.term = ""; // not set
+    Terminal t(options);
+    auto status = t.WaitExit();
+    ASSERT_TRUE(status.has_value()) << t.Screen();
+    EXPECT_TRUE(status->Exited(1));
+    EXPECT_NE(t.Output().find("larkspan: TERM is not set"), std::string::npos) << t.Output();
+    EXPECT_EQ(t.Output().find("\x1b[?1049h"), std::string::npos) << "took the screen";
+}
 
 // With a long ESCDELAY, an Esc followed a moment later by "[A" is still the
 // Up key: the highlight goes round to the last item, no exit window opens.

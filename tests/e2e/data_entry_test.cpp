@@ -153,6 +153,42 @@ TEST(DataEntry, WholeRecordTypedSavedShownAgainAndAChangeThrownAway) {
     EXPECT_EQ(testing::ReadBytes(file.string()), saved);
 }
 
+// A figure typed as the form shows it means what it shows: "1,500" square
+// feet is 1500 and "95,000" is 95000, where a comma once ended the number;
+// "1,5" still stops at its comma.
+TEST(DataEntry, FiguresTypedWithThousandsCommasMeanWhatTheyShow) {
+    Options options;
+    options.program = Terminal::LarkspanBinary();
+    options.dataFiles = {"QOV90.CFG"};
+    Terminal t(options);
+    ToMainMenu(t);
+    t.Type("2");
+    ASSERT_TRUE(t.WaitFor("Enter File Name,")) << t.Screen();
+    t.Type("jones\r");
+    ASSERT_TRUE(t.WaitFor("JONES Does Not Exist")) << t.Screen();
+    t.Type("Y");
+    ASSERT_TRUE(t.WaitForAt(1, 35, "Data Entry")) << t.Screen();
+    t.Type("\r\r\r\r");
+    Retype(t, 4, "1,500");
+    Retype(t, 3, "1,5");
+    t.Type("N\r"); // no day care
+    t.Type("N\r"); // no depreciation: on to the mortgage interest
+    Retype(t, 1, "95,000");
+    ASSERT_TRUE(t.WaitForAt(10, 45, " 95,000.00")) << t.Screen();
+    t.Settle();
+    EXPECT_EQ(t.Text(4, 18, 6), " 1,500") << t.Screen();
+    EXPECT_EQ(t.Text(4, 45, 6), "     1") << t.Screen();
+    t.Press(Key::Esc);
+    ASSERT_TRUE(t.WaitFor("Save this Input? (Y/N)")) << t.Screen();
+    t.Type("Y");
+    ASSERT_TRUE(FormGone(t)) << t.Screen();
+    record::TaxRecord saved;
+    record::TaxFile::OpenTaxFile((t.Directory() / "JONES.QOV").string()).ReadTaxRecord(saved);
+    EXPECT_EQ(saved.HomeArea, 1500);
+    EXPECT_EQ(saved.OfficeArea, 1);
+    EXPECT_EQ(saved.MortgageInterest, 95000);
+}
+
 // Help asked for without a help file beside the program: the error window
 // shows, and then the form is back in the same field with everything typed,
 // in the form and in the day care window alike; the property-life question's

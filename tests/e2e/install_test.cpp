@@ -120,6 +120,26 @@ TEST_F(Installed, StartsFromAnywhereInItsOwnFolderAndKeepsTheUsersSettings) {
         EXPECT_NE(t.Screen().find("larkspan: made your folder"), std::string::npos) << t.Screen();
         EXPECT_NE(t.Output().find("larkspan: made your folder " + own.string()), std::string::npos)
             << t.Output();
+        // Broken between words, within the terminal's 80 columns.
+        const std::string said = t.Output().substr(0, t.Output().find("Press Enter"));
+        std::size_t lines = 0;
+        for (std::size_t at = 0; at < said.size(); ++lines) {
+            const std::size_t end = std::min(said.find('\n', at), said.size());
+            std::string line = said.substr(at, end - at);
+            line.erase(line.find_last_not_of('\r') + 1);
+            EXPECT_LE(line.size(), 80U) << line;
+            at = end + 1;
+        }
+        EXPECT_GT(lines, 1U) << said;
+        std::string joined = said; // each line break stands for one blank
+        for (std::size_t at; (at = joined.find("\r\n  ")) != std::string::npos;) {
+            joined.replace(at, 4, " ");
+        }
+        EXPECT_NE(joined.find(own.string() + " with the settings and rate tables; the program "
+                                             "works there when started where there is no "
+                                             "QOV90.CFG"),
+                  std::string::npos)
+            << said;
         t.Press(Key::Enter);
         ASSERT_TRUE(t.WaitFor(kTitle)) << t.Screen();
         t.Signal(SIGTERM);

@@ -5,6 +5,7 @@
 #include "tests/support/screen_expect.h"
 #include "tests/support/temp_dir.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -243,6 +244,31 @@ TEST(Larkspan, YesAtTheExitLeavesTheClosingPicture) {
     termios modes = t.Modes();
     EXPECT_NE(modes.c_lflag & ICANON, 0U);
     EXPECT_NE(modes.c_lflag & ECHO, 0U);
+}
+
+// The closing picture does not wipe what the user had on the terminal: the
+// shell's last lines are scrolled up into the scrollback, in their order,
+// and the picture is all the screen shows.
+TEST(Larkspan, LeavingKeepsTheUsersLinesInTheScrollback) {
+    Options options = Larkspan();
+    options.program = "/bin/sh";
+    options.arguments = {"-c", "echo 'the last but one line'; echo 'the last line'; exec \"$0\"",
+                         Terminal::LarkspanBinary().string()};
+    Terminal t(options);
+    ToMainMenu(t);
+    t.Press(Key::Esc);
+    ASSERT_TRUE(t.WaitFor("If you wish to exit this")) << t.Screen();
+    t.Type("y");
+    auto status = t.WaitExit();
+    ASSERT_TRUE(status && status->Exited(0)) << t.Screen();
+    const std::vector<std::string>& kept = t.Scrollback();
+    const auto line = std::find(kept.begin(), kept.end(), "the last but one line");
+    ASSERT_NE(line, kept.end()) << t.Screen();
+    ASSERT_NE(line + 1, kept.end());
+    EXPECT_EQ(*(line + 1), "the last line");
+    EXPECT_LE(kept.end() - line, 3) << "and no screenful of blank lines after them";
+    EXPECT_EQ(t.Screen().find("the last"), std::string::npos) << t.Screen();
+    EXPECT_EQ(t.Text(18, 28, 25), " for trying Larkspan 1990") << t.Screen();
 }
 
 // The write fails with EFBIG instead of the program being killed by

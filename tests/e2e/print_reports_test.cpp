@@ -150,6 +150,34 @@ TEST(PrintReports, ARunIntoThePortFileSaysWhereThePortFileIs) {
     }
 }
 
+// "3" typed at the message of where the worksheet went closes it and
+// chooses Data Entered, as at the menu; the message stands over the menu,
+// the Working window already gone; Enter at the next one only closes it.
+TEST(PrintReports, TheKeyThatClosesThePrintedMessageChoosesFromTheMenu) {
+    Terminal t(Larkspan());
+    ToPrintReports(t, reports::cases::WorkedExample());
+    t.Type("1");
+    ASSERT_TRUE(t.WaitFor("Press Any Key When Ready")) << t.Screen();
+    t.Type(" ");
+    ASSERT_TRUE(t.WaitFor("Printed to:")) << t.Screen();
+    t.Settle();
+    EXPECT_EQ(t.Screen().find("Working..."), std::string::npos) << t.Screen();
+    EXPECT_EQ(t.Screen().find("ESC to Cancel Printing"), std::string::npos) << t.Screen();
+    t.Type("3");
+    ASSERT_TRUE(t.WaitFor("Press Any Key When Ready")) << t.Screen();
+    t.Type(" ");
+    ASSERT_TRUE(t.WaitFor("Printed to:")) << t.Screen();
+    t.Settle();
+    t.Press(Key::Enter);
+    ASSERT_TRUE(t.WaitForAt(7, 17, " 1 - Worksheet            ")) << t.Screen();
+    t.Settle();
+    EXPECT_EQ(t.Screen().find("Press Any Key When Ready"), std::string::npos) << t.Screen();
+    const std::string printed =
+        larkspan::testing::ReadBytes((kGolden / "worked_example/1_worksheet.prn").string()) +
+        larkspan::testing::ReadBytes((kGolden / "worked_example/3_listing.prn").string());
+    EXPECT_EQ(larkspan::testing::ReadBytes((t.Directory() / "LPT1.PRN").string()), printed);
+}
+
 TEST(PrintReports, APipeNobodyReadsIsAPrinterThatIsNotReady) {
     Terminal t(Larkspan());
     const fs::path port = t.Directory() / "LPT1.PRN";

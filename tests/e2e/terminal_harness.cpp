@@ -32,8 +32,12 @@ std::chrono::milliseconds Left(Clock::time_point deadline) {
 
 bool Replaced(const std::string& entry, const Options& options) {
     const std::string name = entry.substr(0, entry.find('='));
-    static constexpr std::array kOurs = {"TERM",  "LANG", "LANGUAGE",     "COLUMNS",
-                                         "LINES", "HOME", "XDG_DATA_HOME"};
+    // The terminal is libvterm: what the terminal the tests were started in
+    // says of itself (its colours, its version) is not said of it.
+    static constexpr std::array kOurs = {
+        "TERM",          "LANG",      "LANGUAGE", "COLUMNS",       "LINES",       "HOME",
+        "XDG_DATA_HOME", "COLORTERM", "NO_COLOR", "XTERM_VERSION", "VTE_VERSION", "KONSOLE_VERSION",
+        "MLTERM"};
     for (const char* ours : kOurs) {
         if (name == ours) {
             return true;
@@ -50,7 +54,9 @@ std::vector<std::string> Environment(const Options& options,
             env.emplace_back(*e);
         }
     }
-    env.push_back("TERM=" + options.term);
+    if (!options.term.empty()) {
+        env.push_back("TERM=" + options.term);
+    }
     env.push_back("LANG=" + options.locale);
     env.push_back("LC_ALL=" + options.locale);
     // A home of its own: the program never sees the user's folder.
@@ -149,6 +155,7 @@ struct Terminal::Emulator {
     bool cursorBlink = true;
     int cursorShape = VTERM_PROP_CURSORSHAPE_BLOCK;
     bool altScreen = false;
+    std::vector<std::string> scrollback;
 
     Emulator(int rows, int columns, int masterFd, int* bellCount)
         : master(masterFd), bells(bellCount) {
@@ -160,6 +167,7 @@ struct Terminal::Emulator {
         vterm_screen_enable_altscreen(screen, 1);
         callbacks.settermprop = &Emulator::TermProp;
         callbacks.bell = &Emulator::Bell;
+        callbacks.sb_pushline = &Emulator::PushLine;
         vterm_screen_set_callbacks(screen, &callbacks, this);
         vterm_screen_reset(screen, 1);
     }
@@ -197,6 +205,22 @@ struct Terminal::Emulator {
         default:
             break;
         }
+        return 1;
+    }
+    // A row scrolled off the top of the normal screen, as its text.
+    static int PushLine(int columns, const VTermScreenCell* cells, void* user) {
+        std::string line;
+        for (int c = 0; c < columns; ++c) {
+            if (cells[c].chars[0] == 0) {
+                line += ' ';
+                continue;
+            }
+            for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cells[c].chars[i] != 0; ++i) {
+                line += platform::Utf8(static_cast<char32_t>(cells[c].chars[i]));
+            }
+        }
+        line.erase(line.find_last_not_of(' ') + 1);
+        static_cast<Emulator*>(user)->scrollback.push_back(line);
         return 1;
     }
     static int Bell(void* user) {
@@ -501,6 +525,10 @@ CursorView Terminal::Cursor() const {
         : emulator_->cursorShape == VTERM_PROP_CURSORSHAPE_BAR_LEFT ? CursorView::Shape::Bar
                                                                     : CursorView::Shape::Block;
     return view;
+}
+
+const std::vector<std::string>& Terminal::Scrollback() const {
+    return emulator_->scrollback;
 }
 
 bool Terminal::AlternateScreen() const {

@@ -154,8 +154,8 @@ struct Options {
     std::vector<std::string> dataFiles;
     // Working directory; empty: a fresh temporary one, removed at the end.
     std::filesystem::path directory;
-    std::string term = "xterm-256color";
-    std::string locale = "C.UTF-8"; // LANG and LC_ALL
+    std::string term = "xterm-256color"; // empty: TERM not set
+    std::string locale = "C.UTF-8";      // LANG and LC_ALL
     int rows = 25;
     int columns = 80;
     // More variables for the program; an empty optional removes one.
@@ -195,6 +195,9 @@ public:
     [[nodiscard]] platform::ScreenPage Page() const;
     [[nodiscard]] CursorView Cursor() const;
     [[nodiscard]] bool AlternateScreen() const;
+    // The rows scrolled off the top of the normal screen, oldest first, each
+    // as its text with trailing blanks removed.
+    [[nodiscard]] const std::vector<std::string>& Scrollback() const;
     [[nodiscard]] int Bells() const { return bells_; }
     // Every byte the program has written so far, and when the last arrived.
     [[nodiscard]] const std::string& Output() const { return output_; }

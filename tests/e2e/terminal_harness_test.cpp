@@ -618,11 +618,11 @@ TEST(TerminalFallback, EightColoursUseBoldAndDarkBackgrounds) {
         EXPECT_EQ(text.bold, colour >= 8) << colour;
         EXPECT_EQ(text.background.Bios(), 0);
     }
-    // Yellow text is bold brown; black and dark grey text on black, which
-    // would vanish, become grey.
+    // Yellow text is bold brown; dark grey text on black is bold black,
+    // which the Linux console shows dark grey (a bold grey would be white).
     EXPECT_EQ(s.t.Cell(2, 11 + 14).foreground.Bios(), 6);
     EXPECT_EQ(s.t.Cell(2, 11 + 0).foreground.Bios(), 0);
-    EXPECT_EQ(s.t.Cell(2, 11 + 8).foreground.Bios(), 7);
+    EXPECT_EQ(s.t.Cell(2, 11 + 8).foreground.Bios(), 0);
     EXPECT_EQ(s.t.Text(3, 11, 17), kGlyphs);
 }
 

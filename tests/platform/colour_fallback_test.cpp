@@ -90,6 +90,19 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{0x8F, true, ColourDepth::Eight, Look(7, 0, true, true)}),
     CaseName);
 
+// The Linux console shows bold text in the bright colour: bold black is dark
+// grey, and bright text can no longer vanish into its background.
+INSTANTIATE_TEST_SUITE_P(
+    EightBoldBright, Looks,
+    ::testing::Values(Case{0x08, false, ColourDepth::EightBoldBright, Look(0, 0, true)},
+                      Case{0x6E, false, ColourDepth::EightBoldBright, Look(3, 3, true)},
+                      Case{0x1E, false, ColourDepth::EightBoldBright, Look(3, 4, true)},
+                      // Dark text on its bright background is still made readable.
+                      Case{0x80, false, ColourDepth::EightBoldBright, Look(7, 0)},
+                      Case{0x91, false, ColourDepth::EightBoldBright, Look(7, 4)},
+                      Case{0x77, false, ColourDepth::EightBoldBright, Look(7, 7)}),
+    CaseName);
+
 INSTANTIATE_TEST_SUITE_P(
     None, Looks,
     ::testing::Values(Case{0x07, false, ColourDepth::None, Look(-1, -1)},
@@ -98,10 +111,14 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{0x1F, false, ColourDepth::None, Look(-1, -1, true)},
                       // Dark grey text is not bold.
                       Case{0x08, false, ColourDepth::None, Look(-1, -1)},
-                      // Light backgrounds: reverse video, whatever the text.
+                      // Light backgrounds: reverse video.
                       Case{0x70, false, ColourDepth::None, Look(-1, -1, false, false, true)},
-                      Case{0x7F, false, ColourDepth::None, Look(-1, -1, false, false, true)},
                       Case{0xF4, false, ColourDepth::None, Look(-1, -1, false, false, true)},
+                      Case{0x71, false, ColourDepth::None, Look(-1, -1, false, false, true)},
+                      // Bright text there is bold too: the white Y, N and R of
+                      // an answer among black letters on grey.
+                      Case{0x7F, false, ColourDepth::None, Look(-1, -1, true, false, true)},
+                      Case{0xFE, false, ColourDepth::None, Look(-1, -1, true, false, true)},
                       // Dark backgrounds of any colour: plain (black on cyan stays readable).
                       Case{0x30, false, ColourDepth::None, Look(-1, -1)},
                       Case{0x80, false, ColourDepth::None, Look(-1, -1)},

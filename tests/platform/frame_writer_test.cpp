@@ -27,6 +27,7 @@ TerminalCapabilities Marks() {
     c.cr = "{cr}";
     c.cud1 = "{down}";
     c.home = "{home}";
+    c.ind = "{ind}";
     c.clear = "{clear}";
     c.ed = "{ed}";
     c.el = "{el}";
@@ -295,11 +296,18 @@ TEST(FrameWriter, TheShellGetsTheWholePageClearedWithItsCursorBelowTheLine) {
         WritePicture(page, Marks(), kScreenRows, kScreenColumns, PictureCursor::AtPageCursor));
 }
 
+// The closing picture makes its room by scrolling the user's lines up into
+// the scrollback, a line feed from the cursor for each of the terminal's
+// rows, before the clear: the clear meets none of them.
 TEST(FrameWriter, TheClosingPictureLeavesTheCursorBelowTheLastText) {
     ScreenPage page = Filled(kGreyOnBlack);
     Write(page, 18, 28, "for trying", 0x0E);
+    std::string scrolled;
+    for (int row = 0; row < kScreenRows; ++row) {
+        scrolled += "{ind}";
+    }
     EXPECT_EQ(WritePicture(page, Marks(), kScreenRows, kScreenColumns, PictureCursor::BelowText),
-              "{0}{op}{b0}{clear}{18,28}{f11}for trying{0}{op}{19,1}");
+              scrolled + "{0}{op}{b0}{clear}{18,28}{f11}for trying{0}{op}{19,1}");
     Write(page, 25, 1, "x", 0x0E);
     const std::string full =
         WritePicture(page, Marks(), kScreenRows, kScreenColumns, PictureCursor::BelowText);

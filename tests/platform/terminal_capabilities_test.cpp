@@ -33,8 +33,10 @@ TEST(TerminalPalette, FollowsTheTerminalAndTheUser) {
         {"xterm", "", 8, false, false, Palette::AnsiBright},
         {"screen", "", 8, false, false, Palette::AnsiBright},
         {"rxvt-unicode", "", 8, false, false, Palette::AnsiBright},
-        // The Linux console keeps bold for bright.
-        {"linux", "", 8, false, false, Palette::Ansi8},
+        // The Linux console keeps bold for bright; another terminal of 8
+        // colours may show bold black as black.
+        {"linux", "", 8, false, false, Palette::Ansi8BoldBright},
+        {"ansi", "", 8, false, false, Palette::Ansi8},
         {"vt100", "", 0, false, false, Palette::None},
         {"vt100", "truecolor", 0, false, false, Palette::None},
         // NO_COLOR: as a terminal without colours, whatever it has.
@@ -49,6 +51,92 @@ TEST(TerminalPalette, FollowsTheTerminalAndTheUser) {
                                          .noColour = c.noColour}),
                   c.palette)
             << c.term << " " << c.colorTerm << " NO_COLOR " << c.noColour;
+    }
+}
+
+// A terminal's own word counts where TERM names it or xterm, never under a
+// multiplexer or the Linux console that inherited it from the terminal
+// they were started in.
+TEST(TerminalPalette, TheTerminalsOwnWordWhereItsTermAgrees) {
+    struct Case {
+        const char* term;
+        TerminalWord word;
+        WordColours colours;
+    };
+    const TerminalWord xterm{.xtermVersion = "XTerm(379)"};
+    const TerminalWord vte{.vteVersion = "7600"};
+    const TerminalWord oldVte{.vteVersion = "3405"};
+    const TerminalWord konsole{.konsoleVersion = "230805"};
+    const TerminalWord mlterm{.mlterm = "3.9.3"};
+    const Case cases[] = {
+        {"xterm", {}, WordColours::None},
+        {"xterm", xterm, WordColours::Palette256},
+        {"xterm-256color", xterm, WordColours::Palette256},
+        {"xterm", vte, WordColours::Direct},
+        {"xterm-256color", vte, WordColours::Direct},
+        {"vte-256color", vte, WordColours::Direct},
+        {"gnome-256color", vte, WordColours::Direct},
+        {"xterm-256color", oldVte, WordColours::Palette256}, // before VTE 0.36
+        {"xterm-256color", konsole, WordColours::Direct},
+        {"konsole", konsole, WordColours::Direct},
+        {"xterm", mlterm, WordColours::Palette256},
+        {"mlterm", mlterm, WordColours::Palette256},
+        // mlterm's own TERM is its word.
+        {"mlterm", {}, WordColours::Palette256},
+        // Said by another terminal than TERM names.
+        {"mlterm", vte, WordColours::Palette256},
+        {"konsole", xterm, WordColours::None},
+        {"rxvt-unicode", vte, WordColours::None},
+        {"vt100", xterm, WordColours::None},
+        // Inherited into a multiplexer, su or the Linux console: not its word.
+        {"screen", xterm, WordColours::None},
+        {"screen-256color", vte, WordColours::None},
+        {"tmux-256color", konsole, WordColours::None},
+        {"tmux", mlterm, WordColours::None},
+        {"linux", vte, WordColours::None},
+        {"linux", xterm, WordColours::None},
+        // One terminal started in another: both have the lesser.
+        {"xterm", {.xtermVersion = "XTerm(379)", .vteVersion = "7600"}, WordColours::Palette256},
+        {"xterm-256color", {.vteVersion = "7600", .konsoleVersion = "230805"}, WordColours::Direct},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ColoursByWord(c.term, c.word), c.colours)
+            << c.term << " XTERM_VERSION " << c.word.xtermVersion << " VTE_VERSION "
+            << c.word.vteVersion << " KONSOLE_VERSION " << c.word.konsoleVersion << " MLTERM "
+            << c.word.mlterm;
+    }
+}
+
+// What the word makes of the palette, and what it leaves alone.
+TEST(TerminalPalette, TheTerminalsWordOutranksAnEntryThatUndersellsIt) {
+    struct Case {
+        const char* term;
+        int colours;
+        TerminalWord word;
+        bool noColour;
+        Palette palette;
+    };
+    const Case cases[] = {
+        {"xterm", 8, {.xtermVersion = "XTerm(379)"}, false, Palette::Cga256},
+        {"xterm", 8, {.vteVersion = "7600"}, false, Palette::Rgb},
+        {"mlterm", 8, {}, false, Palette::Cga256},
+        // A word does not undo the user's NO_COLOR, nor colour an entry
+        // that has none (xterm-mono).
+        {"xterm", 8, {.xtermVersion = "XTerm(379)"}, true, Palette::None},
+        {"xterm-mono", 0, {.xtermVersion = "XTerm(379)"}, false, Palette::None},
+        // Nor does it count under screen: its 8 stay, with the bright codes.
+        {"screen", 8, {.xtermVersion = "XTerm(379)"}, false, Palette::AnsiBright},
+        // The Linux console: its 8, bold for bright, whatever was inherited.
+        {"linux", 8, {.vteVersion = "7600"}, false, Palette::Ansi8BoldBright},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PaletteFor(ColourFacts{.term = c.term,
+                                         .colorTerm = "",
+                                         .word = c.word,
+                                         .colours = c.colours,
+                                         .noColour = c.noColour}),
+                  c.palette)
+            << c.term << " NO_COLOR " << c.noColour;
     }
 }
 
@@ -91,7 +179,8 @@ TerminalCapabilities Xterm(Palette palette) {
     caps.op = "\x1b[39;49m";
     caps.setaf = "\x1b[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m";
     caps.setab = "\x1b[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m";
-    if (palette == Palette::AnsiBright || palette == Palette::Ansi8) {
+    if (palette == Palette::AnsiBright || palette == Palette::Ansi8 ||
+        palette == Palette::Ansi8BoldBright) {
         caps.setaf = "\x1b[3%p1%dm"; // xterm's and the Linux console's 8
         caps.setab = "\x1b[4%p1%dm";
     }
@@ -136,6 +225,11 @@ TEST(TerminalPalette, TheBytesOfEachColourOnEachKindOfTerminal) {
          {"\x1b[30m", "\x1b[34m", "\x1b[32m", "\x1b[36m", "\x1b[31m", "\x1b[35m", "\x1b[33m",
           "\x1b[37m", "\x1b[1;37m", "\x1b[1;34m", "\x1b[1;32m", "\x1b[1;36m", "\x1b[1;31m",
           "\x1b[1;35m", "\x1b[1;33m", "\x1b[1;37m"}},
+        {"the Linux console: bold for bright, dark grey as bold black",
+         Palette::Ansi8BoldBright,
+         {"\x1b[30m", "\x1b[34m", "\x1b[32m", "\x1b[36m", "\x1b[31m", "\x1b[35m", "\x1b[33m",
+          "\x1b[37m", "\x1b[1;30m", "\x1b[1;34m", "\x1b[1;32m", "\x1b[1;36m", "\x1b[1;31m",
+          "\x1b[1;35m", "\x1b[1;33m", "\x1b[1;37m"}},
         {"no colour: bold for bright, nothing else",
          Palette::None,
          {"", "", "", "", "", "", "", "", "", "\x1b[1m", "\x1b[1m", "\x1b[1m", "\x1b[1m", "\x1b[1m",
@@ -143,7 +237,9 @@ TEST(TerminalPalette, TheBytesOfEachColourOnEachKindOfTerminal) {
     };
     for (const Kind& kind : kinds) {
         const TerminalCapabilities caps = Xterm(kind.palette);
-        const ColourDepth depth = kind.palette == Palette::Ansi8  ? ColourDepth::Eight
+        const ColourDepth depth = kind.palette == Palette::Ansi8 ? ColourDepth::Eight
+                                  : kind.palette == Palette::Ansi8BoldBright
+                                      ? ColourDepth::EightBoldBright
                                   : kind.palette == Palette::None ? ColourDepth::None
                                                                   : ColourDepth::Sixteen;
         for (int bios = 0; bios < 16; ++bios) {

@@ -288,13 +288,64 @@ TEST_F(PrintReportsTest, EachRunIsNamedForItsJobAndARoutedRunTellsWhereItWent) {
                              {"dd" + std::string(11, 'h') + std::string(64, 'd'),
                               std::string(77, 'd'), std::string(77, 'd')},
                              legend));
-    EXPECT_TRUE(Shows(shown, "Working...")) << "over the Prepare Printer window";
+    EXPECT_FALSE(Shows(shown, "Working...")) << "the run's window is closed first";
+    EXPECT_TRUE(Shows(shown, " 1 - Worksheet ")) << "the menu under it";
     // The shadow, two columns left of the frame and one row under it, is
     // on the screen whole.
     for (int row = 16; row <= 19; ++row) {
         for (int column = 1; column <= (row == 19 ? 77 : 2); ++column) {
             EXPECT_EQ(shown.At(row, column).attr, 0x08) << row << ", " << column;
         }
+    }
+}
+
+// The key that closes the message of where a run went is also the menu's,
+// but Esc, Enter and the space bar, which only close it. Each key is typed
+// at the message itself.
+TEST_F(PrintReportsTest, TheKeyThatEndsThePrintedMessageGoesOnToTheMenu) {
+    const struct {
+        const char* name;
+        platform::Key key;
+        std::vector<platform::PrintRunName> runs; // once the next wait has nothing
+        bool left;                                // Print Reports returned
+    } cases[] = {
+        {"3 prints the listing next",
+         platform::keys::Char('3'),
+         {{.fileName = "SMITH", .report = "worksheet"}, {.fileName = "SMITH", .report = "listing"}},
+         false},
+        {"Enter only closes",
+         platform::keys::Char(platform::keys::Enter),
+         {{.fileName = "SMITH", .report = "worksheet"}},
+         false},
+        {"the space bar only closes",
+         platform::keys::Char(' '),
+         {{.fileName = "SMITH", .report = "worksheet"}},
+         false},
+        {"Esc only closes", kEsc, {{.fileName = "SMITH", .report = "worksheet"}}, false},
+    };
+    for (const auto& c : cases) {
+        platform::ScriptedConsole runConsole;
+        state::ProgramState runState{runConsole};
+        runState.ColorMap = state.ColorMap;
+        runState.settings = state.settings;
+        runState.CurrentFileName = "SMITH";
+        runConsole.SetPrinterDelivered(1, {.where = "/home/me/LPT1.PRN"});
+        int messages = 0;
+        int prepares = 0;
+        runConsole.onWait = [&](const platform::ScreenPage& page) {
+            if (Shows(page, "Printed to:") && ++messages == 1) {
+                runConsole.ClearSounds();
+                runConsole.Press(c.key);
+            } else if (Shows(page, "Press Any Key When Ready") && ++prepares == 2) {
+                runConsole.Press(' ');
+            }
+        };
+        runConsole.Press('1').Press(' ');
+        EXPECT_EQ(RunsToItsEnd([&runState] { PrintReports(runState); }), c.left) << c.name;
+        EXPECT_EQ(runConsole.PrintRuns(1), c.runs) << c.name;
+        EXPECT_EQ(messages, static_cast<int>(c.runs.size())) << c.name;
+        // No key the menu does not know (a space would beep there).
+        EXPECT_TRUE(runConsole.Sounds().empty()) << c.name;
     }
 }
 
@@ -516,6 +567,38 @@ TEST_F(PrintInputFormTest, WindowAsDrawn) {
                               std::string(26, 'd'), std::string(26, 'd')},
                              legend));
     EXPECT_TRUE(larkspan::testing::ExpectReadingAt(waits.back(), 7, 21));
+}
+
+// The key that ends the message of where the form went goes back with it to
+// the main menu, but Esc, Enter and the space bar; the message stands on the
+// main menu's screen, the Working window closed.
+TEST_F(PrintInputFormTest, TheKeyThatEndsThePrintedMessageGoesBackToTheMainMenu) {
+    const struct {
+        platform::Key key;
+        std::optional<platform::Key> handedBack;
+    } cases[] = {
+        {platform::keys::Char('2'), platform::keys::Char('2')},
+        {platform::keys::Char(platform::keys::Enter), std::nullopt},
+        {platform::keys::Char(' '), std::nullopt},
+        {kEsc, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SaveScreen(state, state::Buffer::Function);
+        console.SetPrinterDelivered(1, {.where = "/home/me/LPT1.PRN"});
+        bool underMessage = false;
+        console.onWait = [&](const platform::ScreenPage& page) {
+            if (Shows(page, "Printed to:")) {
+                underMessage = !Shows(page, "Working...") && Shows(page, "░░░");
+                console.Press(c.key);
+            }
+        };
+        console.Press(' ');
+        std::optional<platform::Key> handedBack;
+        ASSERT_TRUE(RunsToItsEnd([&] { handedBack = PrintInputForm(state); }));
+        EXPECT_EQ(handedBack, c.handedBack) << int(c.key.ascii);
+        EXPECT_TRUE(underMessage);
+        EXPECT_EQ(console.Video().cells, before.cells);
+    }
 }
 
 TEST_F(PrintInputFormTest, EscInTheFirstWindowPrintsNothingAndRestoresTheScreen) {

@@ -374,10 +374,12 @@ TEST(DirMenuTest, EveryCellUnderTheWindowAndItsShadowComesBack) {
     EXPECT_TRUE(RunList(edge, {kEsc}, before).after.cells == before.cells);
 }
 
-TEST(DirMenuTest, MoreThanAThousandFilesListTheFirstThousandFound) {
+// Of more than a thousand files (here more than twice as many), the first
+// thousand in sorted order, whatever order the directory keeps them in.
+TEST(DirMenuTest, MoreThanAThousandFilesListTheFirstThousandInOrder) {
     TempDir dir;
     std::vector<std::string> names;
-    for (int i = 1; i <= 1005; ++i) {
+    for (int i = 1; i <= 2500; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "N%04d.QOV", i);
         names.emplace_back(name);
@@ -393,6 +395,8 @@ TEST(DirMenuTest, MoreThanAThousandFilesListTheFirstThousandFound) {
         return script;
     };
     const ListRun last = RunList(menu, {kEnd, kEnter}, before);
+    EXPECT_EQ(RunList(menu, {kEnter}).chosen, "N0001.QOV");
+    EXPECT_EQ(last.chosen, "N1000.QOV");
     EXPECT_NE(RunList(menu, downThenEnter(998)).chosen, last.chosen);
     EXPECT_EQ(RunList(menu, downThenEnter(999)).chosen, last.chosen);
     EXPECT_EQ(RunList(menu, downThenEnter(1010)).chosen, last.chosen);

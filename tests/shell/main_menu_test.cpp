@@ -263,15 +263,30 @@ TEST_F(MainMenuTest, PrintInputFormNeverAsksForAFile) {
     int selections = 0;
     int forms = 0;
     functions.selectFile = [&](state::ProgramState&) { ++selections; };
-    functions.printInputForm = [&](state::ProgramState& s) {
+    functions.printInputForm = [&](state::ProgramState& s) -> std::optional<platform::Key> {
         ++forms;
         screen::RestoreScreen(s.SavedScreens[1], s.Video()); // the form puts buffer 1 back itself
+        return std::nullopt;
     };
     console.Press('1');
     EXPECT_FALSE(Run());
     EXPECT_EQ(forms, 1);
     EXPECT_EQ(selections, 0);
     EXPECT_EQ(waits.back(), waits.front());
+}
+
+// A key the blank form hands back (the one that closed its last message) is
+// acted on as if typed at the menu.
+TEST_F(MainMenuTest, AKeyThePrintInputFormHandsBackChoosesFromTheMenu) {
+    int configurations = 0;
+    functions.printInputForm = [](state::ProgramState& s) -> std::optional<platform::Key> {
+        screen::RestoreScreen(s.SavedScreens[1], s.Video());
+        return platform::keys::Char('4');
+    };
+    functions.configureSystem = [&](state::ProgramState&) { ++configurations; };
+    console.Press('1');
+    EXPECT_FALSE(Run());
+    EXPECT_EQ(configurations, 1);
 }
 
 TEST_F(MainMenuTest, RunTimeErrorIsReportedAndTheMainScreenDrawnAnew) {
