@@ -29,7 +29,7 @@ int RunCommandWork(const std::function<void()>& work, std::FILE* err) {
     } catch (const CommandFailure& failure) {
         std::fprintf(err, "larkspan: %s\n", failure.what());
     } catch (const RunTimeError& error) {
-        std::fprintf(err, "larkspan: %s\n", platform::ErrorInWords(error.Code()).c_str());
+        std::fprintf(err, "larkspan: %s\n", platform::ErrorInWords(error).c_str());
     } catch (const std::exception& error) {
         std::fprintf(err, "larkspan: %s\n", error.what());
     }
@@ -72,8 +72,7 @@ TaxpayerFile ReadTaxpayer(const core::Settings& settings, const std::string& typ
         if (error.Code() == errors::InputPastEnd) {
             throw CommandFailure("data file " + file.path + " is damaged: shorter than one record");
         }
-        throw CommandFailure("data file " + file.path + ": " +
-                             platform::ErrorInWords(error.Code()));
+        throw CommandFailure("data file " + file.path + ": " + platform::ErrorInWords(error));
     }
     return file;
 }
@@ -193,9 +192,9 @@ void WritePrivateFile(const std::string& shown, const std::string& path, const s
         throw CommandFailure("cannot write " + shown + ": it is a folder");
     }
     try {
-        platform::ReplaceFile(path, bytes, 0600);
+        platform::ReplacePrivateFile(path, bytes);
     } catch (const RunTimeError& error) {
-        throw CommandFailure("cannot write " + shown + ": " + platform::ErrorInWords(error.Code()));
+        throw CommandFailure("cannot write " + shown + ": " + platform::ErrorInWords(error));
     }
 }
 

@@ -117,8 +117,7 @@ std::string PdfOf(const PrintRequest& request, const std::string& bytes) {
     try {
         return platform::RenderPdf(platform::LayOutSheets(bytes), title, platform::SystemPaper());
     } catch (const RunTimeError& error) {
-        throw CommandFailure("cannot write " + request.path + ": " +
-                             platform::ErrorInWords(error.Code()));
+        throw CommandFailure("cannot write " + request.path + ": " + platform::ErrorInWords(error));
     }
 }
 
@@ -176,7 +175,7 @@ bool PrintEachIntoFolder(const PrintRequest& request, const std::string& folder,
                       } catch (const RunTimeError& error) {
                           throw CommandFailure((typed.empty() ? request.report : typed) +
                                                ": cannot write its PDF into " + request.path +
-                                               ": " + platform::ErrorInWords(error.Code()));
+                                               ": " + platform::ErrorInWords(error));
                       }
                       const std::string shown = (std::filesystem::path(request.path) /
                                                  std::filesystem::path(written).filename())

@@ -104,7 +104,7 @@ std::string ReadTaxpayerFile(const std::string& shown, const std::string& path) 
             throw CommandFailure("cannot read " + shown +
                                  ": not a regular file, or larger than a taxpayer file can be");
         }
-        throw CommandFailure("cannot read " + shown + ": " + platform::ErrorInWords(error.Code()));
+        throw CommandFailure("cannot read " + shown + ": " + platform::ErrorInWords(error));
     }
 }
 
@@ -121,7 +121,7 @@ void CreateDataFile(const std::string& path, const record::TaxRecord& record) {
         if (error.Code() == errors::PathFileAccess && platform::NameExists(path)) {
             throw CommandFailure(taken); // it appeared since it was looked up
         }
-        throw CommandFailure("cannot create " + path + ": " + platform::ErrorInWords(error.Code()));
+        throw CommandFailure("cannot create " + path + ": " + platform::ErrorInWords(error));
     }
 }
 
@@ -152,7 +152,7 @@ transfer::SummaryRow RowOf(const core::Settings& settings, const std::string& fo
     } catch (const RunTimeError& error) {
         transfer::SummaryRow row;
         row.file = found;
-        row.problem = platform::ErrorInWords(error.Code());
+        row.problem = platform::ErrorInWords(error);
         return row;
     }
 }
