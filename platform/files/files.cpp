@@ -204,6 +204,13 @@ InjectedFileFault::InjectedFileFault(FileOperation operation, int errnoValue, st
     CurrentFault() = this;
 }
 
+InjectedFileFault::InjectedFileFault(FileOperation operation, std::function<void()> meanwhile,
+                                     std::string path)
+    : operation_(operation), errno_(0), meanwhile_(std::move(meanwhile)), path_(std::move(path)),
+      previous_(CurrentFault()) {
+    CurrentFault() = this;
+}
+
 InjectedFileFault::~InjectedFileFault() {
     CurrentFault() = previous_;
 }
@@ -213,6 +220,9 @@ int InjectedFileFault::For(FileOperation operation, const std::string& path) {
     if (fault == nullptr || fault->operation_ != operation ||
         (!fault->path_.empty() && fault->path_ != path)) {
         return 0;
+    }
+    if (fault->meanwhile_) {
+        fault->meanwhile_();
     }
     return fault->errno_;
 }

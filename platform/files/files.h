@@ -197,6 +197,9 @@ enum class FileOperation {
 class InjectedFileFault {
 public:
     InjectedFileFault(FileOperation operation, int errnoValue, std::string path = {});
+    // Another program acting at that moment: `meanwhile` runs just before
+    // `operation` on `path`, which then goes ahead.
+    InjectedFileFault(FileOperation operation, std::function<void()> meanwhile, std::string path);
     InjectedFileFault(const InjectedFileFault&) = delete;
     InjectedFileFault& operator=(const InjectedFileFault&) = delete;
     ~InjectedFileFault();
@@ -207,6 +210,7 @@ public:
 private:
     FileOperation operation_;
     int errno_;
+    std::function<void()> meanwhile_;
     std::string path_;
     InjectedFileFault* previous_;
 };
