@@ -3,6 +3,7 @@
 #include "config/settings_file.h"
 #include "core/depreciation_table.h"
 #include "platform/errors/runtime_error.h"
+#include "platform/errors/shown_bytes.h"
 #include "platform/files/working_folder.h"
 #include "platform/printers/pdf_printout.h"
 #include "reports/print_run.h"
@@ -180,7 +181,8 @@ bool PrintEachIntoFolder(const PrintRequest& request, const std::string& folder,
                       const std::string shown = (std::filesystem::path(request.path) /
                                                  std::filesystem::path(written).filename())
                                                     .string();
-                      WriteToStandardOutput(streams.out, shown + "\n", "the list of PDFs");
+                      WriteToStandardOutput(streams.out, platform::ShownText(shown) + "\n",
+                                            "the list of PDFs");
                   },
                   streams.err) == kExitDone &&
               all;

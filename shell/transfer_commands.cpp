@@ -3,6 +3,7 @@
 #include "config/settings_file.h"
 #include "core/depreciation_table.h"
 #include "platform/errors/runtime_error.h"
+#include "platform/errors/shown_bytes.h"
 #include "platform/files/files.h"
 #include "platform/files/working_folder.h"
 #include "record/tax_file.h"
@@ -130,7 +131,7 @@ void CreateDataFile(const std::string& path, const record::TaxRecord& record) {
 std::vector<std::string> DataFileNames(const core::Settings& settings) {
     std::vector<std::string> names;
     screen::DirectorySearch search;
-    int result = search.FindFirst(settings.DataPath + "*.QOV", 0);
+    int result = search.FindFirst(record::DataFilePrefix(settings.DataPath) + "*.QOV", 0);
     while (result == screen::dos::Found) {
         names.push_back(search.FoundName());
         result = search.FindNext();
@@ -216,7 +217,8 @@ int RunImport(std::span<const std::string_view> operands, const CommandStreams& 
             }
             const std::string dataFile = record::DataFileName(settings.DataPath, name);
             CreateDataFile(dataFile, *imported.record);
-            WriteToStandardOutput(streams.out, "created " + dataFile + "\n", "the result");
+            WriteToStandardOutput(streams.out, "created " + platform::ShownText(dataFile) + "\n",
+                                  "the result");
         },
         streams.err);
 }

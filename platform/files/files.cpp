@@ -73,7 +73,7 @@ bool NameExists(const std::string& path) {
     if (MeansNoSuchName(error)) {
         return false;
     }
-    RaiseErrno(error, ErrorContext::OpenForReading);
+    throw RunTimeError(RunTimeCodeFor(error, ErrorContext::OpenForReading), reached.words);
 }
 
 bool IsFolder(const std::string& path) {

@@ -1,6 +1,7 @@
 #include "platform/files/working_folder.h"
 
 #include "platform/errors/runtime_error.h"
+#include "platform/errors/shown_bytes.h"
 #include "platform/files/files.h"
 
 #include <cstdlib>
@@ -137,7 +138,7 @@ void EnterWorkingFolder(std::string_view settingsFile, std::FILE* err, NoticeRea
     const WorkingFolder folder = ChooseWorkingFolder(PlacesOfThisProcess(), settingsFile);
     for (const std::string& line : {folder.problem, folder.notice}) {
         if (!line.empty()) {
-            std::fprintf(err, "larkspan: %s\n", line.c_str());
+            std::fprintf(err, "larkspan: %s\n", ShownText(line).c_str());
         }
     }
     // The screens would cover the notice at once: on a terminal it stays

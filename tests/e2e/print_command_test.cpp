@@ -396,5 +396,76 @@ TEST_F(PrintCommand, AnOutputIsWrittenOnlyIntoTheUsersOwnFile) {
     }
 }
 
+// A name the user typed is echoed in the one line of a failure so that it
+// cannot act on the terminal: its control bytes in caret notation, as a
+// printout to a terminal shows them.
+TEST_F(PrintCommand, ANameEchoedInAMessageCannotDriveTheTerminal) {
+    const std::string hostile = "\x1b]0;PWN\a\x1b[2J";
+    const std::string shown = "^[]0;PWN^G^[[2J";
+    WriteBytes(dir_.File("smith.json"),
+               ReadBytes(LARKSPAN_SOURCE_DIR "/tests/transfer/golden/worked_example.json"));
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--import", "smith.json", "--as", hostile}, "\"" + shown + "\" is not a data file name"},
+        {{"--export", hostile}, "\"" + shown + "\" is not a data file name"},
+        {{"--print", "listing", hostile}, "\"" + shown + "\" is not a data file name"},
+        {{"--print", hostile}, "no report \"" + shown + "\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        const Outcome outcome = Run(c.arguments);
+        EXPECT_NE(outcome.status, 0);
+        EXPECT_NE(outcome.err.find("larkspan: " + c.message), std::string::npos) << outcome.err;
+        EXPECT_EQ(outcome.err.find('\x1b'), std::string::npos) << outcome.err;
+        EXPECT_EQ(outcome.err.find('\a'), std::string::npos) << outcome.err;
+    }
+}
+
+// A data file that cannot be read says what it is: a named pipe, a folder,
+// a link to a device, a link of the user's own to nothing; a DataPath
+// through another user's link names the link and whose it is.
+TEST_F(PrintCommand, ADataFileThatCannotBeReadIsSaidToBeWhatItIs) {
+    if (!testing::MayActAsOtherUsers()) {
+        GTEST_SKIP() << testing::kNeedsRoot;
+    }
+    ASSERT_TRUE(testing::GiveTo(dir_.Path().string(), 0, testing::kTeam));
+    ASSERT_EQ(::chmod(dir_.Path().c_str(), 02770), 0);
+    ASSERT_EQ(::mkfifo(dir_.File("PIPE.QOV").c_str(), 0600), 0);
+    fs::create_directory(dir_.File("DIR.QOV"));
+    fs::create_symlink("/dev/zero", dir_.File("ZERO.QOV"));
+    fs::create_symlink("GONE.QOV", dir_.File("DEAD.QOV"));
+    fs::create_directory(dir_.File("alice"));
+    fs::create_symlink("alice", dir_.File("bobs"));
+    for (const char* name : {"PIPE.QOV", "DIR.QOV", "ZERO.QOV", "DEAD.QOV", "alice"}) {
+        ASSERT_TRUE(testing::GiveTo(dir_.File(name), testing::kAlice, testing::kTeam));
+    }
+    ASSERT_TRUE(testing::GiveTo(dir_.File("bobs"), testing::kBob, testing::kTeam));
+    struct Case {
+        std::string name;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"PIPE", "data file PIPE.QOV: it is a named pipe, not a file"},
+        {"DIR", "data file DIR.QOV: it is a folder, not a file"},
+        {"ZERO", "data file ZERO.QOV: it is a link to a character device, not a file"},
+        {"DEAD", "data file DEAD.QOV: it is a link to GONE.QOV, which does not exist"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome outcome = Run({"--export", c.name}, {.user = testing::kAlice});
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.err, "larkspan: " + c.message + "\n");
+    }
+    WriteBytes(dir_.File("QOV90.CFG"), "0,1,\"bobs/\",0,1,\"\"\r\n");
+    const Outcome outcome = Run({"--export", "SMITH"}, {.user = testing::kAlice});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err,
+              "larkspan: data file bobs/SMITH.QOV: bobs on the way is another user's link (it "
+              "belongs to user 4102), and is not followed\n");
+}
+
 } // namespace
 } // namespace larkspan::e2e
