@@ -180,7 +180,7 @@ core::Settings ReadSettingsFile(const std::string& path) {
             throw SettingsFileError("no such file in the current directory");
         }
         if (error.Code() == platform::errors::BadFileName && !error.Words().empty()) {
-            throw SettingsFileError(error.Words());
+            throw SettingsFileError("not a plain settings file: " + error.Words());
         }
         if (error.Code() == platform::errors::BadFileName) {
             throw SettingsFileError("not a plain settings file (a file of at most " +

@@ -207,7 +207,14 @@ void WritePrivateFile(const std::string& shown, const std::string& path, const s
 }
 
 std::string AbsolutePath(const std::string& path) {
-    return path.empty() ? std::string() : std::filesystem::absolute(path).string();
+    if (path.empty()) {
+        return {};
+    }
+    // A current folder that cannot be named is never left, so the name
+    // from there stays right as it is.
+    std::error_code unnamed;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, unnamed);
+    return unnamed ? path : absolute.string();
 }
 
 } // namespace larkspan::shell

@@ -30,6 +30,13 @@ bool HoldsFile(const fs::path& folder, std::string_view name) {
     return fs::is_regular_file(folder / name, error);
 }
 
+// Anything at all has the name there: a file, a folder, a pipe, a link.
+bool HoldsName(const fs::path& folder, std::string_view name) {
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(folder / name, error);
+    return !error && status.type() != fs::file_type::not_found;
+}
+
 // The most an installed file may hold: the help file and the rate tables
 // are a few kilobytes.
 constexpr std::size_t kMostInstalledBytes = std::size_t{16} << 20U;
@@ -72,8 +79,12 @@ void FillFrom(const fs::path& installed, const fs::path& own, std::string_view s
 
 FolderPlaces PlacesOfThisProcess() {
     FolderPlaces places;
+    places.current = ".";
     std::error_code error;
-    places.current = fs::current_path(error);
+    const fs::path named = fs::current_path(error);
+    if (error || named.empty()) {
+        places.currentUnnamed = error.message();
+    }
     if (auto data = FolderFromVariable("XDG_DATA_HOME")) {
         places.own = *data / kFolderName;
     } else if (auto home = FolderFromVariable("HOME")) {
@@ -90,7 +101,12 @@ FolderPlaces PlacesOfThisProcess() {
 
 WorkingFolder ChooseWorkingFolder(const FolderPlaces& places, std::string_view settingsFile) {
     WorkingFolder stay{places.current, {}, {}};
-    if (HoldsFile(places.current, settingsFile) || !places.own) {
+    if (HoldsName(places.current, settingsFile) || !places.own) {
+        return stay;
+    }
+    if (!places.currentUnnamed.empty()) {
+        stay.problem = "the current folder cannot be named (" + places.currentUnnamed +
+                       "), so the program does not leave it for " + places.own->string();
         return stay;
     }
     const fs::path& own = *places.own;
