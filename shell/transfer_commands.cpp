@@ -215,7 +215,13 @@ int RunImport(std::span<const std::string_view> operands, const CommandStreams& 
             if (!imported.record) {
                 throw CommandFailure(file + ": " + imported.refusal);
             }
-            const std::string dataFile = record::DataFileName(settings.DataPath, name);
+            std::string dataFile = record::DataFilePrefix(settings.DataPath) + name + ".QOV";
+            try {
+                dataFile = record::DataFileName(settings.DataPath, name);
+            } catch (const RunTimeError& error) {
+                throw CommandFailure("cannot create " + dataFile + ": " +
+                                     platform::ErrorInWords(error));
+            }
             CreateDataFile(dataFile, *imported.record);
             WriteToStandardOutput(streams.out, "created " + platform::ShownText(dataFile) + "\n",
                                   "the result");

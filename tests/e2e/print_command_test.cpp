@@ -460,11 +460,19 @@ TEST_F(PrintCommand, ADataFileThatCannotBeReadIsSaidToBeWhatItIs) {
         EXPECT_EQ(outcome.err, "larkspan: " + c.message + "\n");
     }
     WriteBytes(dir_.File("QOV90.CFG"), "0,1,\"bobs/\",0,1,\"\"\r\n");
-    const Outcome outcome = Run({"--export", "SMITH"}, {.user = testing::kAlice});
-    EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.err,
-              "larkspan: data file bobs/SMITH.QOV: bobs on the way is another user's link (it "
-              "belongs to user 4102), and is not followed\n");
+    const std::string bobs = "bobs on the way is another user's link (it belongs to user 4102), "
+                             "and is not followed\n";
+    const Outcome exported = Run({"--export", "SMITH"}, {.user = testing::kAlice});
+    EXPECT_EQ(exported.status, 1);
+    EXPECT_EQ(exported.err, "larkspan: data file bobs/SMITH.QOV: " + bobs);
+    WriteBytes(dir_.File("smith.json"),
+               ReadBytes(LARKSPAN_SOURCE_DIR "/tests/transfer/golden/worked_example.json"));
+    ASSERT_TRUE(testing::GiveTo(dir_.File("smith.json"), testing::kAlice, testing::kTeam));
+    const Outcome imported =
+        Run({"--import", "smith.json", "--as", "JONES"}, {.user = testing::kAlice});
+    EXPECT_EQ(imported.status, 1);
+    EXPECT_EQ(imported.err, "larkspan: cannot create bobs/JONES.QOV: " + bobs);
+    EXPECT_FALSE(fs::exists(dir_.File("alice/JONES.QOV")));
 }
 
 } // namespace
