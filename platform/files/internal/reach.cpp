@@ -14,6 +14,9 @@ namespace {
 // As many links as the kernel follows in one path before it says ELOOP.
 constexpr int kMostLinks = 40;
 
+// Room for one entry of the user database (name, home, shell...).
+constexpr std::size_t kUserEntryBytes = 16384;
+
 // The parts of a path, in order, without the empty ones ("a//b/" is a, b),
 // put before the parts still to walk.
 void PushParts(std::deque<std::string>& parts, const std::string& path) {
@@ -76,7 +79,7 @@ bool UsersOwnFile(uid_t owner) {
 std::string OwnerInWords(uid_t owner) {
     passwd entry{};
     passwd* found = nullptr;
-    std::vector<char> buffer(16384);
+    std::vector<char> buffer(kUserEntryBytes);
     if (::getpwuid_r(owner, &entry, buffer.data(), buffer.size(), &found) == 0 &&
         found != nullptr && found->pw_name != nullptr && *found->pw_name != '\0') {
         return found->pw_name;
@@ -146,9 +149,11 @@ int TryReach(const std::string& path, LastPart last, Reached& reached) {
         if (part.Get() < 0) {
             const int error = errno;
             if (error == ENOENT && !lastLink.empty() && parts.size() >= afterLastLink) {
-                reached.words =
-                    (links == 1 && isLast && reached.throughLink ? std::string("it") : lastLink) +
-                    " is a link to " + walked + name + ", which does not exist";
+                reached.words = links == 1 && isLast && reached.throughLink ? "it" : lastLink;
+                reached.words += " is a link to ";
+                reached.words += walked;
+                reached.words += name;
+                reached.words += ", which does not exist";
             }
             if (error == ENOENT && isLast) {
                 reached.name = std::move(name);
