@@ -179,6 +179,9 @@ core::Settings ReadSettingsFile(const std::string& path) {
         if (error.Code() == platform::errors::FileNotFound) {
             throw SettingsFileError("no such file in the current directory");
         }
+        if (error.Code() == platform::errors::BadFileName && !error.Words().empty()) {
+            throw SettingsFileError("not a plain settings file: " + error.Words());
+        }
         if (error.Code() == platform::errors::BadFileName) {
             throw SettingsFileError("not a plain settings file (a file of at most " +
                                     std::to_string(kMostSettingsBytes) + " bytes)");

@@ -197,11 +197,19 @@ bool IsDosFileName(std::string_view name) {
     return true;
 }
 
+std::string DataFilePrefix(const std::string& dataPath) {
+    std::string prefix = platform::HostPath(dataPath);
+    if (!prefix.empty() && prefix.back() != '/' && platform::IsFolder(prefix)) {
+        prefix += '/';
+    }
+    return prefix;
+}
+
 std::string DataFileName(const std::string& dataPath, const std::string& fileName) {
     if (!IsDosFileName(fileName)) {
         throw RunTimeError(platform::errors::BadFileName);
     }
-    return platform::CaseBlindName(platform::HostPath(dataPath + fileName + ".QOV"));
+    return platform::CaseBlindName(DataFilePrefix(dataPath) + fileName + ".QOV");
 }
 
 TaxFile TaxFile::OpenTaxFile(std::string path) {

@@ -50,8 +50,15 @@ void FreshTaxRecord(TaxRecord& record);
 // so a typed name never reaches outside the data directory.
 bool IsDosFileName(std::string_view name);
 
-// DataPath, the taxpayer's file name and ".QOV", nothing between them,
-// spelled as this operating system spells paths. As on DOS, the name is that
+// What DataPath puts in front of a data file's name, as this operating
+// system spells paths: DataPath itself, nothing put between it and the
+// name, but for a DataPath that names an existing folder without its
+// final separator ("/srv/tax"), which is that folder ("/srv/tax/"), not a
+// part of the file's name. A DataPath that names no folder is as given.
+std::string DataFilePrefix(const std::string& dataPath);
+
+// DataFilePrefix, the taxpayer's file name and ".QOV", nothing between
+// them. As on DOS, the name is that
 // of the existing file whatever the case of its letters (smith.qov for
 // SMITH; of several that differ only in case the one in capitals, else the
 // first in byte order); with none, it is as given, the capitals a new file

@@ -3,6 +3,7 @@
 #include "config/settings_file.h"
 #include "platform/console/cp437.h"
 #include "platform/errors/runtime_error.h"
+#include "platform/errors/shown_bytes.h"
 #include "platform/files/directory.h"
 #include "platform/files/files.h"
 #include "platform/files/output_stream.h"
@@ -23,15 +24,20 @@ namespace errors = platform::errors;
 using platform::RunTimeError;
 
 int RunCommandWork(const std::function<void()>& work, std::FILE* err) {
+    // The line may echo what was typed or found (a NAME, a path): shown so
+    // that nothing in it acts on the terminal.
+    auto report = [err](const std::string& line) {
+        std::fprintf(err, "larkspan: %s\n", platform::ShownText(line).c_str());
+    };
     try {
         work();
         return 0;
     } catch (const CommandFailure& failure) {
-        std::fprintf(err, "larkspan: %s\n", failure.what());
+        report(failure.what());
     } catch (const RunTimeError& error) {
-        std::fprintf(err, "larkspan: %s\n", platform::ErrorInWords(error.Code()).c_str());
+        report(platform::ErrorInWords(error));
     } catch (const std::exception& error) {
-        std::fprintf(err, "larkspan: %s\n", error.what());
+        report(error.what());
     }
     return 1;
 }
@@ -58,12 +64,14 @@ std::string AcceptedDataFileName(const std::string& typed) {
 TaxpayerFile ReadTaxpayer(const core::Settings& settings, const std::string& typed) {
     TaxpayerFile file;
     file.name = AcceptedDataFileName(typed);
-    file.path = record::DataFileName(settings.DataPath, file.name);
+    // Named as DataPath names it until the file's own name is known.
+    file.path = record::DataFilePrefix(settings.DataPath) + file.name + ".QOV";
     try {
+        file.path = record::DataFileName(settings.DataPath, file.name);
         file.bytes = record::TaxFile::OpenTaxFile(file.path).ReadRecordBytes();
         file.record = record::UnpackTaxRecord(file.bytes);
     } catch (const RunTimeError& error) {
-        if (error.Code() == errors::FileNotFound) {
+        if (error.Code() == errors::FileNotFound && error.Words().empty()) {
             // Named with the folder it was looked for in: the program may be
             // working in its own folder rather than where it was started.
             const std::filesystem::path looked = std::filesystem::absolute(file.path);
@@ -73,8 +81,7 @@ TaxpayerFile ReadTaxpayer(const core::Settings& settings, const std::string& typ
         if (error.Code() == errors::InputPastEnd) {
             throw CommandFailure("data file " + file.path + " is damaged: shorter than one record");
         }
-        throw CommandFailure("data file " + file.path + ": " +
-                             platform::ErrorInWords(error.Code()));
+        throw CommandFailure("data file " + file.path + ": " + platform::ErrorInWords(error));
     }
     return file;
 }
@@ -176,7 +183,7 @@ void RefuseDataFileAsOutput(const std::string& shown, const std::string& path,
         throw CommandFailure("cannot write " + shown + ": it is the data file being printed");
     }
     // The folder the data files are in: what DataPath puts in front of a name.
-    const std::string probe = platform::HostPath(dataPath) + "X";
+    const std::string probe = record::DataFilePrefix(dataPath) + "X";
     const auto slash = probe.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : probe.substr(0, slash + 1);
     const std::filesystem::path outputPath(path);
@@ -194,14 +201,21 @@ void WritePrivateFile(const std::string& shown, const std::string& path, const s
         throw CommandFailure("cannot write " + shown + ": it is a folder");
     }
     try {
-        platform::ReplaceFile(path, bytes, 0600);
+        platform::ReplacePrivateFile(path, bytes);
     } catch (const RunTimeError& error) {
-        throw CommandFailure("cannot write " + shown + ": " + platform::ErrorInWords(error.Code()));
+        throw CommandFailure("cannot write " + shown + ": " + platform::ErrorInWords(error));
     }
 }
 
 std::string AbsolutePath(const std::string& path) {
-    return path.empty() ? std::string() : std::filesystem::absolute(path).string();
+    if (path.empty()) {
+        return {};
+    }
+    // A current folder that cannot be named is never left, so the name
+    // from there stays right as it is.
+    std::error_code unnamed;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, unnamed);
+    return unnamed ? path : absolute.string();
 }
 
 } // namespace larkspan::shell

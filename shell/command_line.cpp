@@ -1,5 +1,6 @@
 #include "shell/command_line.h"
 
+#include "platform/errors/shown_bytes.h"
 #include "platform/files/output_stream.h"
 #include "shell/print_command.h"
 #include "shell/transfer_commands.h"
@@ -175,7 +176,8 @@ std::string UsageText() {
 }
 
 int ReportUsageError(std::string_view error, std::FILE* err) {
-    const std::string text = std::string(kProgram) + ": " + std::string(error) + "\n" + UsageText();
+    const std::string text =
+        std::string(kProgram) + ": " + platform::ShownText(error) + "\n" + UsageText();
     std::fputs(text.c_str(), err);
     return kExitUsage;
 }

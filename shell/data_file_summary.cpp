@@ -92,8 +92,8 @@ transfer::SummaryRow Failed(const std::string& file, const std::string& problem)
 std::vector<transfer::SummaryRow> DataFileSummary(const core::Settings& settings) {
     // The folder and the start of every name in it, as the file selection
     // searches them.
-    const std::string pattern =
-        platform::HostPath(settings.DataPath + "*" + std::string(kExtension));
+    const std::string pattern = platform::HostPath(record::DataFilePrefix(settings.DataPath) + "*" +
+                                                   std::string(kExtension));
     const auto slash = pattern.rfind('/');
     const std::string folderPath = slash == std::string::npos ? std::string()
                                    : slash == 0               ? std::string("/")

@@ -76,7 +76,7 @@ void ShowNoFiles(ProgramState& state) {
 // with its extension; empty after Esc, and nothing when there are no files.
 std::optional<std::string> PickFromList(ProgramState& state) {
     SaveScreen(state, Buffer::Dialog);
-    const std::string pattern = state.settings.DataPath + "*.QOV";
+    const std::string pattern = record::DataFilePrefix(state.settings.DataPath) + "*.QOV";
     {
         screen::DirectorySearch search;
         if (search.FindFirst(pattern, 0) != screen::dos::Found) {

@@ -1,6 +1,7 @@
 // Larkspan 1990: the home-office deduction for the 1990 tax year.
 
 #include "config/settings_file.h"
+#include "platform/errors/shown_bytes.h"
 #include "platform/files/working_folder.h"
 #include "platform/printers/printer_routing.h"
 #include "platform/terminal/terminal_console.h"
@@ -32,7 +33,7 @@ int RunScreens() {
         settings = config::ReadSettingsFile(config::kSettingsFileName);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "larkspan: cannot start: settings file %s: %s\n",
-                     config::kSettingsFileName, error.what());
+                     config::kSettingsFileName, platform::ShownText(error.what()).c_str());
         return shell::kExitFailed;
     }
 
@@ -44,7 +45,8 @@ int RunScreens() {
     try {
         routing = platform::ReadPrinterRouting(platform::kPrinterRoutingFileName);
     } catch (const platform::PrinterRoutingError& error) {
-        std::fprintf(stderr, "larkspan: cannot start: printer routing %s\n", error.what());
+        std::fprintf(stderr, "larkspan: cannot start: printer routing %s\n",
+                     platform::ShownText(error.what()).c_str());
         return shell::kExitFailed;
     }
 
@@ -62,7 +64,7 @@ int RunScreens() {
     } catch (const std::exception& error) {
         // The console's destructor has given the terminal back by now (also
         // when the user left at the notice of a terminal too small).
-        std::fprintf(stderr, "larkspan: %s\n", error.what());
+        std::fprintf(stderr, "larkspan: %s\n", platform::ShownText(error.what()).c_str());
         return shell::kExitFailed;
     } catch (...) {
         std::fprintf(stderr, "larkspan: stopped by an unexpected failure\n");

@@ -3,6 +3,7 @@
 #include "config/settings_file.h"
 #include "depreciation/rate_table.h"
 #include "platform/errors/runtime_error.h"
+#include "platform/errors/shown_bytes.h"
 #include "platform/files/working_folder.h"
 #include "platform/printers/pdf_printout.h"
 #include "reports/print_run.h"
@@ -116,8 +117,7 @@ std::string PdfOf(const PrintRequest& request, const std::string& bytes) {
     try {
         return platform::RenderPdf(platform::LayOutSheets(bytes), title, platform::SystemPaper());
     } catch (const RunTimeError& error) {
-        throw CommandFailure("cannot write " + request.path + ": " +
-                             platform::ErrorInWords(error.Code()));
+        throw CommandFailure("cannot write " + request.path + ": " + platform::ErrorInWords(error));
     }
 }
 
@@ -176,12 +176,13 @@ bool PrintEachIntoFolder(const PrintRequest& request, const std::string& folder,
                       } catch (const RunTimeError& error) {
                           throw CommandFailure((typed.empty() ? request.report : typed) +
                                                ": cannot write its PDF into " + request.path +
-                                               ": " + platform::ErrorInWords(error.Code()));
+                                               ": " + platform::ErrorInWords(error));
                       }
                       const std::string shown = (std::filesystem::path(request.path) /
                                                  std::filesystem::path(written).filename())
                                                     .string();
-                      WriteToStandardOutput(streams.out, shown + "\n", "the list of PDFs");
+                      WriteToStandardOutput(streams.out, platform::ShownText(shown) + "\n",
+                                            "the list of PDFs");
                   },
                   streams.err) == kExitDone &&
               all;

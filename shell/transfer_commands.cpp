@@ -4,6 +4,7 @@
 #include "depreciation/rate_table.h"
 #include "entry/entry_rules.h"
 #include "platform/errors/runtime_error.h"
+#include "platform/errors/shown_bytes.h"
 #include "platform/files/files.h"
 #include "platform/files/output_stream.h"
 #include "platform/files/working_folder.h"
@@ -130,7 +131,7 @@ std::string ReadTaxpayerFile(const std::string& shown, const std::string& path) 
                                  (platform::IsFolder(path) ? "not a regular file"
                                                            : "larger than a taxpayer file can be"));
         }
-        throw CommandFailure("cannot read " + shown + ": " + platform::ErrorInWords(error.Code()));
+        throw CommandFailure("cannot read " + shown + ": " + platform::ErrorInWords(error));
     }
 }
 
@@ -154,8 +155,9 @@ std::string ImportedName(const std::optional<std::string>& as, const std::string
     std::string why;
     std::string name;
     if (!typable) {
-        why = transfer::JsonQuoted(typed) + " is not a data file name: it holds a character the "
-                                            "screens cannot type (only codes 32 to 125)";
+        why = "\"" + platform::ShownText(typed) +
+              "\" is not a data file name: it holds a character the screens cannot type (only "
+              "codes 32 to 125)";
     } else {
         try {
             name = AcceptedDataFileName(typed);
@@ -191,7 +193,7 @@ void CreateDataFile(const std::string& path, const record::TaxRecord& record) {
         if (error.Code() == errors::PathFileAccess && platform::NameExists(path)) {
             throw CommandFailure(taken); // it appeared since it was looked up
         }
-        throw CommandFailure("cannot create " + path + ": " + platform::ErrorInWords(error.Code()));
+        throw CommandFailure("cannot create " + path + ": " + platform::ErrorInWords(error));
     }
 }
 
@@ -253,10 +255,17 @@ int RunImport(std::span<const std::string_view> operands, const CommandStreams& 
                 throw CommandFailure((fromStandardInput ? "standard input" : file) + ": " +
                                      imported.refusal);
             }
-            const std::string dataFile = record::DataFileName(settings.DataPath, name);
+            std::string dataFile = record::DataFilePrefix(settings.DataPath) + name + ".QOV";
+            try {
+                dataFile = record::DataFileName(settings.DataPath, name);
+            } catch (const RunTimeError& error) {
+                throw CommandFailure("cannot create " + dataFile + ": " +
+                                     platform::ErrorInWords(error));
+            }
             CreateDataFile(dataFile, *imported.record);
             try {
-                WriteToStandardOutput(streams.out, "created " + dataFile + "\n", "the result");
+                WriteToStandardOutput(
+                    streams.out, "created " + platform::ShownText(dataFile) + "\n", "the result");
             } catch (const CommandFailure&) {
                 // Not told it was made, the user would not know it is there:
                 // the import failed, and leaves nothing.

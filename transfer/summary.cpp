@@ -70,11 +70,11 @@ std::string SsnText(const std::string& ssn) {
 }
 
 // Why a data file cannot be read, as the command line says it.
-std::string Unreadable(int code) {
-    if (code == errors::InputPastEnd) {
+std::string Unreadable(const platform::RunTimeError& error) {
+    if (error.Code() == errors::InputPastEnd) {
         return "damaged: shorter than one record";
     }
-    return platform::ErrorInWords(code);
+    return platform::ErrorInWords(error);
 }
 
 std::string Printed(float value) {
@@ -152,7 +152,7 @@ SummaryRow SummaryRowOf(const std::string& file, std::string_view content,
     try {
         record = record::TaxRecordFromFileBytes(content);
     } catch (const platform::RunTimeError& error) {
-        row.problem = Unreadable(error.Code());
+        row.problem = Unreadable(error);
         return row;
     }
     if (record::HoldsNonFiniteNumber(content)) {
@@ -173,7 +173,7 @@ SummaryRow SummaryRowOf(const std::string& file, std::string_view content,
     } catch (const platform::RunTimeError& error) {
         // The one file the figures read is a rate table.
         row.problem = "the depreciation rate table its home needs (a *.TBL file): " +
-                      platform::ErrorInWords(error.Code());
+                      platform::ErrorInWords(error);
         row.note.clear();
     }
     return row;

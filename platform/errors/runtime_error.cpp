@@ -2,11 +2,16 @@
 
 #include <cerrno>
 #include <string>
+#include <utility>
 
 namespace larkspan::platform {
 
 RunTimeError::RunTimeError(int code)
     : std::runtime_error("run-time error " + std::to_string(code)), code_(code) {}
+
+RunTimeError::RunTimeError(int code, std::string words)
+    : std::runtime_error("run-time error " + std::to_string(code)), code_(code),
+      words_(std::move(words)) {}
 
 int RunTimeCodeFor(int errnoValue, ErrorContext context) {
     if (context == ErrorContext::StartProgram) {
@@ -61,6 +66,7 @@ int RunTimeCodeFor(int errnoValue, ErrorContext context) {
     case ETXTBSY:
     case EEXIST:
     case ELOOP:
+    case ESTALE: // replaced by another file since it was looked at
         return errors::PathFileAccess;
     case ENAMETOOLONG:
     case EILSEQ:
@@ -114,6 +120,10 @@ std::string ErrorInWords(int code) {
     default:
         return "run-time error " + std::to_string(code);
     }
+}
+
+std::string ErrorInWords(const RunTimeError& error) {
+    return error.Words().empty() ? ErrorInWords(error.Code()) : error.Words();
 }
 
 } // namespace larkspan::platform

@@ -34,10 +34,17 @@ inline constexpr int TypeMismatch = 13;
 class RunTimeError : public std::runtime_error {
 public:
     explicit RunTimeError(int code);
+    // With what happened in words, where the code alone would not tell the
+    // user (whose link refused the walk, what a file that cannot be used
+    // really is). The screens show the code's window all the same.
+    RunTimeError(int code, std::string words);
     [[nodiscard]] int Code() const { return code_; }
+    // Empty when the code says it all.
+    [[nodiscard]] const std::string& Words() const { return words_; }
 
 private:
     int code_;
+    std::string words_;
 };
 
 // What the failed operation was doing: the same errno means different things
@@ -61,5 +68,8 @@ int RunTimeCodeFor(int errnoValue, ErrorContext context);
 // A run-time error in plain words, for the messages of the command line:
 // "file not found", "disk full", ...; "run-time error N" for the others.
 std::string ErrorInWords(int code);
+
+// The error in plain words: its own words where it has them, else its code's.
+std::string ErrorInWords(const RunTimeError& error);
 
 } // namespace larkspan::platform

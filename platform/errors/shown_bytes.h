@@ -11,4 +11,13 @@ namespace larkspan::platform {
 // nor cut the message short.
 std::string ShownBytes(std::string_view bytes);
 
+// A message line that echoes names (a typed NAME, a path, a folder's name)
+// as a terminal may be given it, the way a printout is shown on one: every
+// control byte in caret notation (ESC as "^[", DEL as "^?"), and what the
+// locale cannot show as a printable character (a byte of no character, a
+// control of the upper half) as "\x" and two hex digits; every character
+// the locale prints is kept, so that a name in the user's letters reads
+// as it is. No name can then move, colour, clear or retitle the terminal.
+std::string ShownText(std::string_view text);
+
 } // namespace larkspan::platform

@@ -1,5 +1,7 @@
 #include "platform/files/directory.h"
 
+#include "platform/files/internal/reach.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <limits.h>
@@ -56,9 +58,19 @@ DirectoryStatus DirectoryReader::Open(const std::string& path) {
         return DirectoryStatus::PathNotFound;
     }
     const std::string where = path.empty() ? std::string(".") : path;
-    const int fd = ::open(where.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+    // Through trusted links only, as every name: another user's link to a
+    // folder lists nothing of what it leads to.
+    internal::Reached reached;
+    if (int error = internal::TryReach(where, internal::LastPart::Follow, reached)) {
+        return DirectoryStatusFor(error);
+    }
+    if (!reached.exists) {
+        return DirectoryStatus::PathNotFound;
+    }
+    const int fd = ::openat(reached.folder.Get(), reached.name.c_str(),
+                            O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        return DirectoryStatusFor(errno);
+        return DirectoryStatusFor(errno == ELOOP ? EACCES : errno);
     }
     directory_ = ::fdopendir(fd);
     if (directory_ == nullptr) {

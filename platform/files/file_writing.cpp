@@ -428,33 +428,62 @@ FileDescriptor OpenToWrite(const Reached& reached) {
     return file;
 }
 
+// Whom a replaced file is for: whoever it was for (its mode kept), or the
+// user alone (the user's own file only, left 0600).
+enum class Privacy { KeepMode, UserAlone };
+
+// A file for the user alone is the user's own: another user's file (one
+// planted in a shared folder to read what is written into it) is refused.
+void CheckUsersOwn(const struct stat& old) {
+    if (!internal::UsersOwnFile(old.st_uid)) {
+        throw RunTimeError(errors::PathFileAccess, "it is another user's file (it belongs to " +
+                                                       internal::OwnerInWords(old.st_uid) +
+                                                       "), and is not written into");
+    }
+}
+
 void Replace(const std::string& path, std::string_view bytes, mode_t modeIfNew, FileLock* held,
-             const timespec* modified) {
+             const timespec* modified, Privacy privacy = Privacy::KeepMode) {
     CheckNameToWrite(path);
     const Reached reached = Reach(path, LastPart::Follow, ErrorContext::CreateOrWrite);
     if (!reached.exists) {
         if (reached.throughLink) {
-            RaiseErrno(ENOENT, ErrorContext::CreateOrWrite); // a link's target is never created
+            // A link's target is never created.
+            throw RunTimeError(errors::PathNotFound, reached.words);
         }
         CreateIn(reached, bytes, modeIfNew, path, modified, held);
         return;
     }
     if (!S_ISREG(reached.status.st_mode)) {
-        throw RunTimeError(errors::BadFileName);
+        throw RunTimeError(errors::BadFileName,
+                           std::string("it is ") + (reached.throughLink ? "a link to " : "") +
+                               internal::KindInWords(reached.status.st_mode) + ", not a file");
     }
     RemoveLeftovers(reached.folder.Get(), reached.name);
     const struct stat& old = reached.status;
     if (held != nullptr && held->Identity() != FileIdentity{old.st_dev, old.st_ino}) {
         throw RunTimeError(errors::FileInUse); // replaced by another program since it was held
     }
+    const bool userAlone = privacy == Privacy::UserAlone;
+    if (userAlone) {
+        CheckUsersOwn(old);
+    }
     const FileDescriptor file = OpenToWrite(reached);
+    // Others may have opened a file they could read before it is made the
+    // user's alone, and keep reading it: such a file gets a new one in its
+    // place rather than the new bytes written into it.
+    const bool othersMayRead = userAlone && (old.st_mode & 077) != 0;
+    if (userAlone && (old.st_mode & 07777) != 0600 && ::fchmod(file.Get(), 0600) != 0) {
+        RaiseErrno(errno, ErrorContext::CreateOrWrite);
+    }
+    const mode_t mode = userAlone ? 0600 : old.st_mode & 07777;
     // Where one write changes the file from the old bytes to the new, it is
     // written in place: nothing is made beside it, so a crash leaves nothing
     // behind, and the file stays all it was (owner, group, mode, its place
     // in the folder). A file with other names is replaced instead, so that
     // a backup made of links keeps the old bytes.
     const std::optional<std::string> head = InPlaceHead(file.Get(), old, bytes);
-    if (old.st_nlink == 1 && head) {
+    if (old.st_nlink == 1 && head && !othersMayRead) {
         WriteInPlace(file.Get(), *head, bytes, path, modified);
         return;
     }
@@ -479,7 +508,7 @@ void Replace(const std::string& path, std::string_view bytes, mode_t modeIfNew, 
             ::fchown(temporary.Fd(), static_cast<uid_t>(-1), old.st_gid);
     }
     WriteAll(temporary.Fd(), bytes, path);
-    Finish(temporary.Fd(), old.st_mode & 07777, modified);
+    Finish(temporary.Fd(), mode, modified);
     if (held != nullptr) {
         if (int error = FileLock::LockForWriting(temporary.Fd())) {
             RaiseErrno(error, ErrorContext::Lock);
@@ -506,6 +535,10 @@ void Replace(const std::string& path, std::string_view bytes, mode_t modeIfNew, 
 void ReplaceFile(const std::string& path, std::string_view bytes, mode_t modeIfNew,
                  FileLock* held) {
     Replace(path, bytes, modeIfNew, held, nullptr);
+}
+
+void ReplacePrivateFile(const std::string& path, std::string_view bytes) {
+    Replace(path, bytes, 0600, nullptr, nullptr, Privacy::UserAlone);
 }
 
 void CreateNewFile(const std::string& path, std::string_view bytes, mode_t mode) {
@@ -597,6 +630,43 @@ void MakeFolders(const std::string& path) {
     }
 }
 
+namespace {
+
+// Whose is it, for a printer port: 0 when what the name leads to may be
+// printed to, else the errno value of the refusal. A plain file is a spool
+// file that will hold a taxpayer's data: the user's own only. A named pipe
+// (a spooler's) or a character device (a printer's) reached by a trusted
+// link is what a port is for. Anything else, a block device above all
+// (written from its first byte, it would lose what it holds), is no port.
+int PortRefusal(const struct stat& status) {
+    if (S_ISREG(status.st_mode)) {
+        return internal::UsersOwnFile(status.st_uid) ? 0 : EACCES;
+    }
+    if (S_ISFIFO(status.st_mode) || S_ISCHR(status.st_mode)) {
+        return 0;
+    }
+    return S_ISDIR(status.st_mode) ? EISDIR : EACCES;
+}
+
+// The port opened: what was opened is what counts (a file put in the
+// name's place since it was looked at is looked at as it is). A spool file
+// is left the user's alone (0600); a pipe or a device keeps its mode.
+int CheckOpenedPort(int fd) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        return errno;
+    }
+    if (int refusal = PortRefusal(status)) {
+        return refusal;
+    }
+    if (S_ISREG(status.st_mode) && (status.st_mode & 07777) != 0600 && ::fchmod(fd, 0600) != 0) {
+        return errno;
+    }
+    return 0;
+}
+
+} // namespace
+
 int OpenForAppending(const std::string& path, mode_t modeIfNew, FileDescriptor& opened) {
     constexpr int kFlags = O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW;
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -607,13 +677,22 @@ int OpenForAppending(const std::string& path, mode_t modeIfNew, FileDescriptor& 
         if (!reached.exists && reached.throughLink) {
             return ENOENT;
         }
+        if (reached.exists) {
+            if (int refusal = PortRefusal(reached.status)) {
+                return refusal;
+            }
+        }
         const int flags = reached.exists ? kFlags : kFlags | O_CREAT | O_EXCL;
         int fd;
         do {
             fd = ::openat(reached.folder.Get(), reached.name.c_str(), flags, modeIfNew);
         } while (fd < 0 && errno == EINTR);
         if (fd >= 0) {
-            opened = FileDescriptor(fd);
+            FileDescriptor port(fd);
+            if (int refusal = CheckOpenedPort(port.Get())) {
+                return refusal;
+            }
+            opened = std::move(port);
             return 0;
         }
         if (errno == ELOOP) {
@@ -636,13 +715,17 @@ bool CanOpenForAppending(const std::string& path) {
         return !reached.throughLink &&
                ::faccessat(reached.folder.Get(), ".", W_OK | X_OK, AT_EACCESS) == 0;
     }
+    if (PortRefusal(reached.status) != 0) {
+        return false;
+    }
     int fd;
     do {
         fd = ::openat(reached.folder.Get(), reached.name.c_str(),
                       O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
     } while (fd < 0 && errno == EINTR);
     const FileDescriptor probe(fd);
-    return fd >= 0;
+    struct stat status {};
+    return fd >= 0 && ::fstat(fd, &status) == 0 && PortRefusal(status) == 0;
 }
 
 } // namespace larkspan::platform

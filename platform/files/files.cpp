@@ -73,7 +73,7 @@ bool NameExists(const std::string& path) {
     if (MeansNoSuchName(error)) {
         return false;
     }
-    RaiseErrno(error, ErrorContext::OpenForReading);
+    throw RunTimeError(RunTimeCodeFor(error, ErrorContext::OpenForReading), reached.words);
 }
 
 bool IsFolder(const std::string& path) {
@@ -121,25 +121,53 @@ std::string CaseBlindName(const std::string& path) {
     return best.empty() ? path : prefix + best;
 }
 
+namespace {
+
+// What a name that is no regular file is, in words, for a refusal.
+std::string NotAFileWords(const Reached& reached) {
+    return std::string("it is ") + (reached.throughLink ? "a link to " : "") +
+           internal::KindInWords(reached.status.st_mode) + ", not a file";
+}
+
+// The file reached, opened to be read: what the name leads to is looked at
+// before it is opened, so that no device is ever opened; the open itself
+// never blocks and never follows a link, and what was opened must be what
+// was looked at. A file replaced by another (another program's save by
+// rename) between the look and the open is looked at once more, and what
+// is found then is what counts.
+FileDescriptor OpenToRead(const std::string& path, Reached& reached) {
+    for (int look = 0;; ++look) {
+        reached = internal::Reach(path, LastPart::Follow, ErrorContext::OpenForReading);
+        if (!reached.exists) {
+            throw RunTimeError(errors::FileNotFound, reached.words);
+        }
+        if (!S_ISREG(reached.status.st_mode)) {
+            throw RunTimeError(errors::BadFileName, NotAFileWords(reached));
+        }
+        if (int injected = InjectedFileFault::For(FileOperation::OpenForReading, path)) {
+            RaiseErrno(injected, ErrorContext::OpenForReading);
+        }
+        FileDescriptor fd;
+        const int error = internal::OpenReached(reached, O_RDONLY, fd);
+        if (error == 0) {
+            return fd;
+        }
+        if (error == ESTALE && look > 0) {
+            throw RunTimeError(RunTimeCodeFor(error, ErrorContext::OpenForReading),
+                               "another program replaced it while it was read, twice");
+        }
+        if (error != ESTALE) {
+            RaiseErrno(error, ErrorContext::OpenForReading);
+        }
+    }
+}
+
+} // namespace
+
 std::string ReadRegularFile(const std::string& path, std::size_t limit, BeyondLimit beyond) {
     const bool keepStart = beyond == BeyondLimit::KeepStart;
-    // What the name leads to is looked at before it is opened, so that no
-    // device is ever opened; the open itself never blocks and never follows
-    // a link, and what was opened must be what was looked at.
-    const Reached reached = internal::Reach(path, LastPart::Follow, ErrorContext::OpenForReading);
-    if (!reached.exists) {
-        throw RunTimeError(errors::FileNotFound);
-    }
-    if (!S_ISREG(reached.status.st_mode)) {
-        throw RunTimeError(errors::BadFileName);
-    }
-    if (int injected = InjectedFileFault::For(FileOperation::OpenForReading, path)) {
-        RaiseErrno(injected, ErrorContext::OpenForReading);
-    }
-    FileDescriptor fd;
-    if (int error = internal::OpenReached(reached, O_RDONLY, fd)) {
-        RaiseErrno(error, ErrorContext::OpenForReading);
-    }
+    Reached reached;
+    const FileDescriptor fd = OpenToRead(path, reached);
     const struct stat& status = reached.status;
     if (!keepStart && status.st_size > 0 && static_cast<std::size_t>(status.st_size) > limit) {
         throw RunTimeError(errors::BadFileName);
@@ -176,6 +204,13 @@ InjectedFileFault::InjectedFileFault(FileOperation operation, int errnoValue, st
     CurrentFault() = this;
 }
 
+InjectedFileFault::InjectedFileFault(FileOperation operation, std::function<void()> meanwhile,
+                                     std::string path)
+    : operation_(operation), errno_(0), meanwhile_(std::move(meanwhile)), path_(std::move(path)),
+      previous_(CurrentFault()) {
+    CurrentFault() = this;
+}
+
 InjectedFileFault::~InjectedFileFault() {
     CurrentFault() = previous_;
 }
@@ -185,6 +220,9 @@ int InjectedFileFault::For(FileOperation operation, const std::string& path) {
     if (fault == nullptr || fault->operation_ != operation ||
         (!fault->path_.empty() && fault->path_ != path)) {
         return 0;
+    }
+    if (fault->meanwhile_) {
+        fault->meanwhile_();
     }
     return fault->errno_;
 }

@@ -129,6 +129,16 @@ class FileLock;
 void ReplaceFile(const std::string& path, std::string_view bytes, mode_t modeIfNew,
                  FileLock* held = nullptr);
 
+// Writes a file that holds a taxpayer's data for the user alone (an output
+// FILE, a PDF) as ReplaceFile does, and only into a file that is the
+// user's own (root's, for root): another user's regular file, one planted
+// in a shared folder to read what goes into it, is refused (75, its words
+// naming whose it is) and left as it was. The file is left mode 0600, one
+// of the user's own that was wider too; one that others could read gets a
+// new file in its place rather than the bytes written into it, since who
+// opened it before keeps reading it.
+void ReplacePrivateFile(const std::string& path, std::string_view bytes);
+
 // Creates the file with this content, whole or not at all, and never in place
 // of anything: when the name is taken (even by a link that points nowhere,
 // even by a file that appeared a moment ago) the creation fails with 75 and
@@ -163,13 +173,18 @@ void MakeFolders(const std::string& path);
 // only, as every name. A missing name is created with `modeIfNew`, and only
 // where nothing has that name, so that a link put there meanwhile is not
 // followed into creating a file elsewhere; a link to nothing is the errno
-// ENOENT. Gives the descriptor, or the errno value of the failure (for the
-// port's own error table).
+// ENOENT. What it leads to must be a port: a named pipe or a character
+// device, opened as it is and never changed; or a plain file (a spool
+// file, which will hold a taxpayer's data) that is the user's own (root's,
+// for root), left mode 0600. Another user's file, a block device and
+// anything else is EACCES (a folder EISDIR), as another user's link is.
+// Gives the descriptor, or the errno value of the failure (for the port's
+// own error table).
 int OpenForAppending(const std::string& path, mode_t modeIfNew, FileDescriptor& opened);
 
-// True when OpenForAppending would succeed now: the name opens for writing
-// without waiting, or nothing has it and its folder lets a file be made.
-// Creates nothing.
+// True when OpenForAppending would succeed now: the name leads to a port
+// that opens for writing without waiting, or nothing has it and its folder
+// lets a file be made. Creates nothing and changes nothing.
 bool CanOpenForAppending(const std::string& path);
 
 // The file operations a test can make fail.
@@ -187,6 +202,9 @@ enum class FileOperation {
 class InjectedFileFault {
 public:
     InjectedFileFault(FileOperation operation, int errnoValue, std::string path = {});
+    // Another program acting at that moment: `meanwhile` runs just before
+    // `operation` on `path`, which then goes ahead.
+    InjectedFileFault(FileOperation operation, std::function<void()> meanwhile, std::string path);
     InjectedFileFault(const InjectedFileFault&) = delete;
     InjectedFileFault& operator=(const InjectedFileFault&) = delete;
     ~InjectedFileFault();
@@ -197,6 +215,7 @@ public:
 private:
     FileOperation operation_;
     int errno_;
+    std::function<void()> meanwhile_;
     std::string path_;
     InjectedFileFault* previous_;
 };

@@ -1,6 +1,7 @@
 #include "platform/files/working_folder.h"
 
 #include "platform/errors/runtime_error.h"
+#include "platform/errors/shown_bytes.h"
 #include "platform/files/files.h"
 #include "platform/files/own_folder.h"
 
@@ -29,6 +30,13 @@ std::optional<fs::path> FolderFromVariable(const char* name) {
 bool HoldsFile(const fs::path& folder, std::string_view name) {
     std::error_code error;
     return fs::is_regular_file(folder / name, error);
+}
+
+// Anything at all has the name there: a file, a folder, a pipe, a link.
+bool HoldsName(const fs::path& folder, std::string_view name) {
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(folder / name, error);
+    return !error && status.type() != fs::file_type::not_found;
 }
 
 // The most an installed file may hold: the help file and the rate tables
@@ -101,8 +109,12 @@ std::string WrappedAtWords(std::string_view text) {
 
 FolderPlaces PlacesOfThisProcess() {
     FolderPlaces places;
+    places.current = ".";
     std::error_code error;
-    places.current = fs::current_path(error);
+    const fs::path named = fs::current_path(error);
+    if (error || named.empty()) {
+        places.currentUnnamed = error.message();
+    }
     if (auto data = FolderFromVariable("XDG_DATA_HOME")) {
         places.own = *data / kFolderName;
     } else if (auto home = FolderFromVariable("HOME")) {
@@ -119,7 +131,12 @@ FolderPlaces PlacesOfThisProcess() {
 
 WorkingFolder ChooseWorkingFolder(const FolderPlaces& places, std::string_view settingsFile) {
     WorkingFolder stay{places.current, {}, {}};
-    if (HoldsFile(places.current, settingsFile) || !places.own) {
+    if (HoldsName(places.current, settingsFile) || !places.own) {
+        return stay;
+    }
+    if (!places.currentUnnamed.empty()) {
+        stay.problem = "the current folder cannot be named (" + places.currentUnnamed +
+                       "), so the program does not leave it for " + places.own->string();
         return stay;
     }
     const fs::path& own = *places.own;
@@ -183,7 +200,7 @@ void EnterWorkingFolder(std::string_view settingsFile, std::FILE* err, NoticeRea
     const WorkingFolder folder = ChooseWorkingFolder(PlacesOfThisProcess(), settingsFile);
     for (const std::string& line : {folder.problem, folder.notice}) {
         if (!line.empty()) {
-            std::fprintf(err, "%s\n", WrappedAtWords("larkspan: " + line).c_str());
+            std::fprintf(err, "%s\n", WrappedAtWords("larkspan: " + ShownText(line)).c_str());
         }
     }
     // The screens would cover the notice at once: on a terminal it stays

@@ -12,7 +12,13 @@ namespace larkspan::platform {
 // Where the program may work: the current directory, the user's own folder
 // and the folders that may hold the installed copy of the program's files.
 struct FolderPlaces {
+    // For this process ".": the settings file is looked for there, which
+    // needs no name for the folder (a path too long for getcwd has none).
     std::filesystem::path current;
+    // Why the current directory cannot be named, when it cannot: the
+    // program then never moves away from it, since what the user named
+    // from there could no longer be found.
+    std::string currentUnnamed;
     // $XDG_DATA_HOME/larkspan, else ~/.local/share/larkspan; empty when
     // neither variable names a folder.
     std::optional<std::filesystem::path> own;
@@ -37,7 +43,10 @@ struct WorkingFolder {
     std::string problem;
 };
 
-// The current directory when it holds `settingsFile`. Otherwise the own
+// The current directory when it holds `settingsFile`, or anything at all
+// of that name (a settings file that cannot be used is reported there,
+// never passed over for another folder's), or when it cannot be named.
+// Otherwise the own
 // folder, made (mode 0700) when missing and brought up to date from the
 // installed copy: the settings file copied only when it is not there yet,
 // every other file (rate tables, help) whenever the installed one differs

@@ -145,8 +145,11 @@ protected:
                 ::close(reader);
             }
             if (way.user != 0) {
+                // Its own group first and the team's beside it, as in
+                // ResultAsUser.
                 const gid_t own = testing::OwnGroupOf(way.user);
-                if (::setgroups(0, nullptr) != 0 || ::setresgid(own, own, own) != 0 ||
+                const gid_t groups[] = {testing::kTeam};
+                if (::setgroups(1, groups) != 0 || ::setresgid(own, own, own) != 0 ||
                     ::setresuid(way.user, way.user, way.user) != 0) {
                     ::_exit(125);
                 }

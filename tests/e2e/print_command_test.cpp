@@ -324,3 +324,163 @@ TEST_F(PrintCommand, PdfsIntoAFolderOnePerNameEvenWhenOneFails) {
 
 } // namespace
 } // namespace larkspan::e2e
+
+namespace larkspan::e2e {
+namespace {
+
+// Whose is it, for an output FILE: in a folder the team shares (2770), a
+// file already at the name is written only when it is the user's own (for
+// root, root's own), and is left the user's alone (0600) however it was
+// before; another user's file (planted 0666 to read the social security
+// number back) or link is refused with one line that names it and whose it
+// is, and stays as it was. The same for every command that writes one.
+TEST_F(PrintCommand, AnOutputIsWrittenOnlyIntoTheUsersOwnFile) {
+    if (!testing::MayActAsOtherUsers()) {
+        GTEST_SKIP() << testing::kNeedsRoot;
+    }
+    ASSERT_TRUE(testing::GiveTo(dir_.Path().string(), 0, testing::kTeam));
+    ASSERT_EQ(::chmod(dir_.Path().c_str(), 02770), 0);
+    ASSERT_TRUE(testing::GiveTo(dir_.File("SMITH.QOV"), testing::kAlice, testing::kTeam));
+    struct Command {
+        std::vector<std::string> arguments; // the output FILE last
+        const char* begins;                 // what a written file begins with
+    };
+    const Command commands[] = {
+        {{"--export", "SMITH", "--output", "out"}, "{"},
+        {{"--print", "listing", "SMITH", "--output", "out"}, ""},
+        {{"--print", "listing", "SMITH", "--pdf", "out"}, "%PDF-"},
+    };
+    struct Case {
+        const char* what;
+        uid_t owner; // of the file at the name
+        mode_t mode;
+        bool link; // the name is the owner's link to a file of the runner's
+        uid_t runner;
+        const char* refusal; // after "larkspan: cannot write out: "; none: written
+    };
+    const Case cases[] = {
+        {"Alice's own file, 0644", testing::kAlice, 0644, false, testing::kAlice, nullptr},
+        {"Bob's file, 0666", testing::kBob, 0666, false, testing::kAlice,
+         "it is another user's file (it belongs to user 4102), and is not written into"},
+        {"Bob's link to Alice's file", testing::kBob, 0644, true, testing::kAlice,
+         "it is another user's link (it belongs to user 4102), and is not followed"},
+        {"Bob's file, root writing", testing::kBob, 0666, false, 0,
+         "it is another user's file (it belongs to user 4102), and is not written into"},
+        {"root's own file, 0644", 0, 0644, false, 0, nullptr},
+    };
+    for (const Command& command : commands) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(command.arguments.front() + " into " + c.what);
+            const std::string file = c.link ? dir_.File("target") : dir_.File("out");
+            WriteBytes(file, "planted\n");
+            ASSERT_TRUE(testing::GiveTo(file, c.link ? c.runner : c.owner, testing::kTeam));
+            ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+            if (c.link) {
+                fs::create_symlink("target", dir_.File("out"));
+                ASSERT_TRUE(testing::GiveTo(dir_.File("out"), c.owner, testing::kTeam));
+            }
+            const Outcome outcome = Run(command.arguments, {.user = c.runner});
+            struct stat status {};
+            ASSERT_EQ(::stat(file.c_str(), &status), 0);
+            if (c.refusal == nullptr) {
+                EXPECT_EQ(outcome.status, 0) << outcome.err;
+                EXPECT_EQ(outcome.err, "");
+                EXPECT_TRUE(ReadBytes(file).starts_with(command.begins));
+                EXPECT_NE(ReadBytes(file), "planted\n");
+                EXPECT_EQ(status.st_mode & 07777, 0600U) << "it holds the social security number";
+                EXPECT_EQ(status.st_uid, c.runner);
+            } else {
+                EXPECT_EQ(outcome.status, 1);
+                EXPECT_EQ(outcome.err,
+                          std::string("larkspan: cannot write out: ") + c.refusal + "\n");
+                EXPECT_EQ(ReadBytes(file), "planted\n");
+                EXPECT_EQ(status.st_mode & 07777, c.mode);
+                EXPECT_EQ(status.st_uid, c.link ? c.runner : c.owner);
+            }
+            fs::remove(dir_.File("out"));
+            fs::remove(dir_.File("target"));
+        }
+    }
+}
+
+// A name the user typed is echoed in the one line of a failure so that it
+// cannot act on the terminal: its control bytes in caret notation, as a
+// printout to a terminal shows them.
+TEST_F(PrintCommand, ANameEchoedInAMessageCannotDriveTheTerminal) {
+    const std::string hostile = "\x1b]0;PWN\a\x1b[2J";
+    const std::string shown = "^[]0;PWN^G^[[2J";
+    WriteBytes(dir_.File("smith.json"),
+               ReadBytes(LARKSPAN_SOURCE_DIR "/tests/transfer/golden/worked_example.json"));
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--import", "smith.json", "--as", hostile}, "\"" + shown + "\" is not a data file name"},
+        {{"--export", hostile}, "\"" + shown + "\" is not a data file name"},
+        {{"--print", "listing", hostile}, "\"" + shown + "\" is not a data file name"},
+        {{"--print", hostile}, "no report \"" + shown + "\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        const Outcome outcome = Run(c.arguments);
+        EXPECT_NE(outcome.status, 0);
+        EXPECT_NE(outcome.err.find("larkspan: " + c.message), std::string::npos) << outcome.err;
+        EXPECT_EQ(outcome.err.find('\x1b'), std::string::npos) << outcome.err;
+        EXPECT_EQ(outcome.err.find('\a'), std::string::npos) << outcome.err;
+    }
+}
+
+// A data file that cannot be read says what it is: a named pipe, a folder,
+// a link to a device, a link of the user's own to nothing; a DataPath
+// through another user's link names the link and whose it is.
+TEST_F(PrintCommand, ADataFileThatCannotBeReadIsSaidToBeWhatItIs) {
+    if (!testing::MayActAsOtherUsers()) {
+        GTEST_SKIP() << testing::kNeedsRoot;
+    }
+    ASSERT_TRUE(testing::GiveTo(dir_.Path().string(), 0, testing::kTeam));
+    ASSERT_EQ(::chmod(dir_.Path().c_str(), 02770), 0);
+    ASSERT_EQ(::mkfifo(dir_.File("PIPE.QOV").c_str(), 0600), 0);
+    fs::create_directory(dir_.File("DIR.QOV"));
+    fs::create_symlink("/dev/zero", dir_.File("ZERO.QOV"));
+    fs::create_symlink("GONE.QOV", dir_.File("DEAD.QOV"));
+    fs::create_directory(dir_.File("alice"));
+    fs::create_symlink("alice", dir_.File("bobs"));
+    for (const char* name : {"PIPE.QOV", "DIR.QOV", "ZERO.QOV", "DEAD.QOV", "alice"}) {
+        ASSERT_TRUE(testing::GiveTo(dir_.File(name), testing::kAlice, testing::kTeam));
+    }
+    ASSERT_TRUE(testing::GiveTo(dir_.File("bobs"), testing::kBob, testing::kTeam));
+    struct Case {
+        std::string name;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"PIPE", "data file PIPE.QOV: it is a named pipe, not a file"},
+        {"DIR", "data file DIR.QOV: it is a folder, not a file"},
+        {"ZERO", "data file ZERO.QOV: it is a link to a character device, not a file"},
+        {"DEAD", "data file DEAD.QOV: it is a link to GONE.QOV, which does not exist"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome outcome = Run({"--export", c.name}, {.user = testing::kAlice});
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.err, "larkspan: " + c.message + "\n");
+    }
+    WriteBytes(dir_.File("QOV90.CFG"), "0,1,\"bobs/\",0,1,\"\"\r\n");
+    const std::string bobs = "bobs on the way is another user's link (it belongs to user 4102), "
+                             "and is not followed\n";
+    const Outcome exported = Run({"--export", "SMITH"}, {.user = testing::kAlice});
+    EXPECT_EQ(exported.status, 1);
+    EXPECT_EQ(exported.err, "larkspan: data file bobs/SMITH.QOV: " + bobs);
+    WriteBytes(dir_.File("smith.json"),
+               ReadBytes(LARKSPAN_SOURCE_DIR "/tests/transfer/golden/worked_example.json"));
+    ASSERT_TRUE(testing::GiveTo(dir_.File("smith.json"), testing::kAlice, testing::kTeam));
+    const Outcome imported =
+        Run({"--import", "smith.json", "--as", "JONES"}, {.user = testing::kAlice});
+    EXPECT_EQ(imported.status, 1);
+    EXPECT_EQ(imported.err, "larkspan: cannot create bobs/JONES.QOV: " + bobs);
+    EXPECT_FALSE(fs::exists(dir_.File("alice/JONES.QOV")));
+}
+
+} // namespace
+} // namespace larkspan::e2e

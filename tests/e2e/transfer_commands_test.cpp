@@ -90,11 +90,11 @@ TEST_F(TransferCommands, ImportRefusesInOneLineAndWritesNothing) {
         // A name the screens could not type, or with another extension.
         {{"--import", "smith.json", "--as", "\xC3\x89"},
          1,
-         "\"\\u00c9\" is not a data file name: it holds a character the screens cannot type "
+         "\"\xC3\x89\" is not a data file name: it holds a character the screens cannot type "
          "(only codes 32 to 125)"},
         {{"--import", "smith.json", "--as", "\xFF\xFE"},
          1,
-         "\"\\ufffd\\ufffd\" is not a data file name: it holds a character the screens cannot "
+         "\"\\xff\\xfe\" is not a data file name: it holds a character the screens cannot "
          "type (only codes 32 to 125)"},
         {{"--import", "smith.json", "--as", "A~"},
          1,
@@ -135,7 +135,8 @@ TEST_F(TransferCommands, ImportRefusesInOneLineAndWritesNothing) {
     };
     const std::vector<std::string> before = Files();
     for (const Case& c : cases) {
-        const Outcome outcome = Run(c.arguments);
+        // A name is echoed in the user's characters: É stays É in UTF-8.
+        const Outcome outcome = Run(c.arguments, Way{.locale = "C.UTF-8"});
         EXPECT_EQ(outcome.status, c.status) << c.message;
         const std::string firstLine = outcome.err.substr(0, outcome.err.find('\n') + 1);
         EXPECT_EQ(firstLine, "larkspan: " + c.message + "\n");

@@ -1,4 +1,5 @@
 #include "platform/files/directory.h"
+#include "tests/support/other_user.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -98,6 +99,34 @@ TEST(DirectoryReaderTest, AnEmptyPathIsTheCurrentDirectory) {
     fs::current_path(previous);
     EXPECT_EQ(status, DirectoryStatus::Ok);
     EXPECT_EQ(entries.count("HERE.QOV"), 1U);
+}
+
+// A folder is listed through a link only when the link is the user's own
+// or root's: through another user's link, none of the names it leads to.
+TEST(DirectoryReaderTest, AnotherUsersLinkListsNothing) {
+    if (!testing::MayActAsOtherUsers()) {
+        GTEST_SKIP() << testing::kNeedsRoot;
+    }
+    ScratchDir dir;
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+    fs::create_directory(dir.Path("alice"));
+    dir.File("alice/SMITH.QOV");
+    ASSERT_TRUE(testing::GiveTo(dir.Path("alice"), testing::kAlice, testing::kAliceGroup));
+    for (const uid_t owner : {testing::kAlice, uid_t{0}, testing::kBob}) {
+        SCOPED_TRACE(owner);
+        fs::create_symlink("alice", dir.Path("link"));
+        ASSERT_TRUE(testing::GiveTo(dir.Path("link"), owner, testing::kTeam));
+        const auto listed = testing::ResultAsUser(testing::kAlice, [&] {
+            DirectoryReader reader;
+            const DirectoryStatus status = reader.Open(dir.Path("link"));
+            if (status != DirectoryStatus::Ok) {
+                return status == DirectoryStatus::AccessDenied ? 2 : 3;
+            }
+            return ReadAll(reader).count("SMITH.QOV") == 1 ? 0 : 1;
+        });
+        EXPECT_EQ(listed, std::optional(owner == testing::kBob ? 2 : 0));
+        fs::remove(dir.Path("link"));
+    }
 }
 
 TEST(DirectoryStatusTest, ErrnoValuesMeanWhatTheSearchReports) {

@@ -107,6 +107,94 @@ TEST(ReadRegularFile, KeepingTheStartReadsALongerFileUpToTheLimit) {
               errors::BadFileName);
 }
 
+// The words of a refusal, for the messages that name the file: what the
+// name really is, and for a link to nothing, where it leads.
+TEST(ReadRegularFile, ARefusalSaysWhatTheNameIs) {
+    TempDir dir;
+    fs::create_directory(dir.File("DIR"));
+    ASSERT_EQ(::mkfifo(dir.File("PIPE").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir.File("ZERO"));
+    fs::create_symlink("GONE", dir.File("DEAD"));
+    fs::create_symlink("DIR", dir.File("DIRLINK"));
+    struct Case {
+        std::string name;
+        std::string words;
+    };
+    const Case cases[] = {
+        {"DIR", "it is a folder, not a file"},
+        {"PIPE", "it is a named pipe, not a file"},
+        {"ZERO", "it is a link to a character device, not a file"},
+        {"DEAD", "it is a link to " + dir.File("GONE") + ", which does not exist"},
+        {"DIRLINK/GONE", ""}, // the link is fine: the name in the folder is missing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string words = "nothing raised";
+        try {
+            ReadRegularFile(dir.File(c.name), 10);
+        } catch (const RunTimeError& error) {
+            words = error.Words();
+        }
+        EXPECT_EQ(words, c.words);
+    }
+}
+
+// Another program's save replaces a file by a rename: one that happens
+// between the look at the name and the open is no refusal; the name is
+// looked at once more and the file there now is read. Replaced again at
+// the second look, it is refused, saying so.
+TEST(ReadRegularFile, AFileReplacedWhileItIsOpenedIsLookedAtOnceMore) {
+    TempDir dir;
+    WriteBytes(dir.File("TEN"), "0123456789");
+    int saves = 0;
+    auto save = [&] {
+        WriteBytes(dir.File("NEW"), "saved " + std::to_string(++saves));
+        fs::rename(dir.File("NEW"), dir.File("TEN"));
+    };
+    {
+        const InjectedFileFault once(
+            FileOperation::OpenForReading, [&] { saves == 0 ? save() : void(); }, dir.File("TEN"));
+        EXPECT_EQ(ReadRegularFile(dir.File("TEN"), 10), "saved 1");
+    }
+    const InjectedFileFault always(FileOperation::OpenForReading, save, dir.File("TEN"));
+    std::optional<RunTimeError> refused;
+    try {
+        ReadRegularFile(dir.File("TEN"), 10);
+    } catch (const RunTimeError& error) {
+        refused = error;
+    }
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(refused->Code(), errors::PathFileAccess);
+    EXPECT_EQ(refused->Words(), "another program replaced it while it was read, twice");
+}
+
+// A file for the user alone is left 0600. One of the user's own that others
+// could read before gets a new file in its place, so that a reader who had
+// it open keeps only the old bytes; one that was private already is written
+// in place as every save is.
+TEST(ReplacePrivateFile, LeavesTheUsersOwnFilePrivateAndNoEarlierReaderSeesTheNewBytes) {
+    TempDir dir;
+    const std::string path = dir.File("out.json");
+    WriteBytes(path, "old");
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    const FileDescriptor earlier(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    ASSERT_GE(earlier.Get(), 0);
+    ReplacePrivateFile(path, "SSN: 123-45-6789");
+    EXPECT_EQ(testing::ReadBytes(path), "SSN: 123-45-6789");
+    struct stat status {};
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600U);
+    char seen[32] = {};
+    const ssize_t got = ::pread(earlier.Get(), seen, sizeof seen, 0);
+    EXPECT_EQ(std::string(seen, static_cast<std::size_t>(std::max<ssize_t>(got, 0))), "old");
+
+    const ino_t before = status.st_ino;
+    ReplacePrivateFile(path, "SSN: 987-65-4321");
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_ino, before) << "a private file is written in place";
+    EXPECT_EQ(testing::ReadBytes(path), "SSN: 987-65-4321");
+}
+
 TEST(CreateNewFile, CreatesWholeOrNotAtAllAndNeverOverAName) {
     TempDir dir;
     CreateNewFile(dir.File("NEW"), "content", 0600);

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -205,3 +206,92 @@ TEST_F(PrinterPorts, ADanglingLinkIsAnAbsentPrinterAndCreatesNothing) {
 }
 
 } // namespace
+
+// Whose is it, for the spool file: in a folder the team shares (2770), a
+// plain file at the port's name is printed into only when it is the user's
+// own, and is then left the user's alone (0600) since it holds a
+// taxpayer's data; another user's file (planted there, 0666, to read what
+// is printed) is a port that is not ready, as another user's link is, and
+// nothing goes into it. A named pipe reached by the user's own link is a
+// spooler's and keeps its mode.
+TEST_F(PrinterPorts, APlainFileIsPrintedIntoOnlyWhenItIsTheUsersOwn) {
+    if (!larkspan::testing::MayActAsOtherUsers()) {
+        GTEST_SKIP() << larkspan::testing::kNeedsRoot;
+    }
+    using larkspan::testing::kAlice;
+    using larkspan::testing::kBob;
+    using larkspan::testing::kTeam;
+    ASSERT_EQ(chown(dir_.c_str(), 0, kTeam), 0);
+    ASSERT_EQ(chmod(dir_.c_str(), 02770), 0);
+    struct Case {
+        const char* what;
+        uid_t owner;  // of the plain file at the port's name
+        mode_t mode;  // its mode before
+        uid_t runner; // who prints
+        bool printed;
+        mode_t after; // its mode after
+    };
+    const Case cases[] = {
+        {"Alice's own file, 0644", kAlice, 0644, kAlice, true, 0600},
+        {"Alice's own file, 0600", kAlice, 0600, kAlice, true, 0600},
+        {"Bob's file, 0666", kBob, 0666, kAlice, false, 0666},
+        {"root's file, 0666, Alice printing", 0, 0666, kAlice, false, 0666},
+        {"Bob's file, 0666, root printing", kBob, 0666, 0, false, 0666},
+        {"root's own file, 0644", 0, 0644, 0, true, 0600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        { std::ofstream(Port(1)) << "before\n"; }
+        ASSERT_TRUE(larkspan::testing::GiveTo(Port(1), c.owner, kTeam));
+        ASSERT_EQ(chmod(Port(1).c_str(), c.mode), 0);
+        const auto result = larkspan::testing::ResultAsUser(c.runner, [&] {
+            const bool ready = PrinterPortReady(1, Dir());
+            const int code = CodeOf([&] {
+                auto channel = OpenPrinterPort(1, Dir());
+                channel->Write("SSN: 123-45-6789\r\n");
+                channel->Close();
+            });
+            return ready == (code == 0) ? code : 1;
+        });
+        EXPECT_EQ(result, std::optional(c.printed ? 0 : errors::PathFileAccess));
+        EXPECT_EQ(Contents(Port(1)), c.printed ? "before\nSSN: 123-45-6789\r\n" : "before\n");
+        struct stat info {};
+        ASSERT_EQ(stat(Port(1).c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, c.after);
+        EXPECT_EQ(info.st_uid, c.owner);
+        fs::remove(Port(1));
+    }
+
+    const fs::path pipe = dir_ / "spooler";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0666), 0);
+    ASSERT_EQ(chmod(pipe.c_str(), 0666), 0);
+    fs::create_symlink(pipe, Port(2));
+    ASSERT_TRUE(larkspan::testing::GiveTo(pipe, kAlice, kTeam));
+    ASSERT_TRUE(larkspan::testing::GiveTo(Port(2), kAlice, kTeam));
+    const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    open_.push_back(reader);
+    const auto piped = larkspan::testing::ResultAsUser(
+        kAlice, [&] { return CodeOf([&] { OpenPrinterPort(2, Dir())->Write("LINE\r\n"); }); });
+    EXPECT_EQ(piped, std::optional(0));
+    struct stat info {};
+    ASSERT_EQ(stat(pipe.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0666U) << "a spooler's pipe keeps its mode";
+}
+
+// A port is a plain file, a named pipe or a character device. A block
+// device (a disk, written from its first byte) reached by a trusted link is
+// never opened: the port is not ready, as through another user's link.
+TEST_F(PrinterPorts, ABlockDeviceIsNoPort) {
+    if (!larkspan::testing::MayActAsOtherUsers()) {
+        GTEST_SKIP() << larkspan::testing::kNeedsRoot;
+    }
+    // A block device of a number no driver has: opening it would fail with
+    // "no such device", which tells an open that was tried from one that
+    // was not.
+    const fs::path disk = dir_ / "disk";
+    ASSERT_EQ(mknod(disk.c_str(), S_IFBLK | 0600, makedev(240, 0)), 0);
+    fs::create_symlink(disk, Port(1));
+    EXPECT_FALSE(PrinterPortReady(1, Dir()));
+    EXPECT_EQ(CodeOf([&] { OpenPrinterPort(1, Dir()); }), errors::PathFileAccess);
+}

@@ -1,6 +1,9 @@
 #include "platform/errors/runtime_error.h"
+#include "platform/errors/shown_bytes.h"
 
 #include <cerrno>
+#include <clocale>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace larkspan::platform {
@@ -62,6 +65,42 @@ TEST(RunTimeCodes, RaisedErrorCarriesItsCode) {
     } catch (const RunTimeError& error) {
         EXPECT_EQ(error.Code(), 61);
         EXPECT_STREQ(error.what(), "run-time error 61");
+    }
+}
+
+// A name echoed in a message is shown so that it cannot act on the
+// terminal: control bytes in caret notation, what the locale cannot print
+// in hex, the locale's printable characters as they are; in a locale
+// without UTF-8 every byte of the upper half is shown in hex.
+TEST(ShownText, NoNameInAMessageCanDriveTheTerminal) {
+    struct Case {
+        const char* locale;
+        std::string text;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"C.UTF-8", "SMITH", "SMITH"},
+        {"C.UTF-8", "\x1b]0;PWN\a\x1b[2J", "^[]0;PWN^G^[[2J"},
+        {"C.UTF-8", "tab\there\nnext\x7f", "tab^Ihere^Jnext^?"},
+        {"C.UTF-8", "M\xc3\xbcller", "M\xc3\xbcller"},
+        {"C.UTF-8",
+         "csi\xc2\x9b"
+         "2J",
+         "csi\\xc2\\x9b2J"},                // a control of the upper half
+        {"C.UTF-8", "cut\xc3", "cut\\xc3"}, // a byte of no character
+        {"C", "M\xc3\xbcller", "M\\xc3\\xbcller"},
+    };
+    const char* before = std::getenv("LC_ALL");
+    const std::string kept = before == nullptr ? "" : before;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        ::setenv("LC_ALL", c.locale, 1);
+        EXPECT_EQ(ShownText(c.text), c.shown);
+    }
+    if (before == nullptr) {
+        ::unsetenv("LC_ALL");
+    } else {
+        ::setenv("LC_ALL", kept.c_str(), 1);
     }
 }
 

@@ -1,10 +1,13 @@
 #include "platform/files/working_folder.h"
+#include "tests/support/child_process.h"
 #include "tests/support/other_user.h"
 #include "tests/support/temp_dir.h"
 
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace larkspan::platform {
 namespace {
@@ -245,6 +248,62 @@ TEST_F(WorkingFolderTest, AnOwnFolderOthersCouldChangeIsRefusedSayingWhichAndWhy
         });
         EXPECT_EQ(result, std::optional(0));
     }
+}
+
+// A settings file here that cannot be used (a named pipe, a folder) is
+// reported here, as a damaged one is, never passed over for the own
+// folder's; so is one in a current directory that cannot be named.
+TEST_F(WorkingFolderTest, ASettingsFileHereThatCannotBeUsedKeepsTheProgramHere) {
+    const std::string settings = (current() / kSettings).string();
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* unnamed; // why the current directory has no name
+    };
+    const Case cases[] = {
+        {"a named pipe", [&] { ASSERT_EQ(::mkfifo(settings.c_str(), 0600), 0); }, ""},
+        {"a folder", [&] { fs::create_directory(settings); }, ""},
+        {"no settings file, the current directory without a name", [] {}, "No such file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        FolderPlaces here = places;
+        here.currentUnnamed = c.unnamed;
+        const WorkingFolder folder = ChooseWorkingFolder(here, kSettings);
+        EXPECT_EQ(folder.path, current());
+        EXPECT_FALSE(fs::exists(own()));
+        if (*c.unnamed != '\0') {
+            EXPECT_EQ(folder.problem, "the current folder cannot be named (No such file), so the "
+                                      "program does not leave it for " +
+                                          own().string());
+        }
+        fs::remove(settings);
+    }
+}
+
+// The settings file is looked for in the current directory itself, not by
+// its name: in a folder deeper than a path can name (more than 4096
+// bytes), the program still works where it was started.
+TEST_F(WorkingFolderTest, TheSettingsFileIsFoundHereHoweverDeepHereIs) {
+    const auto result = testing::ResultInChild([&] {
+        if (::chdir(current().c_str()) != 0) {
+            return 10;
+        }
+        const std::string part(200, 'd');
+        for (int depth = 0; depth < 25; ++depth) {
+            if (::mkdir(part.c_str(), 0700) != 0 || ::chdir(part.c_str()) != 0) {
+                return 11;
+            }
+        }
+        WriteBytes(kSettings, "0,1,\"\",0,1,\"\"\r\n");
+        FolderPlaces deep = PlacesOfThisProcess();
+        deep.own = places.own;
+        deep.installed = places.installed;
+        const WorkingFolder folder = ChooseWorkingFolder(deep, kSettings);
+        return folder.path == "." && folder.problem.empty() && !fs::exists(own()) ? 0 : 1;
+    });
+    EXPECT_EQ(result, std::optional(0));
 }
 
 } // namespace

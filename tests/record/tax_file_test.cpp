@@ -24,6 +24,7 @@
 namespace larkspan::record {
 namespace {
 
+namespace fs = std::filesystem;
 using larkspan::testing::RunTimeErrorCode;
 using testing::ReadBytes;
 using testing::TempDir;
@@ -170,6 +171,23 @@ TEST(TaxFile, FileNameIsDataPathNameAndExtension) {
     EXPECT_EQ(DataFileName("", "SMITH"), "SMITH.QOV");
     EXPECT_EQ(DataFileName("TAX\\1990\\", "SMITH"), "TAX/1990/SMITH.QOV");
     EXPECT_EQ(DataFileName("/srv/tax/", "AB"), "/srv/tax/AB.QOV");
+}
+
+// A DataPath that names an existing folder is that folder, with or without
+// its final separator; one that names no folder is put in front of the
+// name as it is, nothing between them.
+TEST(TaxFile, ADataPathThatIsAFolderNeedsNoSeparator) {
+    TempDir dir;
+    fs::create_directory(dir.File("TAX"));
+    WriteBytes(dir.File("q"), "a file, not a folder");
+    const std::string folder = dir.Path().string();
+    EXPECT_EQ(DataFileName(folder, "AB"), folder + "/AB.QOV");
+    EXPECT_EQ(DataFileName(folder + "/TAX", "AB"), folder + "/TAX/AB.QOV");
+    EXPECT_EQ(DataFileName(folder + "\\TAX", "AB"), folder + "/TAX/AB.QOV");
+    EXPECT_EQ(DataFileName(folder + "/TAX/", "AB"), folder + "/TAX/AB.QOV");
+    EXPECT_EQ(DataFileName(folder + "/q", "AB"), folder + "/qAB.QOV");
+    EXPECT_EQ(DataFileName(folder + "/none", "AB"), folder + "/noneAB.QOV");
+    EXPECT_EQ(DataFilePrefix(folder + "/TAX"), folder + "/TAX/");
 }
 
 // As on DOS, a name opens the file whatever the case of its letters; where

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <deque>
 #include <fcntl.h>
+#include <pwd.h>
 #include <unistd.h>
 #include <vector>
 
@@ -12,6 +13,9 @@ namespace {
 
 // As many links as the kernel follows in one path before it says ELOOP.
 constexpr int kMostLinks = 40;
+
+// Room for one entry of the user database (name, home, shell...).
+constexpr std::size_t kUserEntryBytes = 16384;
 
 // The parts of a path, in order, without the empty ones ("a//b/" is a, b),
 // put before the parts still to walk.
@@ -55,11 +59,54 @@ int LinkText(int link, std::string& text) {
     }
 }
 
+// Why a link on the walk was not followed, naming it and whose it is.
+std::string RefusedLinkWords(const std::string& shown, bool isTheName, uid_t owner) {
+    return (isTheName ? std::string("it") : shown + " on the way") +
+           " is another user's link (it belongs to " + OwnerInWords(owner) +
+           "), and is not followed";
+}
+
+} // namespace
+
 bool TrustedLinkOwner(uid_t owner) {
     return owner == 0 || owner == ::geteuid();
 }
 
-} // namespace
+bool UsersOwnFile(uid_t owner) {
+    return owner == ::geteuid();
+}
+
+std::string OwnerInWords(uid_t owner) {
+    passwd entry{};
+    passwd* found = nullptr;
+    std::vector<char> buffer(kUserEntryBytes);
+    if (::getpwuid_r(owner, &entry, buffer.data(), buffer.size(), &found) == 0 &&
+        found != nullptr && found->pw_name != nullptr && *found->pw_name != '\0') {
+        return found->pw_name;
+    }
+    return "user " + std::to_string(owner);
+}
+
+std::string KindInWords(mode_t mode) {
+    switch (mode & S_IFMT) {
+    case S_IFREG:
+        return "a file";
+    case S_IFDIR:
+        return "a folder";
+    case S_IFIFO:
+        return "a named pipe";
+    case S_IFCHR:
+        return "a character device";
+    case S_IFBLK:
+        return "a block device";
+    case S_IFSOCK:
+        return "a socket";
+    case S_IFLNK:
+        return "a link";
+    default:
+        return "no file";
+    }
+}
 
 int TryReach(const std::string& path, LastPart last, Reached& reached) {
     reached = Reached{};
@@ -76,6 +123,13 @@ int TryReach(const std::string& path, LastPart last, Reached& reached) {
     std::deque<std::string> parts;
     PushParts(parts, path);
     int links = 0;
+    // The walk as text, for the words: the folder reached so far and the
+    // last link followed.
+    std::string walked = path.front() == '/' ? "/" : "";
+    std::string lastLink;
+    // How many parts of the path came after the last link: a name missing
+    // before them is one the link led to.
+    std::size_t afterLastLink = 0;
     while (!parts.empty()) {
         std::string name = std::move(parts.front());
         parts.pop_front();
@@ -87,16 +141,25 @@ int TryReach(const std::string& path, LastPart last, Reached& reached) {
             if (int error = OpenFolder(reached.folder.Get(), "..", reached.folder)) {
                 return error;
             }
+            walked += "../";
             continue;
         }
         FileDescriptor part(
             ::openat(reached.folder.Get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
         if (part.Get() < 0) {
-            if (errno == ENOENT && isLast) {
+            const int error = errno;
+            if (error == ENOENT && !lastLink.empty() && parts.size() >= afterLastLink) {
+                reached.words = links == 1 && isLast && reached.throughLink ? "it" : lastLink;
+                reached.words += " is a link to ";
+                reached.words += walked;
+                reached.words += name;
+                reached.words += ", which does not exist";
+            }
+            if (error == ENOENT && isLast) {
                 reached.name = std::move(name);
                 return 0;
             }
-            return errno;
+            return error;
         }
         // What was opened is looked at, not the name again: a link put in
         // its place meanwhile changes nothing.
@@ -106,6 +169,8 @@ int TryReach(const std::string& path, LastPart last, Reached& reached) {
         }
         if (S_ISLNK(status.st_mode) && !(isLast && last == LastPart::Keep)) {
             if (!TrustedLinkOwner(status.st_uid)) {
+                reached.words =
+                    RefusedLinkWords(walked + name, isLast && links == 0, status.st_uid);
                 return EACCES;
             }
             if (++links > kMostLinks) {
@@ -119,6 +184,11 @@ int TryReach(const std::string& path, LastPart last, Reached& reached) {
                 if (int error = OpenFolder(AT_FDCWD, "/", reached.folder)) {
                     return error;
                 }
+            }
+            lastLink = walked + name;
+            afterLastLink = parts.size();
+            if (target.front() == '/') {
+                walked = "/";
             }
             PushParts(parts, target);
             reached.throughLink = reached.throughLink || isLast;
@@ -137,6 +207,7 @@ int TryReach(const std::string& path, LastPart last, Reached& reached) {
             return ENOTDIR;
         }
         reached.folder = std::move(part);
+        walked += name + "/";
     }
     // The path ended in "." or ".." (or a link to such): the folder itself.
     reached.name = ".";
@@ -155,7 +226,7 @@ int OpenReached(const Reached& reached, int flags, FileDescriptor& opened) {
         return errno;
     }
     if (status.st_dev != reached.status.st_dev || status.st_ino != reached.status.st_ino) {
-        return EACCES;
+        return ESTALE;
     }
     opened = std::move(file);
     return 0;
@@ -165,9 +236,9 @@ Reached Reach(const std::string& path, LastPart last, ErrorContext context) {
     Reached reached;
     if (int error = TryReach(path, last, reached)) {
         if (error == ENOENT || error == ENOTDIR) {
-            throw RunTimeError(errors::PathNotFound);
+            throw RunTimeError(errors::PathNotFound, reached.words);
         }
-        RaiseErrno(error, context);
+        throw RunTimeError(RunTimeCodeFor(error, context), reached.words);
     }
     return reached;
 }

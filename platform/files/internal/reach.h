@@ -28,7 +28,24 @@ struct Reached {
     bool throughLink = false;
     // What the name is when it exists; never a link when followed.
     struct stat status {};
+    // What stopped the walk or leaves nothing at its end, in words for the
+    // messages that name the file: another user's link refused, a link to
+    // nothing. Empty when the errno value says it all.
+    std::string words;
 };
+
+// Whose is it: a link is followed when it is the user's own or root's; a
+// file that takes a taxpayer's data is written only when it is the
+// user's own (root's, for root).
+bool TrustedLinkOwner(uid_t owner);
+bool UsersOwnFile(uid_t owner);
+
+// A user as the messages name one: the login name, else "user N".
+std::string OwnerInWords(uid_t owner);
+
+// What a name that is no regular file is, for the messages: "a named
+// pipe", "a folder", "a character device", ...
+std::string KindInWords(mode_t mode);
 
 // Walks the path one part at a time. A symbolic link on the way (or at its
 // end, when followed) is followed only when it belongs to the running user
@@ -42,12 +59,13 @@ int TryReach(const std::string& path, LastPart last, Reached& reached);
 // Opens the name reached (one that exists) with `flags`, never following a
 // link and never waiting for a device or pipe: 0, or the errno value of the
 // failure. A link, or another file, put in its place since it was reached
-// is EACCES: what is opened is always what was checked.
+// is ESTALE: what is opened is always what was checked, and a reader may
+// look again.
 int OpenReached(const Reached& reached, int flags, FileDescriptor& opened);
 
 // The same, with the failure raised: a folder missing on the way is "path
 // not found" (76) in every context, other failures go through the errno
-// table in `context`.
+// table in `context`; the error carries the walk's words.
 Reached Reach(const std::string& path, LastPart last, ErrorContext context);
 
 } // namespace larkspan::platform::internal
