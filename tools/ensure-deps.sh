@@ -22,7 +22,7 @@ group_run() {
   have_cmd cmake || need+=(cmake)
   have_cmd g++ || need+=(g++)
   have_cmd make || need+=(make)
-  have_cmd pkg-config || need+=(pkg-config)
+  have_cmd pkg-config || need+=(pkgconf)
   have_pc tinfo || need+=(libncurses-dev)
   # Printing: libcups's header (the library is opened when a port prints
   # through the print system) and libharu's (opened for PDF printouts).
