@@ -105,13 +105,15 @@ case "${1:-}" in
     was_installed=$(dpkg-query -W -f '${Status}' larkspan 2>/dev/null | grep -c 'ok installed' || true)
     package=$(dpkg-parsechangelog -S Version)
     status=0
-    autopkgtest --quiet "$scratch/larkspan_${package#*:}_$(dpkg --print-architecture).changes" \
-      -- null || status=$?
+    autopkgtest "$scratch/larkspan_${package#*:}_$(dpkg --print-architecture).changes" \
+      -- null >"$scratch/autopkgtest.log" 2>&1 || status=$?
+    sed -n '/^@@@@@@* summary/,$p' "$scratch/autopkgtest.log"
     if [ "$was_installed" = 0 ]; then
       dpkg --purge larkspan-dbgsym larkspan >/dev/null 2>&1 || true
     fi
     # 2: a test was skipped (none may be; each needs only the package).
-    [ "$status" -eq 0 ] || { echo "package.sh: autopkgtest failed ($status)" >&2; exit 1; }
+    [ "$status" -eq 0 ] ||
+      { tail -n 60 "$scratch/autopkgtest.log"; echo "package.sh: autopkgtest failed ($status)" >&2; exit 1; }
     echo "deb-check: the packages build, lintian shows only overridden tags, autopkgtest passes"
     ;;
   *)
