@@ -74,8 +74,22 @@ build() {
   fi
   (cd "$folder/larkspan-$version" && dpkg-buildpackage "${options[@]}") >"$folder/build.log" 2>&1 ||
     { tail -n 100 "$folder/build.log"; echo "package.sh: the build failed; its log: $folder/build.log" >&2; exit 1; }
-  lintian -I --pedantic --fail-on error,warning,info,pedantic \
-    "$folder/larkspan_${package#*:}_$(dpkg --print-architecture).changes"
+  lint "$folder/larkspan_${package#*:}_$(dpkg --print-architecture).changes"
+}
+
+# lint CHANGES: lintian with every tag shown; any tag it shows fails, but
+# one: the override of the Standards-Version tag, which lintian of a release
+# newer than bookworm (whose Standards-Version the package states) shows,
+# is unused on bookworm itself.
+lint() {
+  local shown status=0
+  shown=$(lintian -I --pedantic --fail-on error,warning "$1" 2>&1) || status=$?
+  [ -z "$shown" ] || printf '%s\n' "$shown"
+  if [ $status -ne 0 ] || printf '%s\n' "$shown" |
+    grep -E '^[EWIPX]: ' | grep -qvE '^I: larkspan source: unused-override (out-of-date|ancient)-standards-version '; then
+    echo "package.sh: lintian shows tags that are neither fixed nor overridden" >&2
+    exit 1
+  fi
 }
 
 case "${1:-}" in
