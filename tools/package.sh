@@ -78,15 +78,24 @@ build() {
 }
 
 # lint CHANGES: lintian with every tag shown; any tag it shows fails, but
-# one: the override of the Standards-Version tag, which lintian of a release
-# newer than bookworm (whose Standards-Version the package states) shows,
-# is unused on bookworm itself.
+# these, which the package cannot avoid being made for bookworm:
+# - on bookworm, the overrides of the Standards-Version and compat level
+#   tags of later releases (debian/source/lintian-overrides) are unused;
+# - on later releases, the Priority and Rules-Requires-Root fields are
+#   "redundant", since there they are the defaults; bookworm needs them (it
+#   warns without Priority, and without Rules-Requires-Root builds as
+#   root), and its lintian refuses an override of a tag it does not know;
+#   and so is the missing debian/upstream/metadata, whose repository and
+#   bug addresses the owners have yet to give (bookworm does not ask).
 lint() {
+  local allowed='^I: larkspan source: unused-override '
+  allowed+='(out-of-date-standards-version|package-uses-old-debhelper-compat-version)( |$)'
+  allowed+='|^P: larkspan source: (redundant-priority-optional-field|redundant-rules-requires-root-no-field'
+  allowed+='|upstream-metadata-file-is-missing)( |$)'
   local shown status=0
   shown=$(lintian -I --pedantic --fail-on error,warning "$1" 2>&1) || status=$?
   [ -z "$shown" ] || printf '%s\n' "$shown"
-  if [ $status -ne 0 ] || printf '%s\n' "$shown" |
-    grep -E '^[EWIPX]: ' | grep -qvE '^I: larkspan source: unused-override (out-of-date|ancient)-standards-version '; then
+  if [ $status -ne 0 ] || printf '%s\n' "$shown" | grep -E '^[EWIPX]: ' | grep -qvE "$allowed"; then
     echo "package.sh: lintian shows tags that are neither fixed nor overridden" >&2
     exit 1
   fi
