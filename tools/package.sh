@@ -18,7 +18,6 @@
 # shown, and anything not overridden (with its reason, in debian/) fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tree=$(pwd)
 
 # The version of the build: project(larkspan VERSION ...) in CMakeLists.txt.
 version=$(sed -nE 's/^project\(larkspan VERSION ([0-9.]+) .*/\1/p' CMakeLists.txt)
@@ -73,7 +72,7 @@ build() {
     export DEB_BUILD_OPTIONS="nocheck ${DEB_BUILD_OPTIONS:-}"
   fi
   (cd "$folder/larkspan-$version" && dpkg-buildpackage "${options[@]}") >"$folder/build.log" 2>&1 ||
-    { tail -n 100 "$folder/build.log"; echo "package.sh: the build failed; its log: $folder/build.log" >&2; exit 1; }
+    { tail -n 100 "$folder/build.log"; echo "package.sh: the package's build failed (its log's end above)" >&2; exit 1; }
   lint "$folder/larkspan_${package#*:}_$(dpkg --print-architecture).changes"
 }
 
