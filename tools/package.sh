@@ -129,7 +129,7 @@ case "${1:-}" in
     status=0
     autopkgtest "$scratch/larkspan_${package#*:}_$(dpkg --print-architecture).changes" \
       -- null >"$scratch/autopkgtest.log" 2>&1 || status=$?
-    sed -n '/^@@@@@@* summary/,$p' "$scratch/autopkgtest.log"
+    sed -n '/@@@@@@* summary$/,$p' "$scratch/autopkgtest.log"
     if [ "$was_installed" = 0 ]; then
       dpkg --purge larkspan-dbgsym larkspan >/dev/null 2>&1 || true
     fi
