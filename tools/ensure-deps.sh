@@ -73,6 +73,8 @@ group_deb() {
   have_cmd dpkg-buildpackage || need+=(dpkg-dev)
   have_cmd dh || need+=(debhelper)
   have_cmd lintian || need+=(lintian)
+  # make deb-check runs the installed package's tests.
+  have_cmd autopkgtest || need+=(autopkgtest)
   # dpkg-buildpackage checks for it before it builds anything.
   dpkg-query -W -f='${Status}' build-essential 2>/dev/null | grep -q 'ok installed' ||
     need+=(build-essential)
