@@ -3,7 +3,8 @@
 # make bench      - build and run the benchmarks
 # make install    - install under PREFIX (default /usr/local), staged in DESTDIR
 # make uninstall  - remove what `make install` put there (a changed file stays)
-# make deb        - the Debian package, beside the tree, and lintian on it
+# make dist       - the release tarball of HEAD, beside the tree
+# make deb        - the Debian source and binary packages, beside the tree, and lintian on them
 # make pictures   - draw the README's screen pictures anew
 # make fuzz       - run every fuzz target FUZZ_SECONDS (60) seconds
 # make monkey     - MONKEY_KEYS (1000000) random keys through the whole program
@@ -34,7 +35,7 @@ configure = cmake -S . -B $(1) $(if $(wildcard $(1)/CMakeCache.txt),,$(NINJA)) $
 
 MAKEFLAGS += --no-print-directory
 
-.PHONY: run test test-fast test-asan test-fuzz build deps bench install uninstall deb deb-check pictures fuzz fuzz-build monkey crash layers format format-check tidy clean
+.PHONY: run test test-fast test-asan test-fuzz build deps bench install uninstall dist deb deb-check license-check pictures fuzz fuzz-build monkey crash layers format format-check tidy clean
 
 # Every group of packages at once, as on a developer's machine; each target
 # below asks only for the groups it needs.
@@ -68,13 +69,13 @@ test:
 
 test-fast:
 	@tools/ensure-deps.sh test
-	@$(call configure,$(BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX) -DLARKSPAN_TESTS=ON)
+	@$(call configure,$(BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX) -DLARKSPAN_TESTS=ON -DLARKSPAN_WERROR=ON)
 	@cmake --build $(BUILD) -j $(JOBS)
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 test-asan:
 	@tools/ensure-deps.sh test
-	@$(call configure,$(ASAN_BUILD),-DCMAKE_BUILD_TYPE=Debug -DLARKSPAN_SANITIZE=ON -DLARKSPAN_TESTS=ON)
+	@$(call configure,$(ASAN_BUILD),-DCMAKE_BUILD_TYPE=Debug -DLARKSPAN_SANITIZE=ON -DLARKSPAN_TESTS=ON -DLARKSPAN_WERROR=ON)
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
@@ -93,36 +94,39 @@ install: build
 uninstall:
 	@tools/install.sh uninstall $(BUILD)
 
-# The package as a distribution builds it (debian/, its tests included):
-# ../larkspan_VERSION_ARCH.deb beside the tree, then lintian on it and its
-# .changes, where a warning fails like an error.
+# The release tarball of HEAD (git archive, without debian/), reproducible:
+# ../larkspan-VERSION.tar.gz and the same bytes as the package's
+# ../larkspan_VERSION.orig.tar.gz.
+dist:
+	@tools/package.sh dist ..
+
+# The source and binary packages as a distribution builds them (debian/, its
+# tests included), from the release tarball of the working tree's files,
+# beside the tree (../larkspan_VERSION-1_ARCH.deb, .dsc, .orig.tar.gz,
+# .debian.tar.xz, .changes), then lintian -I --pedantic on the .changes,
+# where any tag not overridden fails.
 deb:
 	@tools/ensure-deps.sh deb
-	@dpkg-buildpackage -us -uc -b -j$(JOBS)
-	@lintian --fail-on error,warning --info \
-	  ../larkspan_$$(dpkg-parsechangelog -S Version)_$$(dpkg --print-architecture).changes
+	@tools/package.sh deb $(JOBS)
 
-# What CI checks of the package: built from a scratch copy of the tree's
-# files (the packages stay in the scratch folder), without its tests, which
-# `make test` runs in the same CI run, and lintian on it as above.
+# What CI checks of the package: the same in a scratch folder, without the
+# tests, which `make test` runs in the same CI run; then the package's own
+# tests (debian/tests) on the installed package, --version against the
+# package's version among them.
 deb-check:
 	@tools/ensure-deps.sh deb
-	@scratch=$$(mktemp -d) && trap 'rm -rf "$$scratch"' EXIT && \
-	  mkdir "$$scratch/larkspan" && \
-	  git ls-files -z --cached --others --exclude-standard | \
-	    xargs -0 cp --parents -t "$$scratch/larkspan" && \
-	  cd "$$scratch/larkspan" && \
-	  { DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage -us -uc -b -Pnocheck -j$(JOBS) \
-	      >../build.log 2>&1 || { cat ../build.log; exit 1; }; } && \
-	  lintian --fail-on error,warning \
-	    ../larkspan_$$(dpkg-parsechangelog -S Version)_$$(dpkg --print-architecture).changes && \
-	  echo "deb-check: the package builds and lintian finds nothing"
+	@tools/package.sh check $(JOBS)
+
+# Fails, naming each, on a file without the license and copyright lines at
+# its head; tools/license-headers.sh --fix adds them.
+license-check:
+	@tools/license-headers.sh
 
 pictures:
 	@tools/ensure-deps.sh pictures
 	@$(call configure,$(BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX) -DLARKSPAN_PICTURES=ON)
 	@cmake --build $(BUILD) -j $(JOBS) --target screen_pictures
-	@$(BUILD)/tools/screen_pictures $(PICTURES)
+	@$(BUILD)/tools/screen_pictures $(PICTURES) dist/larkspan.png
 
 format:
 	@tools/ensure-deps.sh format

@@ -23,7 +23,7 @@ group_run() {
   have_cmd cmake || need+=(cmake)
   have_cmd g++ || need+=(g++)
   have_cmd make || need+=(make)
-  have_cmd pkg-config || need+=(pkg-config)
+  have_cmd pkg-config || need+=(pkgconf)
   have_pc tinfo || need+=(libncurses-dev)
   # Printing: libcups's header (the library is opened when a port prints
   # through the print system) and libharu's (opened for PDF printouts).
@@ -74,6 +74,8 @@ group_deb() {
   have_cmd dpkg-buildpackage || need+=(dpkg-dev)
   have_cmd dh || need+=(debhelper)
   have_cmd lintian || need+=(lintian)
+  # make deb-check runs the installed package's tests.
+  have_cmd autopkgtest || need+=(autopkgtest)
   # dpkg-buildpackage checks for it before it builds anything.
   dpkg-query -W -f='${Status}' build-essential 2>/dev/null | grep -q 'ok installed' ||
     need+=(build-essential)

@@ -1,5 +1,6 @@
-// screen_pictures FOLDER: draws the README's pictures of the main screens as
-// PNG files in FOLDER, from the program's own pages: the program runs on the
+// screen_pictures FOLDER [ICON]: draws the README's pictures of the main
+// screens as PNG files in FOLDER (and the desktop entry's icon, the title
+// screen's big L, into the PNG file ICON), from the program's own pages: the program runs on the
 // scripted console with the shipped settings and a fixed date, each picture
 // is the page at the moment its keys run out, drawn cell by cell in the VGA
 // text mode's 9 x 16 character cells with the console font Uni2-VGA16 and
@@ -12,6 +13,7 @@
 #include "shell/startup.h"
 #include "state/program_state.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -278,6 +280,72 @@ std::string Png(const std::vector<std::uint8_t>& pixels, int width, int height) 
     return png;
 }
 
+// The cells of a big letter of the title screen: the character generator's
+// full and half blocks.
+bool IsBlock(std::uint8_t ch) {
+    constexpr std::uint8_t kFirstBlock = 0xDB; // full block; 0xDC-0xDF the halves
+    constexpr std::uint8_t kLastBlock = 0xDF;
+    return ch >= kFirstBlock && ch <= kLastBlock;
+}
+
+// The desktop entry's icon: the first big letter of the title page (the L
+// of LARKSPAN), in its colours, in the middle of a square of the page's
+// own background, `size` pixels a side.
+std::vector<std::uint8_t> Icon(const platform::ScreenPage& page, const Font& font, int size) {
+    // The letter: from the first column holding a block to the next column
+    // without one, and the rows its blocks span.
+    int first = 0;
+    for (int column = 1; column <= platform::kScreenColumns && first == 0; ++column) {
+        for (int row = 1; row <= platform::kScreenRows; ++row) {
+            if (IsBlock(page.At(row, column).ch)) {
+                first = column;
+                break;
+            }
+        }
+    }
+    if (first == 0) {
+        throw std::runtime_error("the title page has no big letter");
+    }
+    int last = first;
+    int top = platform::kScreenRows;
+    int bottom = 1;
+    for (int column = first; column <= platform::kScreenColumns; ++column) {
+        bool any = false;
+        for (int row = 1; row <= platform::kScreenRows; ++row) {
+            if (IsBlock(page.At(row, column).ch)) {
+                any = true;
+                top = std::min(top, row);
+                bottom = std::max(bottom, row);
+            }
+        }
+        if (!any) {
+            break;
+        }
+        last = column;
+    }
+    const std::vector<std::uint8_t> pixels = Draw(page, font);
+    const int pageWidth = platform::kScreenColumns * kCellWidth;
+    const int left = (first - 1) * kCellWidth;
+    const int width = (last - first + 1) * kCellWidth;
+    const int upper = (top - 1) * kCellHeight;
+    const int height = (bottom - top + 1) * kCellHeight;
+    if (width > size || height > size) {
+        throw std::runtime_error("the big letter is larger than the icon");
+    }
+    const std::uint8_t background = page.At(top, first).attr >> 4;
+    std::vector<std::uint8_t> icon(static_cast<std::size_t>(size) * static_cast<std::size_t>(size),
+                                   background);
+    const int offsetX = (size - width) / 2;
+    const int offsetY = (size - height) / 2;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            icon[static_cast<std::size_t>(((offsetY + y) * size) + offsetX + x)] =
+                pixels[static_cast<std::size_t>(((upper + y) * pageWidth) + left + x)];
+        }
+    }
+    return icon;
+}
+
 // The page the program shows once `keys` are used up, run in `folder` (the
 // shipped files copied there) on 31 December 1990.
 platform::ScreenPage PageAfter(const std::vector<Key>& keys, const fs::path& folder) {
@@ -304,8 +372,8 @@ platform::ScreenPage PageAfter(const std::vector<Key>& keys, const fs::path& fol
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: screen_pictures FOLDER\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: screen_pictures FOLDER [ICON]\n");
         return 2;
     }
     try {
@@ -329,6 +397,13 @@ int main(int argc, char** argv) {
             const fs::path file = out / (std::string(picture.file) + ".png");
             std::ofstream(file, std::ios::binary) << Png(Draw(page, font), width, height);
             std::printf("%s  %s\n", file.string().c_str(), picture.caption);
+            if (argc == 3 && std::string(picture.file) == "title") {
+                // A size of the icon theme's folders that holds the letter.
+                constexpr int kIconSize = 128;
+                std::ofstream(argv[2], std::ios::binary)
+                    << Png(Icon(page, font, kIconSize), kIconSize, kIconSize);
+                std::printf("%s  the desktop entry's icon\n", argv[2]);
+            }
         }
         return 0;
     } catch (const std::exception& error) {

@@ -92,6 +92,9 @@ TEST_F(Installed, PutsEachFileInItsPlace) {
         ReadBytes((Prefix() / "share/applications/larkspan.desktop").string());
     EXPECT_NE(desktop.find("\nTerminal=true\n"), std::string::npos) << desktop;
     EXPECT_NE(desktop.find("\nExec=larkspan\n"), std::string::npos) << desktop;
+    // The entry's icon, where the icon theme looks for it.
+    EXPECT_NE(desktop.find("\nIcon=larkspan\n"), std::string::npos) << desktop;
+    EXPECT_TRUE(fs::is_regular_file(Prefix() / "share/icons/hicolor/128x128/apps/larkspan.png"));
 }
 
 TEST_F(Installed, ManualPageRendersWithoutWarnings) {
@@ -223,7 +226,7 @@ TEST_F(MakeInstall, IntoTheHomeTwiceAndOutAgainKeepsTheUsersSettingsAndData) {
     EXPECT_EQ(ReadBytes((own / "QOV90.CFG").string()), mine);
     EXPECT_EQ(mode(own), 0700U);
     // The folders the install made and that are empty again are gone.
-    for (const char* made : {"bin", "share/applications", "share/man"}) {
+    for (const char* made : {"bin", "share/applications", "share/icons", "share/man"}) {
         EXPECT_FALSE(fs::exists(prefix / made)) << made;
     }
 }
