@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+# Copyright 2026 The Larkspan 1990 Authors
 # make run        - build the program and run it in runtime/
 # make test       - build and run every test, then again under the sanitizers
 # make bench      - build and run the benchmarks

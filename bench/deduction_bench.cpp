@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 // One full deduction computation as a print run does it: the MACRS table is
 // read from its file in the current directory, then every figure worked out.
 #include "reports/deduction.h"

@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: MIT
+# Copyright 2026 The Larkspan 1990 Authors
 """The yardstick of the summary's speed: what any program must do to list a
 folder of data files, then open, read and unpack each one (the 143-byte
 record: 19 singles, the texts, 5 singles), and nothing more. Prints the

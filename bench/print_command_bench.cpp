@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 // Printing without the screen, whole process: `larkspan --print all SMITH`
 // of one record into a file, against `cat` writing the same bytes into the
 // same kind of file, in the same run; and the rendering of those bytes as a

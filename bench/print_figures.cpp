@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 // The print run's speed as a user meets it: the time from the key that
 // starts "5 - Print All Reports" (the key in the Prepare Printer window) to
 // the last byte arriving at the printer port, against the time `cat` takes

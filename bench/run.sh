@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Copyright 2026 The Larkspan 1990 Authors
 # bench/run.sh <build-dir>: runs every Google Benchmark program of bench/,
 # then the whole-process terminal figures. Called by `make bench`.
 set -euo pipefail

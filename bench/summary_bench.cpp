@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 // The summary of many taxpayers, whole process: `larkspan --summary` and
 // `--summary --csv` over a data folder of 1,000 data files (the kept cases
 // over and over, every method of depreciation among them, so that each

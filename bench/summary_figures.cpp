@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 // The summary's speed as a script meets it: `larkspan --summary` over a
 // data folder of 20,000 taxpayers, whole process, beside a plain reader
 // (bench/plain_reader.py: list the folder, open, read and unpack each

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 // Whole-process figures of the program on a terminal, measured through the
 // end-to-end harness (a pty of 80 x 25 read by libvterm):
 //   (a) CPU used while the program waits for a key, over 10 seconds;

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 #include "entry/entry_rules.h"
 
 #include "core/numeric_value.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 #pragma once
 
 // The 25 fields of the data entry form, in the order of their cycle: where

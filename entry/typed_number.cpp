@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 #include "entry/typed_number.h"
 
 #include <algorithm>

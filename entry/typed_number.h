@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 #pragma once
 
 // What a numeric field can be given at all: the form keeps the numeric

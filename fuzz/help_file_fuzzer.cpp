@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 // The help file reader on any file content: each of the form's topics is
 // either exactly as many lines as its window holds, none with a line end in
 // it, or the run-time error of a file that ends too soon.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 // The key decoder on any terminal input, split anywhere: the keys are the
 // same however the bytes arrive, all of them are decoded once no more come,
 // and no more than one sequence's worth is ever held back.

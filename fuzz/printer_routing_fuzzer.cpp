@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 // The printer routing reader on any file content. Reading either gives a
 // routing or the PrinterRoutingError that stops the start, whose message is
 // printable ASCII whatever the file holds; a routing read is read back the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 // The rate-table reader on any file content and any number of rows (the
 // first byte chooses it). Loading either replaces rows 1 to N, columns 1 to
 // 12 and nothing else, or raises a run-time error and leaves the area

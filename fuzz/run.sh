@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Copyright 2026 The Larkspan 1990 Authors
 # Runs every fuzz target for a while:  fuzz/run.sh BUILD_DIR SECONDS
 # Each target keeps its corpus in BUILD_DIR/corpus/<target> (seeded the
 # first time from data/ and fuzz/seeds/, growing run by run) and writes an

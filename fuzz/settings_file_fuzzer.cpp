@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 // The settings reader on any file content. Reading either gives the six
 // settings or the plain SettingsFileError start-up reports; settings it
 // accepted and the writer takes are read back the same after a save.

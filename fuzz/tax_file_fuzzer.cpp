@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 // The data file loader on any file content. Loading either fills the record
 // or raises a run-time error, and leaves the record in memory as it was when
 // it fails; a record loaded packs into the same 143 bytes again after its

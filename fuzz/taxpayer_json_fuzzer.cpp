@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 // The import of a taxpayer file on any text. It either gives a record or
 // refuses in one line; a record it gives is one the form's rules allow, and
 // its own export reads back as the very same 143 bytes.

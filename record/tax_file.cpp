@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 #include "record/tax_file.h"
 
 #include "platform/errors/runtime_error.h"

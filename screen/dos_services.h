@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 #pragma once
 
 // What the program asked of DOS and the BIOS, answered by this system: does a

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 #include "shell/data_file_summary.h"
 
 #include "depreciation/rate_table.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 // Larkspan 1990: the home-office deduction for the 1990 tax year.
 
 #include "config/settings_file.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 #include "config/configure_system.h"
 #include "entry/data_entry.h"
 #include "reports/print_reports.h"

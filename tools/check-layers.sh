@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Copyright 2026 The Larkspan 1990 Authors
 # tools/check-layers.sh [ROOT]: checks every #include "..." of the sources in
 # ROOT (default: this repository) against the layer table ROOT/tools/layers.txt.
 # Prints one line per include the table does not allow, as FILE:LINE: ...,

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Copyright 2026 The Larkspan 1990 Authors
 # tools/ensure-deps.sh GROUP...: makes sure the system packages of the named
 # groups are here. As root it installs what is missing; otherwise it prints
 # the one line that would.

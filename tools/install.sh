@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Copyright 2026 The Larkspan 1990 Authors
 # tools/install.sh install BUILD PREFIX   (DESTDIR from the environment)
 # tools/install.sh uninstall BUILD
 #

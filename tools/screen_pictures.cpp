@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 // screen_pictures FOLDER [ICON]: draws the README's pictures of the main
 // screens as PNG files in FOLDER (and the desktop entry's icon, the title
 // screen's big L, into the PNG file ICON), from the program's own pages: the program runs on the

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Copyright 2026 The Larkspan 1990 Authors
 # Runs clang-tidy on every source file of the project that the build in
 # $1 compiles (its compile_commands.json), in parallel; fails on any finding.
 set -euo pipefail

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 #include "transfer/taxpayer_json.h"
 
 #include "core/number_format.h"

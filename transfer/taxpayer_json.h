@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 #pragma once
 
 // A taxpayer's record as a JSON text (RFC 8259, UTF-8, one object, two-space

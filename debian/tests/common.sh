@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+# Copyright 2026 The Larkspan 1990 Authors
 # A home and a data folder of the test's own, under $AUTOPKGTEST_TMP, and
 # the test's folder as the current one (it holds no QOV90.CFG, so the
 # program works in its own folder under XDG_DATA_HOME, as for a user).

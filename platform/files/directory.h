@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 #pragma once
 
 // Reading a directory one entry at a time, and where the running program's

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 #include "platform/files/own_folder.h"
 
 #include <cstring>

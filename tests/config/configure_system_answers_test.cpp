@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 // What each Configure System dialog does with its answer: the settings in
 // memory and the bytes of the settings file afterwards.
 

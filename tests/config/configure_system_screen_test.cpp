@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 // Configure System as the screen shows it: the menu, its keys, the help and
 // the five dialogs.
 

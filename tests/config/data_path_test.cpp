@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 // The data path as Configure System sets it, used by the data files the
 // program opens and creates afterwards.
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 //
 // make crash: every way the program writes a file, killed (SIGKILL, which
 // nothing can catch or clean up after) in the middle, and what it leaves

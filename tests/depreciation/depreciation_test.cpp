@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 #include "depreciation/depreciation.h"
 #include "platform/errors/runtime_error.h"
 #include "tests/depreciation/table_text.h"

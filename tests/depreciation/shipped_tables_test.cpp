@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 #include "depreciation/rate_table.h"
 #include "tests/support/temp_dir.h"
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 // Configure System in the real program and a real terminal: what the screen
 // shows, what lands in the settings file, and what the next start makes of it.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 // The real program and the conventions of a terminal program: its command
 // line, NO_COLOR and ESCDELAY.
 

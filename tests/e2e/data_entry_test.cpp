@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 // Data entry in the real program and a real terminal: a whole record typed
 // into the form and saved, shown again, and a change thrown away.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 // The installed program: `make install` into a staging folder (the same
 // `cmake --install` of this build that the make target runs), started from a
 // folder without settings, with a home of its own.

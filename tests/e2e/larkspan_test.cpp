@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 // The real program in a real terminal: what a user sees and what lands on disk.
 
 #include "tests/e2e/program_run.h"

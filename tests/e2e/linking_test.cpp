@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 // How the real program is linked, as a running start shows it: a dynamically
 // linked program on the shared C library and tinfo, which loads the print
 // system's and the PDF library's code only when a print run needs them.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 // `larkspan --print`: the real program run without a terminal in a folder of
 // its own, each report against its golden printout, the PDF, and each
 // failure's one line and exit status.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 // Print Reports in a real terminal: a taxpayer's file printed with "5" into
 // the port file LPT1.PRN, and a port that is a named pipe nobody reads.
 // The data file is written with the record writer, or typed into the form.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 #pragma once
 
 // What the end-to-end tests share: the way from the start to the main menu,

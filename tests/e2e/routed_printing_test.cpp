@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 // Print Reports in a real terminal with the port routed by PRINTERS.CFG: to
 // a CUPS queue of a scheduler of the test's own (the queue's bytes against
 // the golden printout, a stopped queue, the scheduler stopped mid-run) and

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 // Where a screen reader reads on the real program: the terminal's cursor,
 // hidden, on the first letter of the lit item of a menu or of the file list
 // after every key, and at the start of a window's question; a field shows

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 // The real program on a terminal smaller than its 80 x 25 page: the notice,
 // the ways out of it, and going on once the terminal is large enough.
 

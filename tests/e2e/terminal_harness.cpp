@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 #include "tests/e2e/terminal_harness.h"
 
 #include "platform/console/cp437.h"

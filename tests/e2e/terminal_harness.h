@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 #pragma once
 
 // End-to-end harness: runs a program in a pseudo-terminal of its own (80 x 25

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 // The terminal back end as a terminal shows it, through the harness, on the
 // probe program (tests/e2e/terminal_probe.cpp describes its page).
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 // A small program on the terminal back end, for the harness's own tests and
 // the benchmarks: it draws a known page and echoes every key it gets.
 //

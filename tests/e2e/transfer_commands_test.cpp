@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 // `larkspan --export`, `--import` and `--summary`: the real program run
 // without a terminal in a folder of its own. The export against its golden
 // JSON, the import creating a data file as the file selection does (and

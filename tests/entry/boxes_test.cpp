@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 // The form's small windows as they show over it: the social security number
 // hint, the refusal boxes, a rent conflict, the day care window, the life
 // period question and the save prompt; and the form as it was once a box

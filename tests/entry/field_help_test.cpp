@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 // Field help: how the help file is read, the windows over the form and over
 // the day care window, and the help file that ships with the program.
 

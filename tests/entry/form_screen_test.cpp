@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 // The data entry form as the user sees it: drawn for a new data file, and
 // after a few fields have been typed.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 // The figures the form works out and shows: the home-office percentage, the
 // property class of an in-service date, values too long for their fields,
 // and what the form shows after the edits that change its look.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 // Key scripts through the whole data entry form: what each leaves in the
 // record and in the data file, which box it meets on the way, and where the
 // form waits when the keys run out.

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 // The fewest characters a stored number takes to type ("1e4" for 10000,
 // "15e-8" for 1.5e-7): a few by hand, and against every text of up to four
 // characters that a number is typed with.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Copyright 2026 The Larkspan 1990 Authors
 # Runs tools/check-layers.sh with the program's own layer table on small
 # trees of one include each, and checks that it passes what the table allows
 # and fails, naming the file and line, on what it does not.

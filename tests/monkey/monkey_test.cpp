@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 // The monkey test: the whole program, as main() runs it, on the scripted
 // console, driven by a long run of random keys from a seeded generator: menu
 // keys, answers, names, editing keys and keys no dialog expects. When the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 // The printer ports routed to the CUPS print system, against a real cupsd of
 // the test's own (tests/support/cups_scheduler.h).
 

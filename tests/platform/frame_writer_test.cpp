@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 // The frame writer as bytes: pages written for made-up terminals whose
 // capabilities are short readable marks ("{2,3}" for the cursor at row 2,
 // column 3, "{f11}" for foreground 11), so that each test says exactly what

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 // The frame writer against a real terminal emulator (libvterm): pages that
 // change at random, written frame after frame for terminals described by
 // their own terminfo entries, leave the emulator showing each page exactly

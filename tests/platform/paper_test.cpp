@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 // The papers a printout is laid out for, and how the system's paper is found.
 
 #include "platform/printers/paper.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 // PDF printouts: the sheets printer bytes make, the PDF read back by
 // poppler's pdftotext, the file's name, mode and atomic appearance.
 

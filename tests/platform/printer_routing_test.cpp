@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 // The routing file: what it may say, what it may not, and where an unrouted
 // port goes.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 // What a terminal is sent for the PC's colours: which palette it gets from
 // its terminfo entry, COLORTERM and the user's NO_COLOR, and the bytes of
 // each of the 16 colours in each palette.

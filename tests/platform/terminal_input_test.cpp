@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 // The terminal's input and its escape delay, on a clock of the test's own:
 // the delay is counted from the moment the bytes arrived.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 // Data files in a folder a team shares, and data files that are not the
 // user's own: links another user planted, files of other owners and modes,
 // folders the user may not write, and saves killed half way.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 // Every report of every kept case, byte for byte against its golden file in
 // tests/reports/golden/. To write the files anew after a deliberate change
 // of a layout, run with LARKSPAN_WRITE_GOLDEN=1 and check each difference by

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 // Print Reports and Print Input Form on the scripted console: the windows as
 // drawn, the menu keys, and what a print run sends to the printer for each
 // way a user goes through it.

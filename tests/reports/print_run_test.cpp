@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 // The order of a print run: new-sheet waits, readiness checks, the opening
 // of the printer and the cancel points, seen from the hooks it calls.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 // The line model, and the column rules of the printed reports checked
 // position by position on real printouts (the golden files hold the whole
 // bytes; these checks say which column each figure must stand in).

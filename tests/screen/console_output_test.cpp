@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 #include "screen/console_output.h"
 #include "screen/video.h"
 #include "tests/support/screen_expect.h"

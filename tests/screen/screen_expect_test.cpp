@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 #include "platform/console/cp437.h"
 #include "screen/video.h"
 #include "tests/support/screen_expect.h"

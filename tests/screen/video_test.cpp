@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 #include "platform/console/cp437.h"
 #include "platform/console/scripted_console.h"
 #include "screen/video.h"

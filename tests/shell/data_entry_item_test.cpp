@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 // Main menu item 2 starts the data entry form after its file check, and the
 // menu is whole again when the form has gone, also after a help file error.
 

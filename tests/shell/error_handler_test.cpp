@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 #include "shell/error_handler.h"
 #include "tests/shell/shell_fixture.h"
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 // The summary of the taxpayers: rows read from data files as a print run
 // reads them, a file that cannot be read among them, as the aligned table
 // and as CSV, whole.

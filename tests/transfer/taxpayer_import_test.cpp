@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 // Importing a taxpayer: every refusal as its one line (each limit of the
 // form, the must-enter rule, the widths of the fields, the rent conflicts,
 // the hours of care, the life period without straight line, unknown keys,

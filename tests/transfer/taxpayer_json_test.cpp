@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+// Copyright 2026 The Larkspan 1990 Authors
 // A taxpayer's record as JSON: the export of every kept case, whole, against
 // its golden file in tests/transfer/golden/, and the round trip of random
 // records through export and import back to the same 143 bytes. To write
