@@ -108,13 +108,6 @@ namespace {
 // The locale's characters for one of the code page's, "?" where it has none.
 class LocaleCharacters {
 public:
-    LocaleCharacters() : previous_(std::setlocale(LC_CTYPE, nullptr)) {
-        std::setlocale(LC_CTYPE, "");
-    }
-    LocaleCharacters(const LocaleCharacters&) = delete;
-    LocaleCharacters& operator=(const LocaleCharacters&) = delete;
-    ~LocaleCharacters() { std::setlocale(LC_CTYPE, previous_.c_str()); }
-
     [[nodiscard]] std::string For(char32_t c) const {
         std::mbstate_t state{};
         std::string encoded(MB_LEN_MAX, '\0');
@@ -127,7 +120,7 @@ public:
     }
 
 private:
-    std::string previous_;
+    platform::UsersCharacters users_;
 };
 
 bool IsDataFileName(const std::string& name) {

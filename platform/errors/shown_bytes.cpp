@@ -18,22 +18,15 @@ void AppendHex(std::string& shown, unsigned char byte) {
     shown.push_back(kHex[byte & 0x0FU]);
 }
 
-// The user's own characters (LC_CTYPE from the environment) while a text
-// is looked at, the program's as before afterwards.
-class UsersCharacters {
-public:
-    UsersCharacters() : previous_(std::setlocale(LC_CTYPE, nullptr)) {
-        std::setlocale(LC_CTYPE, "");
-    }
-    UsersCharacters(const UsersCharacters&) = delete;
-    UsersCharacters& operator=(const UsersCharacters&) = delete;
-    ~UsersCharacters() { std::setlocale(LC_CTYPE, previous_.c_str()); }
-
-private:
-    std::string previous_;
-};
-
 } // namespace
+
+UsersCharacters::UsersCharacters() : previous_(std::setlocale(LC_CTYPE, nullptr)) {
+    std::setlocale(LC_CTYPE, "");
+}
+
+UsersCharacters::~UsersCharacters() {
+    std::setlocale(LC_CTYPE, previous_.c_str());
+}
 
 std::string ShownText(std::string_view text) {
     constexpr unsigned char kFirstPrintable = 0x20;

@@ -7,6 +7,20 @@
 
 namespace larkspan::platform {
 
+// The user's own characters (LC_CTYPE from the environment) for as long as
+// it lives, the program's as before afterwards: a text is looked at or
+// written in the user's characters without changing the program's.
+class UsersCharacters {
+public:
+    UsersCharacters();
+    UsersCharacters(const UsersCharacters&) = delete;
+    UsersCharacters& operator=(const UsersCharacters&) = delete;
+    ~UsersCharacters();
+
+private:
+    std::string previous_;
+};
+
 // Bytes from a file as a message quotes them: printable ASCII as it is, every
 // other byte (control bytes, DEL, NUL, bytes past 126) as "\x" and two hex
 // digits, so that a file can neither drive the terminal the message goes to
