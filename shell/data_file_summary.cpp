@@ -4,6 +4,7 @@
 
 #include "depreciation/rate_table.h"
 #include "platform/errors/runtime_error.h"
+#include "platform/errors/shown_bytes.h"
 #include "platform/files/folder.h"
 #include "record/tax_file.h"
 #include "screen/dos_services.h"
@@ -59,7 +60,8 @@ std::string Shown(const std::string& stored) {
 }
 
 // Why the name could not be read as a data file.
-std::string Unread(const platform::OpenFolder& folder, const std::string& stored, int code) {
+std::string Unread(const platform::OpenFolder& folder, const std::string& stored,
+                   const RunTimeError& error) {
     switch (folder.KindOf(stored)) {
     case platform::NameKind::Folder:
         return "a folder, not a data file";
@@ -75,10 +77,10 @@ std::string Unread(const platform::OpenFolder& folder, const std::string& stored
     case platform::NameKind::RegularFile:
         break;
     }
-    if (code == errors::BadFileName) {
+    if (error.Code() == errors::BadFileName) {
         return "larger than a data file can be";
     }
-    return platform::ErrorInWords(code);
+    return platform::ErrorInWords(error); // whose link it is, where that was the reason
 }
 
 transfer::SummaryRow Failed(const std::string& file, const std::string& problem) {
@@ -108,9 +110,11 @@ std::vector<transfer::SummaryRow> DataFileSummary(const core::Settings& settings
         folder.emplace(folderPath);
         names = folder->Names();
     } catch (const RunTimeError& error) {
-        throw CommandFailure(
-            "cannot list the data files in \"" + settings.DataPath + "\": " +
-            (error.Code() == errors::PathNotFound ? "no such folder" : "it cannot be read"));
+        const std::string why = !error.Words().empty()                 ? error.Words()
+                                : error.Code() == errors::PathNotFound ? "no such folder"
+                                                                       : "it cannot be read";
+        throw CommandFailure("cannot list the data files in \"" +
+                             platform::ShownText(settings.DataPath) + "\": " + why);
     }
     std::vector<screen::SearchedName> searched = screen::SearchNames(names, wildcard);
     std::erase_if(searched, [&](const screen::SearchedName& name) {
@@ -145,7 +149,7 @@ std::vector<transfer::SummaryRow> DataFileSummary(const core::Settings& settings
             row = transfer::SummaryRowOf(
                 shown, folder->ReadFile(name.stored, record::kMostDataFileBytes), tables);
         } catch (const RunTimeError& error) {
-            row = Failed(shown, Unread(*folder, name.stored, error.Code()));
+            row = Failed(shown, Unread(*folder, name.stored, error));
         }
         if (name.sharesName) {
             const std::string shared =

@@ -395,14 +395,40 @@ TEST_F(TransferCommands, SummaryOfAnotherUserSaysWhichFilesItMayNotRead) {
     EXPECT_EQ(outcome.out,
               "File        Name             SSN          Percent  Line 18  Indirect to 1991  "
               "Depreciation to 1991\n"
-              "BOBS.QOV    access denied\n"
+              "BOBS.QOV    it is another user's link (it belongs to user 4102), and is not "
+              "followed\n"
               "LOCKED.QOV  access denied\n"
               "OWN.QOV     JOHN Q TAXPAYER  123-45-6789       20     0.00            130.00  "
               "              700.00\n"
               "SMITH.QOV   JOHN Q TAXPAYER  123-45-6789       20     0.00            130.00  "
               "              700.00\n");
-    EXPECT_EQ(outcome.err,
-              "larkspan: BOBS.QOV: access denied\nlarkspan: LOCKED.QOV: access denied\n");
+    EXPECT_EQ(outcome.err, "larkspan: BOBS.QOV: it is another user's link (it belongs to user "
+                           "4102), and is not followed\nlarkspan: LOCKED.QOV: access denied\n");
+}
+
+// A data path reached through a link another user planted is not listed,
+// and the refusal says whose link stands in the way.
+TEST_F(TransferCommands, SummaryThroughAnotherUsersLinkSaysWhoseItIs) {
+    if (!testing::MayActAsOtherUsers()) {
+        GTEST_SKIP() << testing::kNeedsRoot;
+    }
+    ASSERT_EQ(::chmod(dir_.Path().c_str(), 0755), 0);
+    for (const char* file : {"QOV90.CFG", "MACRS.TBL"}) {
+        ASSERT_EQ(::chmod(dir_.File(file).c_str(), 0644), 0);
+    }
+    fs::create_directory(dir_.File("data"));
+    fs::copy_file(dir_.File("SMITH.QOV"), dir_.File("data/SMITH.QOV"));
+    fs::create_symlink("data", dir_.File("bobs"));
+    ASSERT_EQ(::lchown(dir_.File("bobs").c_str(), testing::kBob, testing::kBobGroup), 0);
+    WriteBytes(dir_.File("QOV90.CFG"), "0,1,\"bobs/\",0,1,\"\"\r\n");
+    const Outcome outcome = Run({"--summary"}, {.user = testing::kAlice});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_NE(outcome.err.find("larkspan: cannot list the data files in \"bobs/\": "),
+              std::string::npos)
+        << outcome.err;
+    EXPECT_NE(outcome.err.find("another user's link (it belongs to user 4102)"), std::string::npos)
+        << outcome.err;
 }
 
 } // namespace
