@@ -65,6 +65,9 @@ Library Bound() {
 // How often a wait looks at the clock and the keyboard.
 constexpr std::chrono::milliseconds kTick{100};
 constexpr double kTickSeconds = 0.1;
+// How long an abandoned exchange whose answer would still tell something
+// (the number of a job the scheduler made) is waited for, out of sight.
+constexpr std::chrono::minutes kLateAnswer{1};
 
 // A scheduler that wants a password gets none: the program asks nobody for
 // one (a prompt would land on its screen), and the request fails.
@@ -86,16 +89,28 @@ struct StrandedJob {
     int job = 0;
 };
 
-// The jobs still to cancel. When the program ends, the scheduler is given
-// one more, short, chance.
-class StrandedJobs {
+// The jobs still to cancel. A link's thread adds to them too (a job the
+// scheduler made after the program stopped waiting for it), even while the
+// program ends, so they are never destroyed.
+struct StrandedJobs {
+    std::mutex mutex;
+    std::vector<StrandedJob> jobs;
+};
+
+StrandedJobs& Stranded() {
+    static StrandedJobs& stranded = *new StrandedJobs; // NOLINT(cppcoreguidelines-owning-memory)
+    return stranded;
+}
+
+// When the program ends, the scheduler is given one more, short, chance.
+class CancelledAtTheEnd {
 public:
-    StrandedJobs() = default;
-    StrandedJobs(const StrandedJobs&) = delete;
-    StrandedJobs& operator=(const StrandedJobs&) = delete;
-    ~StrandedJobs() {
+    CancelledAtTheEnd() = default;
+    CancelledAtTheEnd(const CancelledAtTheEnd&) = delete;
+    CancelledAtTheEnd& operator=(const CancelledAtTheEnd&) = delete;
+    ~CancelledAtTheEnd() {
         const Library* cups = Load();
-        if (jobs.empty() || cups == nullptr) {
+        if (cups == nullptr || Empty()) {
             return;
         }
         constexpr std::chrono::milliseconds kAtTheEnd{1000};
@@ -103,13 +118,13 @@ public:
         CancelStranded(*cups, link);
     }
 
-    std::vector<StrandedJob> jobs;
+private:
+    static bool Empty() {
+        StrandedJobs& stranded = Stranded();
+        const std::lock_guard lock(stranded.mutex);
+        return stranded.jobs.empty();
+    }
 };
-
-StrandedJobs& Stranded() {
-    static StrandedJobs stranded;
-    return stranded;
-}
 
 std::string_view Text(const Library& cups, ipp_t* response, const char* name) {
     ipp_attribute_t* attribute = cups.findAttribute(response, name, IPP_TAG_ZERO);
@@ -285,6 +300,7 @@ void Link::Serve(const std::shared_ptr<Connection>& connection) {
             return;
         }
         const std::function<void(Connection&)> work = std::move(connection->work);
+        const std::function<void()> late = std::move(connection->late);
         lock.unlock();
         {
             const SigpipeHeldBack held;
@@ -293,10 +309,13 @@ void Link::Serve(const std::shared_ptr<Connection>& connection) {
         lock.lock();
         connection->working = false;
         connection->changed.notify_all();
+        if (connection->abandoned && late) {
+            late(); // nobody waits for it now; it says what the scheduler did
+        }
     }
 }
 
-bool Link::Run(std::function<void(Connection&)> work) {
+bool Link::Run(std::function<void(Connection&)> work, std::function<void()> late) {
     if (broken_ || AskedToGiveUp()) {
         return false;
     }
@@ -312,6 +331,8 @@ bool Link::Run(std::function<void(Connection&)> work) {
     Connection& connection = *connection_;
     std::unique_lock lock(connection.mutex);
     connection.work = std::move(work);
+    connection.patient = static_cast<bool>(late);
+    connection.late = std::move(late);
     connection.working = true;
     connection.changed.notify_all();
     const auto deadline = std::chrono::steady_clock::now() + bound_;
@@ -329,6 +350,7 @@ bool Link::Run(std::function<void(Connection&)> work) {
         }
         if (stop) {
             broken_ = true;
+            connection.lateUntil = std::chrono::steady_clock::now() + kLateAnswer;
             connection.abandoned = true;
             connection.leave = true;
             lock.unlock();
@@ -341,7 +363,12 @@ bool Link::Run(std::function<void(Connection&)> work) {
 // libcups asks this on the link's thread whenever a wait has gone a
 // tick without news: 1 to wait on, 0 to give the exchange up.
 int Link::KeepWaiting(http_t* /*http*/, void* connection) {
-    return static_cast<const Connection*>(connection)->abandoned ? 0 : 1;
+    const auto& waited = *static_cast<const Connection*>(connection);
+    if (!waited.abandoned) {
+        return 1;
+    }
+    // An answer that tells what the scheduler did is worth a while more.
+    return waited.patient && std::chrono::steady_clock::now() < waited.lateUntil ? 1 : 0;
 }
 
 Destination Ask(const Library& cups, Link& link, const std::string& name) {
@@ -395,28 +422,44 @@ bool Release(const Library& cups, Link& link, const std::string& destination, in
 }
 
 void Strand(const Library& cups, const std::string& destination, int job) {
-    Stranded().jobs.push_back({cups.server(), destination, job});
+    Strand(cups.server(), destination, job);
+}
+
+void Strand(const std::string& server, const std::string& destination, int job) {
+    static const CancelledAtTheEnd atTheEnd;
+    StrandedJobs& stranded = Stranded();
+    const std::lock_guard lock(stranded.mutex);
+    stranded.jobs.push_back({server, destination, job});
 }
 
 void CancelStranded(const Library& cups, Link& link) {
-    auto& jobs = Stranded().jobs;
+    StrandedJobs& stranded = Stranded();
     const std::string server = cups.server();
-    for (auto job = jobs.begin(); job != jobs.end();) {
-        if (job->server != server) {
-            ++job;
-            continue;
-        }
+    // The list is not held while the scheduler is asked: a link's thread
+    // may add to it meanwhile.
+    std::vector<StrandedJob> ours;
+    {
+        const std::lock_guard lock(stranded.mutex);
+        const auto others = std::stable_partition(
+            stranded.jobs.begin(), stranded.jobs.end(),
+            [&server](const StrandedJob& job) { return job.server != server; });
+        ours.assign(others, stranded.jobs.end());
+        stranded.jobs.erase(others, stranded.jobs.end());
+    }
+    auto job = ours.begin();
+    for (; job != ours.end(); ++job) {
         const bool answered = link.Exchange([library = &cups, destination = job->destination,
                                              id = job->job](http_t* http) {
                                       return library->cancelJob(http, destination.c_str(), id, 0);
                                   })
                                   .has_value();
         if (!answered) {
-            return; // no answer: another time
+            break; // no answer: another time
         }
         // Cancelled, or nothing left to cancel (done, gone, not ours).
-        job = jobs.erase(job);
     }
+    const std::lock_guard lock(stranded.mutex);
+    stranded.jobs.insert(stranded.jobs.end(), job, ours.end());
 }
 
 } // namespace larkspan::platform::cups

@@ -147,6 +147,14 @@ private:
     void Start(std::string format, JobOptions options) {
         std::string title = title_.empty() ? "Larkspan 1990" : title_;
         options.emplace_back("job-hold-until", "indefinite");
+        // A job the scheduler makes after the wait for it was given up is
+        // still cancelled, once its number comes.
+        const auto madeLate = [server = std::string(cups_.server()),
+                               destination = destination_.name](int made) {
+            if (made != 0) {
+                cups::Strand(server, destination, made);
+            }
+        };
         const std::optional<int> job = link_->Exchange(
             [library = &cups_, destination = destination_.name, title, options](http_t* http) {
                 cups_option_t* list = nullptr;
@@ -158,7 +166,8 @@ private:
                     library->createJob(http, destination.c_str(), title.c_str(), count, list);
                 library->freeOptions(count, list);
                 return made;
-            });
+            },
+            madeLate);
         if (!job || *job == 0) {
             Failed();
             return;

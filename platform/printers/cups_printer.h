@@ -25,7 +25,9 @@ namespace larkspan::platform {
 // A print job cannot print before the program knows it is whole: it is
 // made held, and let go only when the scheduler has taken its last byte.
 // A job left with a scheduler that stopped answering stays held, and is
-// cancelled at the next exchange with it, or when the program ends.
+// cancelled at the next exchange with it, or when the program ends; so is
+// one whose making was given up, once the scheduler names it (within a
+// minute, out of sight).
 
 enum class DestinationState {
     Ready,       // exists, not stopped, accepting jobs

@@ -11,8 +11,10 @@
 #include "tests/support/pdf_text.h"
 #include "tests/support/runtime_error_code.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -403,13 +405,22 @@ TEST(CupsPort, EscEndsEveryWaitForTheSchedulerBeforeTheBoundWould) {
         cups.Resume();
     }
     // The first run had no job yet. The next exchange cancels the jobs the
-    // program knows; one whose making was given up before the scheduler
-    // named it stays held, with no document.
-    CupsDestinationState("Raw", {}, kShortBound);
-    EXPECT_EQ(cups.JobStates("Raw"), std::vector<JobState>{JobState::Cancelled}) << cups.Log();
-    for (const JobState state : cups.JobStates("Office")) {
-        EXPECT_TRUE(state == JobState::Held || state == JobState::Cancelled) << cups.Log();
+    // program knows, the PDF run's too, whose making was given up before
+    // the scheduler named it: its number, come late, is not lost. (It comes
+    // on a connection of its own, so the exchange may come first: asked
+    // again until the scheduler has answered both.)
+    const auto allCancelled = [&cups](const char* queue) {
+        const std::vector<JobState> states = cups.JobStates(queue);
+        return !states.empty() && std::all_of(states.begin(), states.end(), [](JobState state) {
+            return state == JobState::Cancelled;
+        });
+    };
+    for (int ask = 0; ask < 50 && !(allCancelled("Raw") && allCancelled("Office")); ++ask) {
+        CupsDestinationState("Raw", {}, kShortBound);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
+    EXPECT_EQ(cups.JobStates("Raw"), std::vector<JobState>{JobState::Cancelled}) << cups.Log();
+    EXPECT_EQ(cups.JobStates("Office"), std::vector<JobState>{JobState::Cancelled}) << cups.Log();
     for (const char* queue : {"Raw", "Office"}) {
         EXPECT_TRUE(cups.WaitForJobs(queue, 1, std::chrono::milliseconds(0)).empty()) << queue;
     }

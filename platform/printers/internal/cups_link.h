@@ -87,14 +87,27 @@ public:
     // own).
     template <typename Call>
     auto Exchange(Call call) -> std::optional<std::invoke_result_t<Call, http_t*>> {
+        return Exchange(std::move(call), nullptr);
+    }
+
+    // The same, and when the exchange still ends after the caller stopped
+    // waiting for it (for a while yet, out of sight), `late` is given its
+    // result on the link's thread: what the scheduler did meanwhile is then
+    // known, though nobody waits for it.
+    template <typename Call, typename Late>
+    auto Exchange(Call call, Late late) -> std::optional<std::invoke_result_t<Call, http_t*>> {
         using Result = std::invoke_result_t<Call, http_t*>;
         if (!connected_) {
             return std::nullopt;
         }
         auto result = std::make_shared<std::optional<Result>>();
-        if (!Run([result, call = std::move(call)](Connection& connection) {
-                *result = call(connection.http);
-            })) {
+        std::function<void()> told;
+        if constexpr (!std::is_null_pointer_v<Late>) {
+            told = [result, late = std::move(late)] { late(**result); };
+        }
+        if (!Run([result, call = std::move(call)](
+                     Connection& connection) { *result = call(connection.http); },
+                 std::move(told))) {
             return std::nullopt;
         }
         return std::move(*result);
@@ -121,8 +134,13 @@ private:
         std::mutex mutex;
         std::condition_variable changed;
         std::function<void(Connection&)> work; // the exchange handed over
-        bool working = false;                  // until the thread has done it
-        bool leave = false;                    // the thread is to end
+        std::function<void()> late;            // its end, told when abandoned
+        // An exchange with such an end is waited for on the link's thread
+        // after it was abandoned, until then.
+        bool patient = false;
+        std::chrono::steady_clock::time_point lateUntil{};
+        bool working = false; // until the thread has done it
+        bool leave = false;   // the thread is to end
     };
 
     // What libcups asks whenever one of its waits has gone a tick.
@@ -131,8 +149,9 @@ private:
     static void Serve(const std::shared_ptr<Connection>& connection);
 
     // Has `work` done on the link's thread and waits for it, within the
-    // bound and until the user gives up; true when it ended so.
-    bool Run(std::function<void(Connection&)> work);
+    // bound and until the user gives up; true when it ended so. When it
+    // ends after that, `late` follows it there.
+    bool Run(std::function<void(Connection&)> work, std::function<void()> late = {});
     bool AskedToGiveUp();
 
     const Library& cups_;
@@ -166,6 +185,8 @@ bool Release(const Library& cups, Link& link, const std::string& destination, in
 // answer): it is cancelled at the next exchange with that scheduler, or when
 // the program ends.
 void Strand(const Library& cups, const std::string& destination, int job);
+// The same for the scheduler libcups named `server` (from any thread).
+void Strand(const std::string& server, const std::string& destination, int job);
 
 // Cancels the jobs stranded with the scheduler of `link`, as far as it
 // answers.
