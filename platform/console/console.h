@@ -6,6 +6,7 @@
 #include "platform/console/screen_page.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,11 @@ struct PrintRunName {
     bool operator==(const PrintRunName&) const = default;
 };
 
+// Asked about ten times a second while the program waits for a printer or
+// a print system: true when the user wants to stop waiting (has pressed
+// Esc). The key stays for the program to read.
+using GiveUpAsked = std::function<bool()>;
+
 // Where a print run went, for the screen.
 struct Delivery {
     // The spool file, the PDF file's path or the print job and its
@@ -33,7 +39,7 @@ struct Delivery {
     // The print job waits in its queue: the destination is stopped.
     bool waits = false;
     // The user gave the run up with Esc while the program waited for the
-    // printer: nothing more was sent, and nothing prints.
+    // printer: nothing more was sent (and on a print queue nothing prints).
     bool givenUp = false;
 
     bool operator==(const Delivery&) const = default;

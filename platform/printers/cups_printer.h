@@ -36,11 +36,6 @@ enum class DestinationState {
     Unreachable, // the print system does not answer now, or libcups is missing
 };
 
-// Asked about ten times a second while the program waits for the print
-// system: true when the user wants to stop waiting (has pressed Esc). The
-// key stays for the program to read.
-using GiveUpAsked = std::function<bool()>;
-
 // The longest one exchange with the print system may take.
 inline constexpr std::chrono::milliseconds kSchedulerBound{3000};
 

@@ -6,6 +6,7 @@
 #include "platform/files/files.h"
 #include "platform/printers/sigpipe_guard.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -49,9 +50,9 @@ ssize_t WriteWithoutSigpipe(int fd, const char* data, std::size_t size) {
 
 class PortChannel final : public PrinterChannel {
 public:
-    PortChannel(int fd, std::chrono::milliseconds stallLimit, std::string shown)
+    PortChannel(int fd, std::chrono::milliseconds stallLimit, std::string shown, GiveUpAsked giveUp)
         : fd_(fd), stallLimit_(stallLimit), writeContext_(WriteContextOf(fd)),
-          shown_(std::move(shown)) {}
+          shown_(std::move(shown)), giveUp_(std::move(giveUp)) {}
     PortChannel(const PortChannel&) = delete;
     PortChannel& operator=(const PortChannel&) = delete;
     ~PortChannel() override {
@@ -70,9 +71,14 @@ public:
         }
     }
 
-    [[nodiscard]] Delivery Delivered() const override { return {.where = shown_}; }
+    [[nodiscard]] Delivery Delivered() const override {
+        return {.where = shown_, .givenUp = givenUp_};
+    }
 
     void Write(std::string_view bytes) override {
+        if (givenUp_) {
+            return; // the run is being given up; the Esc is the program's to read
+        }
         if (fd_ < 0) {
             throw RunTimeError(errors::DeviceUnavailable); // written after Close
         }
@@ -87,7 +93,10 @@ public:
                 continue;
             }
             if (n < 0 && errno == EAGAIN) {
-                WaitUntilWritable();
+                if (!WaitUntilWritable()) {
+                    givenUp_ = true;
+                    return;
+                }
                 continue;
             }
             RaiseErrno(n < 0 ? errno : EIO, writeContext_);
@@ -105,26 +114,37 @@ private:
         return ErrorContext::Printer;
     }
 
-    // A full pipe or a busy device: wait for room, at most the stall limit.
-    void WaitUntilWritable() {
-        pollfd want{fd_, POLLOUT, 0};
-        int ready;
-        do {
-            ready = poll(&want, 1, static_cast<int>(stallLimit_.count()));
-        } while (ready < 0 && errno == EINTR);
-        if (ready == 0) {
-            RaiseErrno(EAGAIN, ErrorContext::Printer);
+    // A full pipe or a busy device: wait for room, at most the stall limit,
+    // and looking every tenth of a second whether the user gave up (false).
+    bool WaitUntilWritable() {
+        using Clock = std::chrono::steady_clock;
+        constexpr std::chrono::milliseconds kTick{100};
+        const auto deadline = Clock::now() + stallLimit_;
+        for (;;) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+            pollfd want{fd_, POLLOUT, 0};
+            const int ready = poll(&want, 1, static_cast<int>(std::clamp(left, {}, kTick).count()));
+            if (ready > 0) {
+                return true; // room, or POLLERR or POLLHUP: the next write tells
+            }
+            if (ready < 0 && errno != EINTR) {
+                RaiseErrno(errno, ErrorContext::Printer);
+            }
+            if (giveUp_ && giveUp_()) {
+                return false;
+            }
+            if (Clock::now() >= deadline) {
+                RaiseErrno(EAGAIN, ErrorContext::Printer);
+            }
         }
-        if (ready < 0) {
-            RaiseErrno(errno, ErrorContext::Printer);
-        }
-        // POLLERR or POLLHUP: the next write reports what went wrong.
     }
 
     int fd_;
     std::chrono::milliseconds stallLimit_;
     ErrorContext writeContext_;
     std::string shown_;
+    GiveUpAsked giveUp_;
+    bool givenUp_ = false;
 };
 
 } // namespace
@@ -144,7 +164,8 @@ bool PrinterPortReady(int port, const std::string& directory) {
 }
 
 std::unique_ptr<PrinterChannel> OpenPrinterPort(int port, const std::string& directory,
-                                                std::chrono::milliseconds stallLimit) {
+                                                std::chrono::milliseconds stallLimit,
+                                                GiveUpAsked giveUp) {
     if (port < 1 || port > 3) {
         throw RunTimeError(errors::BadFileName);
     }
@@ -155,7 +176,7 @@ std::unique_ptr<PrinterChannel> OpenPrinterPort(int port, const std::string& dir
         RaiseErrno(error, ErrorContext::Printer);
     }
     return std::make_unique<PortChannel>(opened.Release(), stallLimit,
-                                         PortFileShown(port, directory));
+                                         PortFileShown(port, directory), std::move(giveUp));
 }
 
 } // namespace larkspan::platform

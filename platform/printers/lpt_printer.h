@@ -24,11 +24,17 @@ std::string PrinterPortFile(int port);
 // port outside 1 to 3 are not ready. Creates nothing.
 bool PrinterPortReady(int port, const std::string& directory = ".");
 
+// How long a printer may take nothing before it has timed out.
+inline constexpr std::chrono::milliseconds kPortStallLimit{30000};
+
 // Opens port n for printing. A printer that takes nothing for `stallLimit`
-// has timed out (24). Every failure, of the open and of each write, is a
-// RunTimeError with its printer code (bad port: 64).
+// has timed out (24); while it is waited for, `giveUp` is asked every tenth
+// of a second, and when it says so the run is given up: nothing more is
+// written, the Esc is left for the program, and Delivered says so. Every
+// failure, of the open and of each write, is a RunTimeError with its
+// printer code (bad port: 64).
 std::unique_ptr<PrinterChannel>
 OpenPrinterPort(int port, const std::string& directory = ".",
-                std::chrono::milliseconds stallLimit = std::chrono::seconds(30));
+                std::chrono::milliseconds stallLimit = kPortStallLimit, GiveUpAsked giveUp = {});
 
 } // namespace larkspan::platform

@@ -293,7 +293,7 @@ std::unique_ptr<PrinterChannel> OpenRoutedPrinter(const PrinterRouting& routing,
     case PortTarget::Pdf:
         return OpenPdfPrinter(PdfFolder(route, directory), route.paper.value_or(SystemPaper()));
     }
-    return OpenPrinterPort(port, directory);
+    return OpenPrinterPort(port, directory, kPortStallLimit, std::move(giveUp));
 }
 
 } // namespace larkspan::platform

@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -136,6 +137,28 @@ TEST_F(PrinterPorts, AReaderThatTakesNothingTimesOut) {
     // More than a pipe holds, to a reader that never reads.
     const std::string page(1 << 20, 'x');
     EXPECT_EQ(CodeOf([&] { channel->Write(page); }), errors::DeviceTimeout);
+}
+
+// Esc while the program waits for a printer that takes nothing: the wait
+// asks about ten times a second and ends when the user gives up, long
+// before the printer would time out. The run so given up writes nothing
+// more, and says so.
+TEST_F(PrinterPorts, AWaitForAPrinterThatTakesNothingEndsWhenTheUserGivesUp) {
+    const int reader = MakePipe(1, true);
+    int asked = 0;
+    auto channel =
+        OpenPrinterPort(1, Dir(), std::chrono::seconds(5), [&asked] { return ++asked == 3; });
+    const std::string page(1 << 20, 'x');
+    EXPECT_EQ(CodeOf([&] { channel->Write(page); }), 0) << "given up, not timed out";
+    EXPECT_EQ(asked, 3) << "asked until it said so, then no more";
+    std::vector<char> taken(page.size());
+    const ssize_t before = read(reader, taken.data(), taken.size());
+    EXPECT_GT(before, 0);
+    EXPECT_LT(before, static_cast<ssize_t>(page.size()));
+    channel->Write("more\r\n");
+    channel->Close();
+    EXPECT_EQ(read(reader, taken.data(), taken.size()), 0) << "nothing more was written";
+    EXPECT_TRUE(channel->Delivered().givenUp);
 }
 
 TEST_F(PrinterPorts, ADirectoryOfThatNameIsNotAPrinter) {
