@@ -98,7 +98,8 @@ struct StrandedJobs {
 };
 
 StrandedJobs& Stranded() {
-    static StrandedJobs& stranded = *new StrandedJobs; // NOLINT(cppcoreguidelines-owning-memory)
+    // Made once, never freed.
+    static StrandedJobs& stranded = *new StrandedJobs;
     return stranded;
 }
 
