@@ -80,13 +80,7 @@ TEST(DataEntry, WholeRecordTypedSavedShownAgainAndAChangeThrownAway) {
     ToMainMenu(t);
 
     // Data Entry with no file chosen: the file selection creates one.
-    t.Type("2");
-    ASSERT_TRUE(t.WaitFor("Enter File Name,")) << t.Screen();
-    t.Type("jones");
-    t.Press(Key::Enter);
-    ASSERT_TRUE(t.WaitFor("JONES Does Not Exist")) << t.Screen();
-    t.Type("Y");
-    ASSERT_TRUE(t.WaitForAt(1, 35, "Data Entry")) << t.Screen();
+    ToNewDataFileForm(t, "jones");
     ASSERT_TRUE(t.WaitForAt(25, 1, "JONES.QOV")) << t.Screen();
     t.Settle();
     EXPECT_TRUE(testing::ExpectSamePage(t.Page(), AsShown(FreshFormAsDrawn().last)));
@@ -164,12 +158,7 @@ TEST(DataEntry, FiguresTypedWithThousandsCommasMeanWhatTheyShow) {
     options.dataFiles = {"QOV90.CFG"};
     Terminal t(options);
     ToMainMenu(t);
-    t.Type("2");
-    ASSERT_TRUE(t.WaitFor("Enter File Name,")) << t.Screen();
-    t.Type("jones\r");
-    ASSERT_TRUE(t.WaitFor("JONES Does Not Exist")) << t.Screen();
-    t.Type("Y");
-    ASSERT_TRUE(t.WaitForAt(1, 35, "Data Entry")) << t.Screen();
+    ToNewDataFileForm(t, "jones");
     t.Type("\r\r\r\r");
     Retype(t, 4, "1,500");
     Retype(t, 3, "1,5");
@@ -201,12 +190,7 @@ TEST(DataEntry, HelpWithoutAHelpFileCostsTheFormNothing) {
     options.dataFiles = {"QOV90.CFG"};
     Terminal t(options);
     ToMainMenu(t);
-    t.Type("2");
-    ASSERT_TRUE(t.WaitFor("Enter File Name,")) << t.Screen();
-    t.Type("jones\r");
-    ASSERT_TRUE(t.WaitFor("JONES Does Not Exist")) << t.Screen();
-    t.Type("Y");
-    ASSERT_TRUE(t.WaitForAt(1, 35, "Data Entry")) << t.Screen();
+    ToNewDataFileForm(t, "jones");
 
     auto errorShownAndGone = [&t] {
         EXPECT_TRUE(t.WaitFor("OOPS !")) << t.Screen();

@@ -77,13 +77,7 @@ TEST(PrintReports, AllReportsOfASavedRecordIntoThePortFile) {
 TEST(PrintReports, TheWorkedExampleTypedIntoTheFormPrintsTheGoldenPapers) {
     Terminal t(Larkspan());
     ToMainMenu(t);
-    t.Type("2");
-    ASSERT_TRUE(t.WaitFor("Enter File Name,")) << t.Screen();
-    t.Type("john");
-    t.Press(Key::Enter);
-    ASSERT_TRUE(t.WaitFor("JOHN Does Not Exist")) << t.Screen();
-    t.Type("Y");
-    ASSERT_TRUE(t.WaitForAt(1, 35, "Data Entry")) << t.Screen();
+    ToNewDataFileForm(t, "john");
     t.Settle();
     t.Type("JOHN\rQ\rTAXPAYER\r123456789\r");
     Retype(t, 4, "1500");

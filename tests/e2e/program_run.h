@@ -14,6 +14,7 @@
 #include "tests/e2e/terminal_harness.h"
 #include "tests/support/temp_dir.h"
 
+#include <cctype>
 #include <ctime>
 #include <gtest/gtest.h>
 #include <optional>
@@ -31,6 +32,22 @@ inline void ToMainMenu(Terminal& t) {
     t.Type(" ");
     ASSERT_TRUE(t.WaitFor("ESC - Exit to DOS")) << t.Screen();
     t.Settle();
+}
+
+// From the main menu into the form of a data file not yet made: Data
+// Entry, the name typed as given (the program shows it in capitals), and Y
+// to create it.
+inline void ToNewDataFileForm(Terminal& t, const std::string& name) {
+    t.Type("2");
+    ASSERT_TRUE(t.WaitFor("Enter File Name,")) << t.Screen();
+    t.Type(name + "\r");
+    std::string shown = name;
+    for (char& c : shown) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    ASSERT_TRUE(t.WaitFor(shown + " Does Not Exist")) << t.Screen();
+    t.Type("Y");
+    ASSERT_TRUE(t.WaitForAt(1, 35, "Data Entry")) << t.Screen();
 }
 
 // A field's text replaced: Del at its first cell as often as it has

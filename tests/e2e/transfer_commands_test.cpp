@@ -196,12 +196,7 @@ TEST_F(TransferCommands, WhatTheFormSavesComesBackFromItsExport) {
     options.directory = dir_.Path();
     Terminal t(options);
     ToMainMenu(t);
-    t.Type("2");
-    ASSERT_TRUE(t.WaitFor("Enter File Name,")) << t.Screen();
-    t.Type("stale\r");
-    ASSERT_TRUE(t.WaitFor("STALE Does Not Exist")) << t.Screen();
-    t.Type("Y");
-    ASSERT_TRUE(t.WaitForAt(1, 35, "Data Entry")) << t.Screen();
+    ToNewDataFileForm(t, "stale");
     t.Type("\r\r\r\r");
     Retype(t, 4, "1000");
     Retype(t, 3, "150");
