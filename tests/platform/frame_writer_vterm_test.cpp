@@ -202,6 +202,17 @@ struct Kind {
     const char* colorTerm = "";
 };
 
+// The terminal of that kind as the writer knows it, the page in its
+// middle, as the terminal back end puts it.
+TerminalView CentredView(const Kind& kind) {
+    TerminalView view;
+    view.rows = kind.rows;
+    view.columns = kind.columns;
+    view.top = (kind.rows - kScreenRows) / 2;
+    view.left = (kind.columns - kScreenColumns) / 2;
+    return view;
+}
+
 class FrameWriterOnATerminal : public ::testing::TestWithParam<Kind> {};
 
 TEST_P(FrameWriterOnATerminal, EveryFrameShowsThePageCellByCell) {
@@ -210,12 +221,7 @@ TEST_P(FrameWriterOnATerminal, EveryFrameShowsThePageCellByCell) {
         TerminalEnvironment{.term = kind.term, .colorTerm = kind.colorTerm, .utf8 = true}, -1);
     caps.clearsInColour = caps.clearsInColour && kind.clearsInColour;
     Emulator emulator(kind.rows, kind.columns);
-    TerminalView view;
-    view.rows = kind.rows;
-    view.columns = kind.columns;
-    // In the middle of a larger terminal, as the terminal back end puts it.
-    view.top = (kind.rows - kScreenRows) / 2;
-    view.left = (kind.columns - kScreenColumns) / 2;
+    TerminalView view = CentredView(kind);
     ScreenPage page;
     PageChanges changes(20240601U);
     for (int step = 0; step < 400; ++step) {
@@ -246,11 +252,7 @@ TEST_P(FrameWriterOnATerminal, TheCursorIsLeftWhereAScreenReaderIsToRead) {
     const TerminalCapabilities caps = ReadCapabilities(
         TerminalEnvironment{.term = kind.term, .colorTerm = kind.colorTerm, .utf8 = true}, -1);
     Emulator emulator(kind.rows, kind.columns);
-    TerminalView view;
-    view.rows = kind.rows;
-    view.columns = kind.columns;
-    view.top = (kind.rows - kScreenRows) / 2;
-    view.left = (kind.columns - kScreenColumns) / 2;
+    TerminalView view = CentredView(kind);
     ScreenPage page;
     page.readingRow = 1;
     page.readingColumn = 1;
