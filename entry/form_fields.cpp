@@ -4,6 +4,24 @@
 
 namespace larkspan::entry {
 
+namespace {
+
+// Each field edits a member of the record, a text as wide as the record
+// keeps it.
+constexpr bool FieldsEditTheRecord() {
+    for (const FormField& field : kFormFields) {
+        const record::RecordField* held = record::FindRecordField(field.member);
+        if (held == nullptr || (std::holds_alternative<TextMember>(field.member) &&
+                                held->width != static_cast<std::size_t>(field.width))) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(FieldsEditTheRecord());
+
+} // namespace
+
 const FormField& Field(int number) {
     return kFormFields.at(static_cast<std::size_t>(number - 1));
 }

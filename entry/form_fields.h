@@ -4,15 +4,15 @@
 
 // The 25 fields of the data entry form, in the order of their cycle: where
 // each stands, how wide it is, its help topic, where Up leads, which member
-// of the tax record it edits, and its limits. Drawing, editing and moving
-// between the fields all read this one table.
+// of the tax record it edits (its place in the file and in a JSON file are
+// the record's table, record/record_fields.h), and its limits. Drawing,
+// editing and moving between the fields all read this one table.
 
-#include "record/tax_record.h"
+#include "record/record_fields.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
-#include <variant>
 
 namespace larkspan::entry {
 
@@ -31,10 +31,10 @@ enum class FieldKind {
     FormType,         // "C" Schedule C, "2" Form 2106
 };
 
-using TextMember = std::string record::TaxRecord::*;
-using AmountMember = float record::TaxRecord::*;
-using ChoiceMember = std::int16_t record::TaxRecord::*;
-using RecordMember = std::variant<TextMember, AmountMember, ChoiceMember>;
+using record::AmountMember;
+using record::ChoiceMember;
+using record::RecordMember;
+using record::TextMember;
 
 struct FormField {
     int number;

@@ -4,6 +4,7 @@
 
 #include "platform/errors/runtime_error.h"
 #include "platform/files/files.h"
+#include "record/record_fields.h"
 
 #include <bit>
 #include <cmath>
@@ -74,56 +75,11 @@ std::string GetText(const RecordBytes& bytes, std::size_t offset, std::size_t wi
     return std::string(reinterpret_cast<const char*>(bytes.data() + offset), width);
 }
 
-// One field of the record: where it lies, how wide it is, and the member it
-// holds. An amount is a single, an integer a single rounded on reading, a
-// text its width of characters.
-using Amount = float TaxRecord::*;
-using Integer = std::int16_t TaxRecord::*;
-using Text = std::string TaxRecord::*;
-
-struct Field {
-    std::size_t offset;
-    std::size_t width;
-    std::variant<Amount, Integer, Text> member;
-};
-
-// The record in file order; packing and unpacking both go by it.
-constexpr Field kLayout[] = {
-    {0, 4, &TaxRecord::OfficeArea},
-    {4, 4, &TaxRecord::HomeArea},
-    {8, 6, &TaxRecord::InServiceDate},
-    {14, 4, &TaxRecord::MortgageInterest},
-    {18, 4, &TaxRecord::PropertyTax},
-    {22, 4, &TaxRecord::Insurance},
-    {26, 4, &TaxRecord::GasUtilities},
-    {30, 4, &TaxRecord::ElectricUtilities},
-    {34, 4, &TaxRecord::OtherUtilities},
-    {38, 4, &TaxRecord::Maintenance},
-    {42, 4, &TaxRecord::BusinessExpenses},
-    {46, 4, &TaxRecord::GrossProfit},
-    {50, 4, &TaxRecord::CostBasis},
-    {54, 4, &TaxRecord::WeeksPerYear},
-    {58, 4, &TaxRecord::HoursPerWeek},
-    {62, 4, &TaxRecord::Rent},
-    {66, 4, &TaxRecord::CasualtyLosses},
-    {70, 4, &TaxRecord::IndirectCarryForward},
-    {74, 4, &TaxRecord::DepreciationCarryForward},
-    {78, 20, &TaxRecord::LastName},
-    {98, 1, &TaxRecord::MiddleInitial},
-    {99, 15, &TaxRecord::FirstName},
-    {114, 9, &TaxRecord::Ssn},
-    {123, 4, &TaxRecord::StraightLine},
-    {127, 4, &TaxRecord::DaycareProvider},
-    {131, 4, &TaxRecord::Form2106Filer},
-    {135, 4, &TaxRecord::LifePeriod},
-    {139, 4, &TaxRecord::NoDepreciation},
-};
-
 // Each field starts where the one before it ends, and the last ends at the
 // record's end.
 constexpr bool FieldsFollowEachOther() {
     std::size_t next = 0;
-    for (const Field& field : kLayout) {
+    for (const RecordField& field : kRecordFields) {
         if (field.offset != next) {
             return false;
         }
@@ -137,13 +93,13 @@ static_assert(FieldsFollowEachOther());
 
 RecordBytes PackTaxRecord(const TaxRecord& r) {
     RecordBytes b{};
-    for (const Field& field : kLayout) {
-        if (const auto* amount = std::get_if<Amount>(&field.member)) {
+    for (const RecordField& field : kRecordFields) {
+        if (const auto* amount = std::get_if<AmountMember>(&field.member)) {
             PutSingle(b, field.offset, r.*(*amount));
-        } else if (const auto* integer = std::get_if<Integer>(&field.member)) {
+        } else if (const auto* integer = std::get_if<ChoiceMember>(&field.member)) {
             PutSingle(b, field.offset, r.*(*integer));
         } else {
-            PutText(b, field.offset, field.width, r.*std::get<Text>(field.member));
+            PutText(b, field.offset, field.width, r.*std::get<TextMember>(field.member));
         }
     }
     return b;
@@ -151,13 +107,13 @@ RecordBytes PackTaxRecord(const TaxRecord& r) {
 
 TaxRecord UnpackTaxRecord(const RecordBytes& b) {
     TaxRecord r;
-    for (const Field& field : kLayout) {
-        if (const auto* amount = std::get_if<Amount>(&field.member)) {
+    for (const RecordField& field : kRecordFields) {
+        if (const auto* amount = std::get_if<AmountMember>(&field.member)) {
             r.*(*amount) = GetAmount(b, field.offset);
-        } else if (const auto* integer = std::get_if<Integer>(&field.member)) {
+        } else if (const auto* integer = std::get_if<ChoiceMember>(&field.member)) {
             r.*(*integer) = GetInteger(b, field.offset);
         } else {
-            r.*std::get<Text>(field.member) = GetText(b, field.offset, field.width);
+            r.*std::get<TextMember>(field.member) = GetText(b, field.offset, field.width);
         }
     }
     return r;
@@ -169,8 +125,8 @@ bool HoldsNonFiniteNumber(std::string_view content) {
     }
     RecordBytes bytes{};
     std::memcpy(bytes.data(), content.data(), kRecordLength);
-    for (const Field& field : kLayout) {
-        if (!std::holds_alternative<Text>(field.member) &&
+    for (const RecordField& field : kRecordFields) {
+        if (!std::holds_alternative<TextMember>(field.member) &&
             !std::isfinite(GetSingle(bytes, field.offset))) {
             return true;
         }
@@ -239,26 +195,12 @@ RecordBytes RecordBytesOfFile(std::string_view content) {
     return bytes;
 }
 
-namespace {
-
-template <typename Member> float SingleOfMember(const RecordBytes& bytes, Member member) {
-    for (const Field& field : kLayout) {
-        if (const auto* held = std::get_if<Member>(&field.member);
-            held != nullptr && *held == member) {
-            return GetSingle(bytes, field.offset);
-        }
-    }
-    return 0;
+float StoredSingle(const RecordBytes& bytes, AmountMember member) {
+    return GetSingle(bytes, RecordFieldOf(member).offset);
 }
 
-} // namespace
-
-float StoredSingle(const RecordBytes& bytes, float TaxRecord::*member) {
-    return SingleOfMember(bytes, member);
-}
-
-float StoredSingle(const RecordBytes& bytes, std::int16_t TaxRecord::*member) {
-    return SingleOfMember(bytes, member);
+float StoredSingle(const RecordBytes& bytes, ChoiceMember member) {
+    return GetSingle(bytes, RecordFieldOf(member).offset);
 }
 
 void TaxFile::ReadTaxRecord(TaxRecord& record) const {

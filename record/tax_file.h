@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/files/file_lock.h"
+#include "record/record_fields.h"
 #include "record/tax_record.h"
 
 #include <array>
@@ -35,8 +36,8 @@ RecordBytes RecordBytesOfFile(std::string_view content);
 
 // The single that a field of record 1 holds, as the bytes have it: an
 // integer field's before it is rounded, an amount's also when it is no number.
-float StoredSingle(const RecordBytes& bytes, float TaxRecord::*member);
-float StoredSingle(const RecordBytes& bytes, std::int16_t TaxRecord::*member);
+float StoredSingle(const RecordBytes& bytes, AmountMember member);
+float StoredSingle(const RecordBytes& bytes, ChoiceMember member);
 
 // True when one of the numbers of record 1 in these bytes (of a data file,
 // at least a record long) is not a number or infinite: a damaged or foreign

@@ -6,6 +6,7 @@
 #include "core/single.h"
 #include "entry/entry_rules.h"
 #include "entry/typed_number.h"
+#include "record/record_fields.h"
 #include "record/tax_file.h"
 #include "transfer/json_object.h"
 #include "transfer/taxpayer_keys.h"
@@ -23,6 +24,7 @@ namespace {
 
 using entry::FormField;
 using record::TaxRecord;
+using record::ValueKind;
 using Kind = JsonMember::Kind;
 
 // The periods the property-life question ever takes, and 0 for none asked.
@@ -105,25 +107,27 @@ private:
 
     // A refusal of a key's value as the record holds it, whether the file
     // gave it or the new record did.
-    [[nodiscard]] std::string RefuseHeld(const TaxpayerKey& key, const std::string& rule) const {
-        if (const auto at = Position(key.name)) {
+    [[nodiscard]] std::string RefuseHeld(const record::RecordField& key,
+                                         const std::string& rule) const {
+        if (const auto at = Position(key.jsonKey)) {
             return Refuse(members_[*at], rule);
         }
-        return Refuse(std::string(key.name), HeldText(key), rule + " (left out: a new record's)");
+        return Refuse(std::string(key.jsonKey), HeldText(key),
+                      rule + " (left out: a new record's)");
     }
 
-    [[nodiscard]] std::string HeldText(const TaxpayerKey& key) const {
+    [[nodiscard]] std::string HeldText(const record::RecordField& key) const {
         switch (key.kind) {
-        case KeyKind::Footage:
-        case KeyKind::Amount:
-        case KeyKind::Care:
-            return Decimal(record_.*std::get<entry::AmountMember>(key.member));
-        case KeyKind::Flag:
-            return record_.*std::get<entry::ChoiceMember>(key.member) != 0 ? "true" : "false";
-        case KeyKind::LifePeriod:
-            return std::to_string(record_.*std::get<entry::ChoiceMember>(key.member));
-        case KeyKind::FormType:
-        case KeyKind::Text:
+        case ValueKind::Footage:
+        case ValueKind::Amount:
+        case ValueKind::Care:
+            return Decimal(record_.*std::get<record::AmountMember>(key.member));
+        case ValueKind::Flag:
+            return record_.*std::get<record::ChoiceMember>(key.member) != 0 ? "true" : "false";
+        case ValueKind::LifePeriod:
+            return std::to_string(record_.*std::get<record::ChoiceMember>(key.member));
+        case ValueKind::FormType:
+        case ValueKind::Text:
             break;
         }
         return "?";
@@ -139,24 +143,24 @@ private:
             }
             return std::nullopt;
         }
-        const TaxpayerKey* key = FindTaxpayerKey(member.key);
+        const record::RecordField* key = record::FindRecordField(member.key);
         if (key == nullptr) {
             return Refuse(member, "no such key: the keys are those --export writes");
         }
         switch (key->kind) {
-        case KeyKind::Footage:
+        case ValueKind::Footage:
             return TakeFootage(member, *key);
-        case KeyKind::Amount:
+        case ValueKind::Amount:
             return TakeAmount(member, *key);
-        case KeyKind::Care:
+        case ValueKind::Care:
             return TakeCare(member, *key);
-        case KeyKind::Text:
+        case ValueKind::Text:
             return TakeText(member, *key);
-        case KeyKind::Flag:
+        case ValueKind::Flag:
             return TakeFlag(member, *key);
-        case KeyKind::FormType:
+        case ValueKind::FormType:
             return TakeFormType(member, *key);
-        case KeyKind::LifePeriod:
+        case ValueKind::LifePeriod:
             return TakeLifePeriod(member, *key);
         }
         return std::nullopt;
@@ -171,7 +175,9 @@ private:
         return core::NumericValue(member.text);
     }
 
-    static const FormField& FieldOf(const TaxpayerKey& key) { return *entry::FieldFor(key.member); }
+    static const FormField& FieldOf(const record::RecordField& key) {
+        return *entry::FieldFor(key.member);
+    }
 
     // A number that no text of the field's width gives: the form never held it.
     static Refusal Untypable(const JsonMember& member, float stored, int width) {
@@ -185,7 +191,7 @@ private:
     // A footage is refused above its own limit before it is stored and must
     // be entered once stored; whether the office fits the home is seen once
     // both are known.
-    Refusal TakeFootage(const JsonMember& member, const TaxpayerKey& key) {
+    Refusal TakeFootage(const JsonMember& member, const record::RecordField& key) {
         const std::optional<double> value = NumberOf(member);
         if (!value) {
             return Refuse(member, "not a number");
@@ -196,7 +202,7 @@ private:
                                       (field.kind == entry::FieldKind::HomeArea ? "of a home"
                                                                                 : "of an office"));
         }
-        float& stored = record_.*std::get<entry::AmountMember>(key.member);
+        float& stored = record_.*std::get<record::AmountMember>(key.member);
         stored = core::ToSingle(*value);
         if (entry::MustEnterArea(stored)) {
             return Refuse(member, "below " + Decimal(entry::kLeastArea) +
@@ -205,12 +211,12 @@ private:
         return Untypable(member, stored, field.width);
     }
 
-    Refusal TakeAmount(const JsonMember& member, const TaxpayerKey& key) {
+    Refusal TakeAmount(const JsonMember& member, const record::RecordField& key) {
         const std::optional<double> value = NumberOf(member);
         if (!value) {
             return Refuse(member, "not a number");
         }
-        float& stored = record_.*std::get<entry::AmountMember>(key.member);
+        float& stored = record_.*std::get<record::AmountMember>(key.member);
         stored = core::ToSingle(*value);
         const FormField& field = FieldOf(key);
         if (entry::AmountOutsideLimits(field, stored)) {
@@ -222,12 +228,12 @@ private:
     }
 
     // The hours of a week, the weeks of a year.
-    Refusal TakeCare(const JsonMember& member, const TaxpayerKey& key) {
+    Refusal TakeCare(const JsonMember& member, const record::RecordField& key) {
         const std::optional<double> value = NumberOf(member);
         if (!value) {
             return Refuse(member, "not a number");
         }
-        const auto care = std::get<entry::AmountMember>(key.member);
+        const auto care = std::get<record::AmountMember>(key.member);
         float& stored = record_.*care;
         stored = core::ToSingle(*value);
         if (entry::CareOutsideLimits(care, stored)) {
@@ -242,7 +248,7 @@ private:
 
     // A text of the characters the field editor takes, no longer than its
     // field, with the rewrite the form makes of a name or an initial.
-    Refusal TakeText(const JsonMember& member, const TaxpayerKey& key) {
+    Refusal TakeText(const JsonMember& member, const record::RecordField& key) {
         if (member.kind != Kind::Text) {
             return Refuse(member, "not a text");
         }
@@ -265,7 +271,7 @@ private:
         if (text.size() > width) {
             return Refuse(member, "longer than " + std::to_string(width) + " characters");
         }
-        std::string& stored = record_.*std::get<entry::TextMember>(key.member);
+        std::string& stored = record_.*std::get<record::TextMember>(key.member);
         switch (field.kind) {
         case entry::FieldKind::Name:
             stored = entry::NameAsTaken(text);
@@ -281,31 +287,31 @@ private:
         return std::nullopt;
     }
 
-    Refusal TakeFlag(const JsonMember& member, const TaxpayerKey& key) {
+    Refusal TakeFlag(const JsonMember& member, const record::RecordField& key) {
         if (member.kind != Kind::Boolean) {
             return Refuse(member, "not true or false");
         }
-        record_.*std::get<entry::ChoiceMember>(key.member) = member.boolean ? 1 : 0;
+        record_.*std::get<record::ChoiceMember>(key.member) = member.boolean ? 1 : 0;
         return std::nullopt;
     }
 
-    Refusal TakeFormType(const JsonMember& member, const TaxpayerKey& key) {
+    Refusal TakeFormType(const JsonMember& member, const record::RecordField& key) {
         const bool scheduleC = member.kind == Kind::Text && member.text == kScheduleC;
         if (!scheduleC && (member.kind != Kind::Text || member.text != kForm2106)) {
             return Refuse(member, "not \"C\" (Schedule C) or \"2106\" (Form 2106)");
         }
-        record_.*std::get<entry::ChoiceMember>(key.member) = scheduleC ? 0 : -1;
+        record_.*std::get<record::ChoiceMember>(key.member) = scheduleC ? 0 : -1;
         return std::nullopt;
     }
 
-    Refusal TakeLifePeriod(const JsonMember& member, const TaxpayerKey& key) {
+    Refusal TakeLifePeriod(const JsonMember& member, const record::RecordField& key) {
         const std::optional<double> value = NumberOf(member);
         if (!value) {
             return Refuse(member, "not a number");
         }
         for (const int period : kLifePeriods) {
             if (*value == period && !std::signbit(*value)) {
-                record_.*std::get<entry::ChoiceMember>(key.member) =
+                record_.*std::get<record::ChoiceMember>(key.member) =
                     static_cast<std::int16_t>(period);
                 return std::nullopt;
             }
@@ -321,7 +327,7 @@ private:
         if (record_.OfficeArea <= record_.HomeArea) {
             return std::nullopt;
         }
-        return RefuseHeld(KeyOf(&TaxRecord::OfficeArea),
+        return RefuseHeld(record::RecordFieldOf(&TaxRecord::OfficeArea),
                           "above \"homeArea\" (" + Decimal(record_.HomeArea) +
                               "): an office is no larger than its home");
     }
@@ -351,16 +357,17 @@ private:
             const int conflict = field.rentConflict;
             // Conflict 1 never stands in a record; the rent's own (7) is
             // the one charged to the rent.
-            if (conflict <= 1 || field.member == entry::RecordMember(&TaxRecord::Rent) ||
+            if (conflict <= 1 || field.member == record::RecordMember(&TaxRecord::Rent) ||
                 !entry::RentConflicts(record_, conflict)) {
                 continue;
             }
-            const TaxpayerKey& owner = KeyOf(field.member);
-            const std::optional<std::size_t> at = Position(owner.name);
+            const record::RecordField& owner = record::RecordFieldOf(field.member);
+            const std::optional<std::size_t> at = Position(owner.jsonKey);
             if (at && *at < rentAt) {
-                return RefuseHeld(KeyOf(&TaxRecord::Rent), "no rent for a home that is owned (" +
-                                                               JsonQuoted(std::string(owner.name)) +
-                                                               ": " + members_[*at].shown + ")");
+                return RefuseHeld(record::RecordFieldOf(&TaxRecord::Rent),
+                                  "no rent for a home that is owned (" +
+                                      JsonQuoted(std::string(owner.jsonKey)) + ": " +
+                                      members_[*at].shown + ")");
             }
             if (after == nullptr) {
                 after = &field;
@@ -369,7 +376,7 @@ private:
         if (after == nullptr) {
             return std::nullopt;
         }
-        return RefuseHeld(KeyOf(after->member),
+        return RefuseHeld(record::RecordFieldOf(after->member),
                           OwnersFigure(after->rentConflict) +
                               " a rented home (\"rent\": " + Decimal(record_.Rent) + ")");
     }
@@ -381,8 +388,9 @@ private:
         }
         for (const auto member : {&TaxRecord::HoursPerWeek, &TaxRecord::WeeksPerYear}) {
             if (record_.*member != 0) {
-                return RefuseHeld(KeyOf(member), "hours of care count only for a daycare "
-                                                 "provider (\"daycareProvider\" is false)");
+                return RefuseHeld(record::RecordFieldOf(member),
+                                  "hours of care count only for a daycare "
+                                  "provider (\"daycareProvider\" is false)");
             }
         }
         return std::nullopt;
@@ -395,7 +403,7 @@ private:
         if (record_.StraightLine != 0 || record_.LifePeriod == 0) {
             return std::nullopt;
         }
-        return RefuseHeld(KeyOf(&TaxRecord::LifePeriod),
+        return RefuseHeld(record::RecordFieldOf(&TaxRecord::LifePeriod),
                           "a life period is asked only with straight line (\"straightLine\" is "
                           "false)");
     }

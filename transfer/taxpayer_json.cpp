@@ -3,6 +3,7 @@
 #include "transfer/taxpayer_json.h"
 
 #include "core/number_format.h"
+#include "record/record_fields.h"
 #include "record/tax_file.h"
 #include "transfer/code_page_text.h"
 #include "transfer/json_value.h"
@@ -20,6 +21,7 @@ namespace larkspan::transfer {
 namespace {
 
 using record::TaxRecord;
+using record::ValueKind;
 
 constexpr std::string_view kMoneyPicture = "######,.##";
 
@@ -51,9 +53,9 @@ bool Holds(float stored, float value) {
     return std::bit_cast<std::uint32_t>(stored) == std::bit_cast<std::uint32_t>(value);
 }
 
-Json StoredNumberJson(float stored, const TaxpayerKey& key) {
+Json StoredNumberJson(float stored, const record::RecordField& key) {
     if (!std::isfinite(stored)) {
-        throw ExportError("\"" + std::string(key.name) +
+        throw ExportError("\"" + std::string(key.jsonKey) +
                           "\" holds no number a JSON file can hold (the data file is damaged)");
     }
     return NumberJson(stored);
@@ -62,25 +64,25 @@ Json StoredNumberJson(float stored, const TaxpayerKey& key) {
 // A member as the data file holds it; a choice as its word where it holds
 // one of the form's own values, else as the number it holds.
 Json MemberJson(const record::RecordBytes& stored, const TaxRecord& record,
-                const TaxpayerKey& key) {
+                const record::RecordField& key) {
     switch (key.kind) {
-    case KeyKind::Footage:
-    case KeyKind::Amount:
-    case KeyKind::Care:
+    case ValueKind::Footage:
+    case ValueKind::Amount:
+    case ValueKind::Care:
         return StoredNumberJson(
-            record::StoredSingle(stored, std::get<entry::AmountMember>(key.member)), key);
-    case KeyKind::Text:
-        return JsonTextOf(record.*std::get<entry::TextMember>(key.member));
-    case KeyKind::Flag:
-    case KeyKind::FormType:
-    case KeyKind::LifePeriod:
+            record::StoredSingle(stored, std::get<record::AmountMember>(key.member)), key);
+    case ValueKind::Text:
+        return JsonTextOf(record.*std::get<record::TextMember>(key.member));
+    case ValueKind::Flag:
+    case ValueKind::FormType:
+    case ValueKind::LifePeriod:
         break;
     }
-    const float choice = record::StoredSingle(stored, std::get<entry::ChoiceMember>(key.member));
-    if (key.kind == KeyKind::Flag && (Holds(choice, 0) || Holds(choice, 1))) {
+    const float choice = record::StoredSingle(stored, std::get<record::ChoiceMember>(key.member));
+    if (key.kind == ValueKind::Flag && (Holds(choice, 0) || Holds(choice, 1))) {
         return choice != 0;
     }
-    if (key.kind == KeyKind::FormType && (Holds(choice, 0) || Holds(choice, -1))) {
+    if (key.kind == ValueKind::FormType && (Holds(choice, 0) || Holds(choice, -1))) {
         return choice == 0 ? kScheduleC : kForm2106;
     }
     return StoredNumberJson(choice, key);
@@ -165,8 +167,8 @@ std::string TaxpayerJson(const record::RecordBytes& stored,
     const TaxRecord record = record::UnpackTaxRecord(stored);
     Json document = Json::object();
     document[std::string(kFormatKey)] = kFormat;
-    for (const TaxpayerKey& key : TaxpayerKeys()) {
-        document[std::string(key.name)] = MemberJson(stored, record, key);
+    for (const record::RecordField& key : record::kRecordFields) {
+        document[std::string(key.jsonKey)] = MemberJson(stored, record, key);
     }
     document[std::string(kWorksheetKey)] = WorksheetJson(record, figures);
     return WithPrintedNumbers(document.dump(2)) + "\n";
