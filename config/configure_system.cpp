@@ -4,6 +4,7 @@
 
 #include "config/settings_file.h"
 #include "core/numeric_value.h"
+#include "core/text.h"
 #include "platform/console/keys.h"
 #include "screen/field_editor.h"
 #include "screen/video.h"
@@ -96,11 +97,7 @@ void DrawMenu(ProgramState& state) {
     }
 }
 
-// True when the answer is this one letter, in either case.
-bool AnswerIs(const std::string& answer, char letter) {
-    return answer.size() == 1 && std::toupper(static_cast<unsigned char>(answer[0])) ==
-                                     static_cast<unsigned char>(letter);
-}
+using core::AnswerIs;
 
 void ShowHelp(ProgramState& state) {
     const state::ReadingAt reading(

@@ -5,6 +5,7 @@
 #include "core/number_format.h"
 #include "core/numeric_value.h"
 #include "core/single.h"
+#include "core/text.h"
 #include "entry/day_care.h"
 #include "entry/entry_boxes.h"
 #include "entry/entry_edit.h"
@@ -101,9 +102,6 @@ void Blank(ProgramState& state, At at, int cells) {
 std::string Mid(const std::string& text, std::size_t from, std::size_t count) {
     return from - 1 < text.size() ? text.substr(from - 1, count) : std::string();
 }
-std::string Right(const std::string& text, std::size_t count) {
-    return text.size() > count ? text.substr(text.size() - count) : text;
-}
 
 std::string YesNo(bool yes) {
     return yes ? "Y" : "N";
@@ -121,8 +119,7 @@ std::optional<std::string> ValueText(const TaxRecord& r, const FormField& f, Dra
         if (TextOf(r, f).empty()) {
             return std::nullopt;
         }
-        return Mid(TextOf(r, f), 1, 3) + "-" + Mid(TextOf(r, f), 4, 2) + "-" +
-               Right(TextOf(r, f), 4);
+        return core::SsnText(TextOf(r, f));
     case FieldKind::HomeArea:
     case FieldKind::OfficeArea:
         return core::NumberFormat("#####,", AmountOf(r, f));
@@ -181,16 +178,7 @@ void DrawDepreciationPart(ProgramState& state) {
 
 // --- Taking a field's text into the record ---
 
-std::string Upper(std::string text) {
-    for (char& c : text) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    return text;
-}
-
-bool IsYes(const std::string& text) {
-    return Upper(text) == "Y";
-}
+using core::IsYes;
 
 // The open form: the record's fields are edited in place.
 struct Form {
@@ -289,7 +277,7 @@ bool Take(Form& form, const FormField& f, const std::string& text, bool keepStor
         TextOf(r, f) = text; // as typed, empty too: the date's form is not checked
         return PassesRent(form.state, f);
     case FieldKind::StraightLine:
-        if (Upper(text) == "N") {
+        if (core::AnswerIs(text, 'N')) {
             ChoiceOf(r, f) = 0;
             r.LifePeriod = 0; // no period is asked without straight line
         } else {
@@ -299,7 +287,7 @@ bool Take(Form& form, const FormField& f, const std::string& text, bool keepStor
     case FieldKind::Amount:
         return TakeAmount(form.state, f, text, keepStored) && PassesRent(form.state, f);
     case FieldKind::FormType:
-        ChoiceOf(r, f) = Upper(text) == "C" ? 0 : -1;
+        ChoiceOf(r, f) = core::AnswerIs(text, 'C') ? 0 : -1;
         return true;
     }
     return true;

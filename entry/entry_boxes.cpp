@@ -2,6 +2,7 @@
 // Copyright 2026 The Larkspan 1990 Authors
 #include "entry/entry_boxes.h"
 
+#include "core/text.h"
 #include "screen/video.h"
 
 #include <cctype>
@@ -170,7 +171,7 @@ SaveAnswer AskToSave(ProgramState& state) {
     const state::ReadingAt reading(state, kQuestion);
     for (;;) {
         platform::Key key = screen::WaitKey(state.console);
-        switch (std::toupper(key.ascii)) {
+        switch (core::Capital(static_cast<char>(key.ascii))) {
         case 'R':
             RestoreScreen(state, Buffer::Box);
             return SaveAnswer::Return;

@@ -3,6 +3,7 @@
 #include "entry/entry_rules.h"
 
 #include "core/numeric_value.h"
+#include "core/text.h"
 #include "depreciation/service_date.h"
 
 #include <algorithm>
@@ -20,14 +21,16 @@ constexpr double kAfter19Year = depreciation::kFirstDay1987;
 
 constexpr int kLongPeriods[] = {35, kMostLifePeriod};
 
-} // namespace
-
+// The most square feet a footage field takes: its own limit, and for the
+// office no more than the home's footage in `record` either.
 double MostArea(const FormField& field, const record::TaxRecord& record) {
     if (field.kind == FieldKind::OfficeArea) {
         return std::min<double>(field.upperLimit, record.HomeArea);
     }
     return field.upperLimit;
 }
+
+} // namespace
 
 std::optional<Refusal> TypedAreaRefusal(const FormField& field, const record::TaxRecord& record,
                                         double typed) {
@@ -55,26 +58,15 @@ bool IsTypable(char c) {
     return code >= kFirstTypable && code <= kLastTypable;
 }
 
-namespace {
-
-char Upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-} // namespace
-
 std::string NameAsTaken(std::string typed) {
     if (!typed.empty()) {
-        typed[0] = Upper(typed[0]);
+        typed[0] = core::Capital(typed[0]);
     }
     return typed;
 }
 
 std::string InitialAsTaken(std::string typed) {
-    for (char& c : typed) {
-        c = Upper(c);
-    }
-    return typed;
+    return core::InCapitals(std::move(typed));
 }
 
 bool MustEnterArea(float stored) {
@@ -85,9 +77,15 @@ bool AmountOutsideLimits(const FormField& field, float stored) {
     return stored < 0 || stored > field.upperLimit;
 }
 
+namespace {
+
+// A date has a value when its numeric value is not 0: "000000" and an
+// empty date have none.
 bool DateHasValue(std::string_view inServiceDate) {
     return core::NumericValue(inServiceDate) != 0;
 }
+
+} // namespace
 
 bool RentConflicts(const record::TaxRecord& record, int conflict, bool answersYes) {
     if (record.Rent == 0) {

@@ -28,11 +28,8 @@ enum class Refusal {
 // A footage below this asks for a value.
 inline constexpr double kLeastArea = 1;
 
-// The most square feet a footage field takes: its own limit, and for the
-// office no more than the home's footage in `record` either.
-double MostArea(const FormField& field, const record::TaxRecord& record);
-
-// A footage as typed, before it is stored: too large above MostArea.
+// A footage as typed, before it is stored: too large above its field's own
+// limit, and for the office above the home's footage in `record` too.
 std::optional<Refusal> TypedAreaRefusal(const FormField& field, const record::TaxRecord& record,
                                         double typed);
 
@@ -65,10 +62,6 @@ bool IsTypable(char c);
 // and of a typed middle initial (made upper case).
 std::string NameAsTaken(std::string typed);
 std::string InitialAsTaken(std::string typed);
-
-// A date has a value when its numeric value is not 0: "000000" and an
-// empty date have none.
-bool DateHasValue(std::string_view inServiceDate);
 
 // True when the record shows a home owner's figure that conflicts with the
 // rent entered. Conflict 1 is about the answer to the depreciation question,

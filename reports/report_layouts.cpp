@@ -3,6 +3,7 @@
 #include "reports/report_layouts.h"
 
 #include "core/single.h"
+#include "core/text.h"
 
 #include <initializer_list>
 #include <string_view>
@@ -237,21 +238,21 @@ void MoneyEntry(ReportPrinter& out, int column, std::string_view label, float va
     out.At(column).Text(label).Money(value).EndLine().EmptyLines(1);
 }
 
-} // namespace
-
+// The taxpayer's name as the headers print it: first name, middle initial
+// and last name at their full field widths (15, 1 and 20), one blank between.
 std::string HeaderName(const record::TaxRecord& r) {
     return FullWidth(r.FirstName, 15) + " " + FullWidth(r.MiddleInitial, 1) + " " +
            FullWidth(r.LastName, 20);
 }
 
-std::string SsnText(const record::TaxRecord& r) {
-    return Middle(r.Ssn, 1, 3) + "-" + Middle(r.Ssn, 4, 2) + "-" + Last(r.Ssn, 4);
-}
-
+// The header of the worksheet, the filing instructions and the data
+// listing. While `pageNumber` is 0 or more its last line carries the
+// worksheet's title and the page number, left open, and the number goes up
+// by one; a negative number gives an empty line instead.
 void PrintPageHeader(ReportPrinter& out, const record::TaxRecord& record,
                      std::int16_t& pageNumber) {
     out.EmptyLines(1);
-    out.At(10).Text(HeaderName(record)).At(68).Text(SsnText(record)).EndLine();
+    out.At(10).Text(HeaderName(record)).At(68).Text(core::SsnText(record.Ssn)).EndLine();
     out.EmptyLines(1);
     if (pageNumber >= 0) {
         out.At(23).Text("LARKSPAN DEDUCTION WORKSHEET").At(70).Text("Page ").Number(pageNumber);
@@ -260,6 +261,8 @@ void PrintPageHeader(ReportPrinter& out, const record::TaxRecord& record,
         out.EmptyLines(1);
     }
 }
+
+} // namespace
 
 void PrintWorksheet(ReportPrinter& out, const record::TaxRecord& record,
                     const DeductionFigures& figures, std::int16_t& pageNumber) {
@@ -331,7 +334,7 @@ void PrintDataListing(ReportPrinter& out, const record::TaxRecord& r, const Dedu
     out.EmptyLines(2);
     out.At(5).Text("Name: ").Text(FullWidth(r.FirstName, 15)).Text(" ");
     out.Text(FullWidth(r.MiddleInitial, 1)).Text(". ").Text(FullWidth(r.LastName, 20));
-    out.At(62).Text("SSN: ").Text(SsnText(r)).EndLine();
+    out.At(62).Text("SSN: ").Text(core::SsnText(r.Ssn)).EndLine();
     // The entries follow the name line at once; each of them is followed by
     // an empty line.
     out.At(31).Text("Footage of Home: ").Amount("#####,", r.HomeArea).EndLine().EmptyLines(1);
@@ -377,7 +380,7 @@ void PrintDataListing(ReportPrinter& out, const record::TaxRecord& r, const Dedu
 void PrintStatementCopy(ReportPrinter& out, const record::TaxRecord& r, const DeductionFigures& f) {
     out.CancelPoint();
     out.EmptyLines(1);
-    out.At(10).Text(HeaderName(r)).At(68).Text(SsnText(r)).EndLine();
+    out.At(10).Text(HeaderName(r)).At(68).Text(core::SsnText(r.Ssn)).EndLine();
     out.EmptyLines(1);
     out.At(34).Text("Statement #1").EndLine();
     out.EmptyLines(1);

@@ -11,18 +11,6 @@
 
 namespace larkspan::reports {
 
-// The taxpayer's name as the headers print it: first name, middle initial
-// and last name at their full field widths (15, 1 and 20), one blank between.
-std::string HeaderName(const record::TaxRecord& record);
-// The social security number as ddd-dd-dddd.
-std::string SsnText(const record::TaxRecord& record);
-
-// The header of the worksheet, the filing instructions and the data
-// listing. While `pageNumber` is 0 or more its last line carries the
-// worksheet's title and the page number, left open, and the number goes up
-// by one; a negative number gives an empty line instead.
-void PrintPageHeader(ReportPrinter& out, const record::TaxRecord& record, std::int16_t& pageNumber);
-
 // The reports, each from its header (or first line) to its form feed, with
 // the cancel points of the print run inside them. `record` is the record as
 // ComputeDeduction left it for the run.

@@ -2,6 +2,7 @@
 // Copyright 2026 The Larkspan 1990 Authors
 #include "screen/dos_services.h"
 
+#include "core/text.h"
 #include "platform/errors/runtime_error.h"
 #include "platform/files/files.h"
 
@@ -49,16 +50,8 @@ std::string NameTemplate(std::string_view wildcard) {
     return result;
 }
 
-char Capital(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-std::string InCapitals(std::string text) {
-    for (char& c : text) {
-        c = Capital(c);
-    }
-    return text;
-}
+using core::Capital;
+using core::InCapitals;
 
 bool NameCharacter(char c) {
     const auto code = static_cast<unsigned char>(c);

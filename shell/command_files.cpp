@@ -3,6 +3,7 @@
 #include "shell/command_files.h"
 
 #include "config/settings_file.h"
+#include "core/text.h"
 #include "platform/console/cp437.h"
 #include "platform/errors/runtime_error.h"
 #include "platform/errors/shown_bytes.h"
@@ -124,10 +125,7 @@ private:
 };
 
 bool IsDataFileName(const std::string& name) {
-    return name.size() > 4 && name[name.size() - 4] == '.' &&
-           std::toupper(static_cast<unsigned char>(name[name.size() - 3])) == 'Q' &&
-           std::toupper(static_cast<unsigned char>(name[name.size() - 2])) == 'O' &&
-           std::toupper(static_cast<unsigned char>(name[name.size() - 1])) == 'V';
+    return name.size() > 4 && core::InCapitals(name.substr(name.size() - 4)) == ".QOV";
 }
 
 // True when the file is one of the data files of the folder.

@@ -2,6 +2,7 @@
 // Copyright 2026 The Larkspan 1990 Authors
 #include "shell/data_file_summary.h"
 
+#include "core/text.h"
 #include "depreciation/rate_table.h"
 #include "platform/errors/runtime_error.h"
 #include "platform/errors/shown_bytes.h"
@@ -25,14 +26,7 @@ using platform::RunTimeError;
 
 constexpr std::string_view kExtension = ".QOV";
 
-char Capital(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-std::string InCapitals(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), Capital);
-    return text;
-}
+using core::InCapitals;
 
 bool StartsBlind(std::string_view text, std::string_view start) {
     return text.size() >= start.size() &&

@@ -2,6 +2,7 @@
 // Copyright 2026 The Larkspan 1990 Authors
 #include "shell/exit_confirmation.h"
 
+#include "core/text.h"
 #include "screen/console_output.h"
 #include "screen/video.h"
 #include "shell/startup.h"
@@ -48,8 +49,7 @@ bool ConfirmExit(ProgramState& state) {
         WaitForAnyKey(state);
     }
     SetSlotColours(state, roles::kAfterExitKey);
-    bool leave = state.LastKey.size() == 1 &&
-                 std::toupper(static_cast<unsigned char>(state.LastKey[0])) == 'Y';
+    bool leave = core::IsYes(state.LastKey);
     if (!leave) {
         RestoreScreen(state, Buffer::Shell);
         return false;

@@ -2,6 +2,7 @@
 // Copyright 2026 The Larkspan 1990 Authors
 #include "shell/file_selection.h"
 
+#include "core/text.h"
 #include "record/tax_file.h"
 #include "screen/dir_menu.h"
 #include "screen/dos_services.h"
@@ -125,8 +126,7 @@ void OfferToCreate(ProgramState& state) {
         const state::ReadingAt reading(state, kQuestion);
         WaitForAnyKey(state);
     }
-    if (state.LastKey.size() == 1 &&
-        std::toupper(static_cast<unsigned char>(state.LastKey[0])) == 'Y') {
+    if (core::IsYes(state.LastKey)) {
         state::CreateTaxpayer(state);
     } else {
         state.CurrentFileName.clear();
@@ -160,10 +160,7 @@ std::string AcceptedFileName(std::string answer) {
     if (dot != std::string::npos) {
         answer.resize(dot);
     }
-    for (char& c : answer) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    return answer;
+    return core::InCapitals(std::move(answer));
 }
 
 void SelectFile(ProgramState& state) {

@@ -3,6 +3,7 @@
 #include "shell/transfer_commands.h"
 
 #include "config/settings_file.h"
+#include "core/text.h"
 #include "depreciation/rate_table.h"
 #include "entry/entry_rules.h"
 #include "platform/errors/runtime_error.h"
@@ -170,9 +171,7 @@ std::string ImportedName(const std::optional<std::string>& as, const std::string
     if (const std::size_t dot = typed.find('.'); why.empty() && as && dot != std::string::npos) {
         std::string extension = typed.substr(dot + 1);
         screen::STRIP(extension);
-        std::transform(extension.begin(), extension.end(), extension.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-        if (extension != "QOV") {
+        if (core::InCapitals(extension) != "QOV") {
             why = "\"" + typed + "\" is not a data file name: a data file's extension is .QOV";
         }
     }

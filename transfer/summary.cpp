@@ -3,6 +3,7 @@
 #include "transfer/summary.h"
 
 #include "core/number_format.h"
+#include "core/text.h"
 #include "platform/console/cp437.h"
 #include "platform/errors/runtime_error.h"
 #include "record/tax_file.h"
@@ -39,21 +40,13 @@ constexpr std::array<Column, 7> kColumns = {{
 constexpr std::string_view kProblemTitle = "Problem";
 constexpr std::string_view kGap = "  ";
 
-std::string Trimmed(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // First name, initial and last name as one line, in UTF-8 from the code
 // page as the screen shows it (so that no byte of a damaged file can act
 // on a terminal).
 std::string FullName(const record::TaxRecord& r) {
     std::string name;
     for (const std::string* part : {&r.FirstName, &r.MiddleInitial, &r.LastName}) {
-        const std::string text = Trimmed(*part);
+        const std::string text(core::Trimmed(*part));
         if (!text.empty()) {
             name += (name.empty() ? "" : " ") + platform::Utf8FromCp437(text);
         }
@@ -63,12 +56,10 @@ std::string FullName(const record::TaxRecord& r) {
 
 // The number as the form shows it, ddd-dd-dddd.
 std::string SsnText(const std::string& ssn) {
-    if (Trimmed(ssn).empty()) {
+    if (core::Trimmed(ssn).empty()) {
         return {};
     }
-    const std::string digits = ssn + std::string(9 - std::min<std::size_t>(ssn.size(), 9), ' ');
-    return platform::Utf8FromCp437(digits.substr(0, 3) + "-" + digits.substr(3, 2) + "-" +
-                                   digits.substr(5, 4));
+    return platform::Utf8FromCp437(core::SsnText(ssn));
 }
 
 // Why a data file cannot be read, as the command line says it.
@@ -80,7 +71,7 @@ std::string Unreadable(const platform::RunTimeError& error) {
 }
 
 std::string Printed(float value) {
-    return Trimmed(core::NumberFormat(kMoney, value));
+    return std::string(core::Trimmed(core::NumberFormat(kMoney, value)));
 }
 
 // The money as printed without its thousands separators, for a spreadsheet.

@@ -2,6 +2,7 @@
 // Copyright 2026 The Larkspan 1990 Authors
 #include "platform/errors/runtime_error.h"
 #include "platform/files/files.h"
+#include "record/record_fields.h"
 #include "record/tax_file.h"
 #include "tests/support/child_process.h"
 #include "tests/support/runtime_error_code.h"
@@ -133,6 +134,22 @@ TEST(TaxRecordLayout, EveryFieldAtItsOffset) {
     EXPECT_EQ(single(131), -1.0F);
     EXPECT_EQ(single(135), 35.0F);
     EXPECT_EQ(single(139), 0.0F);
+}
+
+// A field is found by its JSON key and by its member, and it is the field
+// whose bytes the member's single is read from.
+TEST(TaxRecordLayout, EachFieldIsFoundByItsKeyAndItsMember) {
+    const RecordBytes bytes = PackTaxRecord(Sample());
+    for (const RecordField& field : kRecordFields) {
+        EXPECT_EQ(FindRecordField(field.jsonKey), &field) << field.jsonKey;
+        EXPECT_EQ(&RecordFieldOf(field.member), &field) << field.jsonKey;
+    }
+    EXPECT_EQ(StoredSingle(bytes, &TaxRecord::Form2106Filer), -1.0F);
+    EXPECT_EQ(StoredSingle(bytes, &TaxRecord::WeeksPerYear), 50.0F);
+    EXPECT_EQ(RecordFieldOf(&TaxRecord::Ssn).offset, 114U);
+    for (const char* unknown : {"", "Rent", "ssn ", "format"}) {
+        EXPECT_EQ(FindRecordField(std::string_view(unknown)), nullptr) << unknown;
+    }
 }
 
 TEST(TaxRecordLayout, TextsArePaddedAndCutToTheirWidth) {
