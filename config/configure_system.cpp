@@ -10,7 +10,6 @@
 #include "screen/video.h"
 #include "state/menu.h"
 
-#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <initializer_list>
@@ -320,11 +319,7 @@ std::string ShownDataPath(const std::string& dataPath) {
 }
 
 std::string AcceptedDataPath(const std::string& answer) {
-    const std::size_t first = answer.find_first_not_of(' ');
-    if (first == std::string::npos) {
-        return "";
-    }
-    std::string path = answer.substr(first, answer.find_last_not_of(' ') - first + 1);
+    std::string path(core::Trimmed(answer));
     if (path.size() > 1 && path.back() != '\\') {
         path += '\\';
     }

@@ -16,7 +16,6 @@
 #include "entry/property_life.h"
 #include "state/taxpayer_file.h"
 
-#include <cctype>
 #include <optional>
 #include <string>
 #include <string_view>

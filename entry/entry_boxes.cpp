@@ -5,7 +5,6 @@
 #include "core/text.h"
 #include "screen/video.h"
 
-#include <cctype>
 #include <string_view>
 #include <vector>
 

@@ -13,7 +13,6 @@
 #include "record/tax_file.h"
 #include "shell/file_selection.h"
 
-#include <cctype>
 #include <climits>
 #include <clocale>
 #include <cstring>

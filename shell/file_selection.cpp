@@ -13,7 +13,6 @@
 #include "shell/startup.h"
 #include "state/taxpayer_file.h"
 
-#include <cctype>
 #include <optional>
 
 namespace larkspan::shell {

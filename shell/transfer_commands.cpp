@@ -24,7 +24,6 @@
 #include "transfer/taxpayer_json.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>

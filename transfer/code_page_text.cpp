@@ -2,6 +2,7 @@
 // Copyright 2026 The Larkspan 1990 Authors
 #include "transfer/code_page_text.h"
 
+#include "core/text.h"
 #include "platform/console/cp437.h"
 
 #include <cstdint>
@@ -35,8 +36,7 @@ char32_t CodePoint(std::string_view sequence) {
 } // namespace
 
 std::string JsonTextOf(std::string_view stored) {
-    const std::size_t end = stored.find_last_not_of(' ');
-    const std::string_view text = end == std::string_view::npos ? "" : stored.substr(0, end + 1);
+    const std::string_view text = core::Trimmed(stored, core::Cut::Blanks, core::Ends::End);
     std::string out;
     for (const char c : text) {
         out += c == '\0' ? std::string(1, '\0')
