@@ -23,6 +23,7 @@ namespace larkspan::transfer {
 namespace {
 
 using entry::FormField;
+using record::RecordField;
 using record::TaxRecord;
 using record::ValueKind;
 using Kind = JsonMember::Kind;
@@ -107,8 +108,7 @@ private:
 
     // A refusal of a key's value as the record holds it, whether the file
     // gave it or the new record did.
-    [[nodiscard]] std::string RefuseHeld(const record::RecordField& key,
-                                         const std::string& rule) const {
+    [[nodiscard]] std::string RefuseHeld(const RecordField& key, const std::string& rule) const {
         if (const auto at = Position(key.jsonKey)) {
             return Refuse(members_[*at], rule);
         }
@@ -116,7 +116,7 @@ private:
                       rule + " (left out: a new record's)");
     }
 
-    [[nodiscard]] std::string HeldText(const record::RecordField& key) const {
+    [[nodiscard]] std::string HeldText(const RecordField& key) const {
         switch (key.kind) {
         case ValueKind::Footage:
         case ValueKind::Amount:
@@ -143,7 +143,7 @@ private:
             }
             return std::nullopt;
         }
-        const record::RecordField* key = record::FindRecordField(member.key);
+        const RecordField* key = record::FindRecordField(member.key);
         if (key == nullptr) {
             return Refuse(member, "no such key: the keys are those --export writes");
         }
@@ -175,9 +175,7 @@ private:
         return core::NumericValue(member.text);
     }
 
-    static const FormField& FieldOf(const record::RecordField& key) {
-        return *entry::FieldFor(key.member);
-    }
+    static const FormField& FieldOf(const RecordField& key) { return *entry::FieldFor(key.member); }
 
     // A number that no text of the field's width gives: the form never held it.
     static Refusal Untypable(const JsonMember& member, float stored, int width) {
@@ -191,7 +189,7 @@ private:
     // A footage is refused above its own limit before it is stored and must
     // be entered once stored; whether the office fits the home is seen once
     // both are known.
-    Refusal TakeFootage(const JsonMember& member, const record::RecordField& key) {
+    Refusal TakeFootage(const JsonMember& member, const RecordField& key) {
         const std::optional<double> value = NumberOf(member);
         if (!value) {
             return Refuse(member, "not a number");
@@ -211,7 +209,7 @@ private:
         return Untypable(member, stored, field.width);
     }
 
-    Refusal TakeAmount(const JsonMember& member, const record::RecordField& key) {
+    Refusal TakeAmount(const JsonMember& member, const RecordField& key) {
         const std::optional<double> value = NumberOf(member);
         if (!value) {
             return Refuse(member, "not a number");
@@ -228,7 +226,7 @@ private:
     }
 
     // The hours of a week, the weeks of a year.
-    Refusal TakeCare(const JsonMember& member, const record::RecordField& key) {
+    Refusal TakeCare(const JsonMember& member, const RecordField& key) {
         const std::optional<double> value = NumberOf(member);
         if (!value) {
             return Refuse(member, "not a number");
@@ -248,7 +246,7 @@ private:
 
     // A text of the characters the field editor takes, no longer than its
     // field, with the rewrite the form makes of a name or an initial.
-    Refusal TakeText(const JsonMember& member, const record::RecordField& key) {
+    Refusal TakeText(const JsonMember& member, const RecordField& key) {
         if (member.kind != Kind::Text) {
             return Refuse(member, "not a text");
         }
@@ -287,7 +285,7 @@ private:
         return std::nullopt;
     }
 
-    Refusal TakeFlag(const JsonMember& member, const record::RecordField& key) {
+    Refusal TakeFlag(const JsonMember& member, const RecordField& key) {
         if (member.kind != Kind::Boolean) {
             return Refuse(member, "not true or false");
         }
@@ -295,7 +293,7 @@ private:
         return std::nullopt;
     }
 
-    Refusal TakeFormType(const JsonMember& member, const record::RecordField& key) {
+    Refusal TakeFormType(const JsonMember& member, const RecordField& key) {
         const bool scheduleC = member.kind == Kind::Text && member.text == kScheduleC;
         if (!scheduleC && (member.kind != Kind::Text || member.text != kForm2106)) {
             return Refuse(member, "not \"C\" (Schedule C) or \"2106\" (Form 2106)");
@@ -304,7 +302,7 @@ private:
         return std::nullopt;
     }
 
-    Refusal TakeLifePeriod(const JsonMember& member, const record::RecordField& key) {
+    Refusal TakeLifePeriod(const JsonMember& member, const RecordField& key) {
         const std::optional<double> value = NumberOf(member);
         if (!value) {
             return Refuse(member, "not a number");
@@ -361,7 +359,7 @@ private:
                 !entry::RentConflicts(record_, conflict)) {
                 continue;
             }
-            const record::RecordField& owner = record::RecordFieldOf(field.member);
+            const RecordField& owner = record::RecordFieldOf(field.member);
             const std::optional<std::size_t> at = Position(owner.jsonKey);
             if (at && *at < rentAt) {
                 return RefuseHeld(record::RecordFieldOf(&TaxRecord::Rent),

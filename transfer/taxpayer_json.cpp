@@ -20,6 +20,7 @@ namespace larkspan::transfer {
 
 namespace {
 
+using record::RecordField;
 using record::TaxRecord;
 using record::ValueKind;
 
@@ -53,7 +54,7 @@ bool Holds(float stored, float value) {
     return std::bit_cast<std::uint32_t>(stored) == std::bit_cast<std::uint32_t>(value);
 }
 
-Json StoredNumberJson(float stored, const record::RecordField& key) {
+Json StoredNumberJson(float stored, const RecordField& key) {
     if (!std::isfinite(stored)) {
         throw ExportError("\"" + std::string(key.jsonKey) +
                           "\" holds no number a JSON file can hold (the data file is damaged)");
@@ -64,7 +65,7 @@ Json StoredNumberJson(float stored, const record::RecordField& key) {
 // A member as the data file holds it; a choice as its word where it holds
 // one of the form's own values, else as the number it holds.
 Json MemberJson(const record::RecordBytes& stored, const TaxRecord& record,
-                const record::RecordField& key) {
+                const RecordField& key) {
     switch (key.kind) {
     case ValueKind::Footage:
     case ValueKind::Amount:
@@ -167,7 +168,7 @@ std::string TaxpayerJson(const record::RecordBytes& stored,
     const TaxRecord record = record::UnpackTaxRecord(stored);
     Json document = Json::object();
     document[std::string(kFormatKey)] = kFormat;
-    for (const record::RecordField& key : record::kRecordFields) {
+    for (const RecordField& key : record::kRecordFields) {
         document[std::string(key.jsonKey)] = MemberJson(stored, record, key);
     }
     document[std::string(kWorksheetKey)] = WorksheetJson(record, figures);
