@@ -4,6 +4,7 @@
 
 #include "core/single.h"
 #include "core/text.h"
+#include "record/record_fields.h"
 
 #include <initializer_list>
 #include <string_view>
@@ -12,10 +13,12 @@ namespace larkspan::reports {
 
 namespace {
 
-// A stored text at its field's full width, as the data file holds it.
-std::string FullWidth(const std::string& text, std::size_t width) {
-    std::string out = text.substr(0, width);
-    out.resize(width, ' ');
+using record::TaxRecord;
+
+// A text of the record at its field's full width, as the data file holds it.
+std::string FullWidth(const TaxRecord& r, record::TextMember member) {
+    std::string out = r.*member;
+    out.resize(record::RecordFieldOf(member).width, ' ');
     return out;
 }
 
@@ -240,9 +243,9 @@ void MoneyEntry(ReportPrinter& out, int column, std::string_view label, float va
 
 // The taxpayer's name as the headers print it: first name, middle initial
 // and last name at their full field widths (15, 1 and 20), one blank between.
-std::string HeaderName(const record::TaxRecord& r) {
-    return FullWidth(r.FirstName, 15) + " " + FullWidth(r.MiddleInitial, 1) + " " +
-           FullWidth(r.LastName, 20);
+std::string HeaderName(const TaxRecord& r) {
+    return FullWidth(r, &TaxRecord::FirstName) + " " + FullWidth(r, &TaxRecord::MiddleInitial) +
+           " " + FullWidth(r, &TaxRecord::LastName);
 }
 
 // The header of the worksheet, the filing instructions and the data
@@ -332,8 +335,9 @@ void PrintDataListing(ReportPrinter& out, const record::TaxRecord& r, const Dedu
     out.EndLine().EndLine();
     out.At(21).Text("--- Data Entered for these Reports ---").EndLine();
     out.EmptyLines(2);
-    out.At(5).Text("Name: ").Text(FullWidth(r.FirstName, 15)).Text(" ");
-    out.Text(FullWidth(r.MiddleInitial, 1)).Text(". ").Text(FullWidth(r.LastName, 20));
+    out.At(5).Text("Name: ").Text(FullWidth(r, &TaxRecord::FirstName)).Text(" ");
+    out.Text(FullWidth(r, &TaxRecord::MiddleInitial)).Text(". ");
+    out.Text(FullWidth(r, &TaxRecord::LastName));
     out.At(62).Text("SSN: ").Text(core::SsnText(r.Ssn)).EndLine();
     // The entries follow the name line at once; each of them is followed by
     // an empty line.
