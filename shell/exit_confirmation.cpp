@@ -7,7 +7,6 @@
 #include "screen/video.h"
 #include "shell/startup.h"
 
-
 namespace larkspan::shell {
 
 using screen::Frame;
