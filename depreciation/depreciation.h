@@ -36,7 +36,7 @@ const core::DepreciationTable* ReadRateTableOf(RateTables& tables, const record:
 // method.
 struct Depreciation {
     float Amount = 0;
-    std::string Description; // empty when the method takes a table but none fits
+    std::string Description; // empty when no method fits the straight-line LifePeriod
 };
 
 // The 1990 depreciation of the whole home, its method chosen by the

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 namespace larkspan::reports {
 
@@ -139,10 +140,10 @@ template <typename Print> RunEnd Run(RunPrinter& printer, Print print) {
 
 } // namespace
 
-RunEnd PrintReportRun(Report report, const record::TaxRecord& asRead,
-                      depreciation::RateTables& tables, const core::Settings& settings,
-                      const OpenPrinter& openPrinter, const PrintRunHooks& hooks) {
-    const record::TaxRecord record = NormalisedForReports(asRead);
+RunEnd PrintReportRun(Report report, record::TaxRecord asRead, depreciation::RateTables& tables,
+                      const core::Settings& settings, const OpenPrinter& openPrinter,
+                      const PrintRunHooks& hooks) {
+    const record::TaxRecord record = NormalisedForReports(std::move(asRead));
     // Read before the printer is opened: a missing rate table ends the run
     // with nothing printed.
     const core::DepreciationTable* rateTable = DeductionRateTable(record, tables);

@@ -55,9 +55,9 @@ enum class RunEnd {
 // waits, readiness checks and cancel points of the print run. Printer
 // failures are run-time errors. The printer is opened once the first
 // readiness check has passed and is closed when the run ends.
-RunEnd PrintReportRun(Report report, const record::TaxRecord& asRead,
-                      depreciation::RateTables& tables, const core::Settings& settings,
-                      const OpenPrinter& openPrinter, const PrintRunHooks& hooks = {});
+RunEnd PrintReportRun(Report report, record::TaxRecord asRead, depreciation::RateTables& tables,
+                      const core::Settings& settings, const OpenPrinter& openPrinter,
+                      const PrintRunHooks& hooks = {});
 
 // The same run into a channel the caller holds, without a screen: nothing
 // waits, nothing is cancelled, so it always ends Printed (or with a
