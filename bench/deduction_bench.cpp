@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Copyright 2026 The Larkspan 1990 Authors
 // One full deduction computation as a print run does it: the MACRS table is
-// read from its file in the current directory, then every figure worked out.
+// read from its file in the current directory, then every figure worked out;
+// and the working out alone.
 #include "reports/deduction.h"
 
 #include <benchmark/benchmark.h>
@@ -68,14 +69,30 @@ void BM_ComputeDeductionWithTableRead(benchmark::State& state) {
     for (auto _ : state) {
         // Each print run starts from the record as read from its file, and
         // reads its rate table.
-        larkspan::depreciation::RateTables table;
-        larkspan::record::TaxRecord record = home;
+        larkspan::depreciation::RateTables tables;
+        const larkspan::record::TaxRecord record = larkspan::reports::NormalisedForReports(home);
+        larkspan::reports::DeductionFigures figures = larkspan::reports::ComputeDeduction(
+            record, larkspan::reports::DeductionRateTable(record, tables));
+        benchmark::DoNotOptimize(figures);
+    }
+}
+BENCHMARK(BM_ComputeDeductionWithTableRead);
+
+// The arithmetic alone, the table read once before: what each further
+// taxpayer of a summary or a --print of many names costs.
+void BM_ComputeDeduction(benchmark::State& state) {
+    TableDirectory directory;
+    const larkspan::record::TaxRecord record = larkspan::reports::NormalisedForReports(OwnedHome());
+    larkspan::depreciation::RateTables tables;
+    const larkspan::core::DepreciationTable* table =
+        larkspan::reports::DeductionRateTable(record, tables);
+    for (auto _ : state) {
         larkspan::reports::DeductionFigures figures =
             larkspan::reports::ComputeDeduction(record, table);
         benchmark::DoNotOptimize(figures);
     }
 }
-BENCHMARK(BM_ComputeDeductionWithTableRead);
+BENCHMARK(BM_ComputeDeduction);
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "depreciation/service_date.h"
 
 #include <optional>
+#include <stdexcept>
 
 namespace larkspan::depreciation {
 using core::ToSingle;
@@ -123,14 +124,55 @@ std::optional<TableMethod> StraightLineAcrs(AcrsPeriod period, int lifePeriod) {
     return std::nullopt;
 }
 
-void ApplyTable(RateTables& tables, const record::TaxRecord& record, const TableMethod& method,
-                float& amount, std::string& description) {
-    amount = TableDepreciation(tables, record, method.file, method.rows);
-    if (amount == 0 && method.zeroText != nullptr) {
-        description = method.zeroText;
-    } else {
-        description = method.methodText;
+constexpr TableMethod kMacrs = {
+    "MACRS.TBL", 29, "(MACRS 27.5 yr Real Prop., W/mid month convention.)", kNoneAvailableStop};
+
+// How a home is depreciated: by the 40-year straight line, by the method of
+// a rate table, or not at all (a straight-line life outside its class).
+enum class MethodKind { FortyYear, Table, None };
+
+struct Method {
+    MethodKind kind;
+    TableMethod table{};
+};
+
+// The one choice of method, from the in-service date, StraightLine and
+// LifePeriod.
+Method MethodOf(const record::TaxRecord& record) {
+    const double dayNumber = DayNumber(ReadServiceDate(record.InServiceDate));
+    if (dayNumber < kFirstDay1981) {
+        return {MethodKind::FortyYear};
     }
+    if (dayNumber >= kFirstDay1987) {
+        return {MethodKind::Table, kMacrs};
+    }
+    const AcrsPeriod period = PeriodOf(dayNumber);
+    if (record.StraightLine != 1) {
+        return {MethodKind::Table, RegularAcrs(period)};
+    }
+    if (auto method = StraightLineAcrs(period, record.LifePeriod)) {
+        return {MethodKind::Table, *method};
+    }
+    return {MethodKind::None};
+}
+
+Depreciation FortyYearMethod(const record::TaxRecord& record) {
+    const float amount = FortyYearDepreciation(record);
+    if (amount == 0) {
+        return {amount, kFullyDepreciated40};
+    }
+    const double dayNumber = DayNumber(ReadServiceDate(record.InServiceDate));
+    return {amount, dayNumber < kFirstDay1971 ? "(CLS 40 yr Real Prop. S/L)"
+                                              : "(ADR 40 yr Real Prop. S/L)"};
+}
+
+Depreciation TableMethodOf(const core::DepreciationTable& table, const record::TaxRecord& record,
+                           const TableMethod& method) {
+    const float amount = TableDepreciation(table, record, method.rows);
+    if (amount == 0 && method.zeroText != nullptr) {
+        return {amount, method.zeroText};
+    }
+    return {amount, method.methodText};
 }
 
 } // namespace
@@ -149,35 +191,35 @@ float FortyYearDepreciation(const record::TaxRecord& record) {
     return ToSingle((480 - before) * monthly);
 }
 
-void ComputeDepreciation(RateTables& tables, const record::TaxRecord& record, float& amount,
-                         std::string& description) {
-    amount = 0;
-    const double dayNumber = DayNumber(ReadServiceDate(record.InServiceDate));
-    if (dayNumber < kFirstDay1981) {
-        amount = FortyYearDepreciation(record);
-        if (amount == 0) {
-            description = kFullyDepreciated40;
-        } else {
-            description = dayNumber < kFirstDay1971 ? "(CLS 40 yr Real Prop. S/L)"
-                                                    : "(ADR 40 yr Real Prop. S/L)";
+std::optional<RateTableName> RateTableOf(const record::TaxRecord& record) {
+    const Method method = MethodOf(record);
+    if (method.kind != MethodKind::Table) {
+        return std::nullopt;
+    }
+    return RateTableName{method.table.file, method.table.rows};
+}
+
+const core::DepreciationTable* ReadRateTableOf(RateTables& tables,
+                                               const record::TaxRecord& record) {
+    const std::optional<RateTableName> name = RateTableOf(record);
+    return name ? &tables.Table(name->file, name->rows) : nullptr;
+}
+
+Depreciation ComputeDepreciation(const record::TaxRecord& record,
+                                 const core::DepreciationTable* table) {
+    const Method method = MethodOf(record);
+    switch (method.kind) {
+    case MethodKind::FortyYear:
+        return FortyYearMethod(record);
+    case MethodKind::Table:
+        if (table == nullptr) {
+            throw std::invalid_argument("the home's rate table was not read");
         }
-        return;
+        return TableMethodOf(*table, record, method.table);
+    case MethodKind::None:
+        break;
     }
-    if (dayNumber >= kFirstDay1987) {
-        ApplyTable(tables, record,
-                   {"MACRS.TBL", 29, "(MACRS 27.5 yr Real Prop., W/mid month convention.)",
-                    kNoneAvailableStop},
-                   amount, description);
-        return;
-    }
-    const AcrsPeriod period = PeriodOf(dayNumber);
-    if (record.StraightLine != 1) {
-        ApplyTable(tables, record, RegularAcrs(period), amount, description);
-        return;
-    }
-    if (auto method = StraightLineAcrs(period, record.LifePeriod)) {
-        ApplyTable(tables, record, *method, amount, description);
-    }
+    return {};
 }
 
 } // namespace larkspan::depreciation

@@ -158,9 +158,8 @@ const core::DepreciationTable* RateTables::Kept(std::string_view fileName) const
     return nullptr;
 }
 
-float TableDepreciation(RateTables& tables, const record::TaxRecord& record,
-                        const std::string& fileName, int rows) {
-    const core::DepreciationTable& table = tables.Table(fileName, rows);
+float TableDepreciation(const core::DepreciationTable& table, const record::TaxRecord& record,
+                        int rows) {
     const ServiceDate date = ReadServiceDate(record.InServiceDate);
     const float percent = RateAt(table, RecoveryYear(date), date.Month, rows);
     if (percent == 0) {

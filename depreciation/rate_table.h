@@ -66,10 +66,10 @@ private:
     std::vector<KeptTable> kept_; // at most the fifteen files
 };
 
-// This year's depreciation of the whole home from the table in `fileName`
-// (taken from `tables`): its percentage for the home's recovery year and
-// month of placing in service is applied to `CostBasis`.
-float TableDepreciation(RateTables& tables, const record::TaxRecord& record,
-                        const std::string& fileName, int rows);
+// This year's depreciation of the whole home from `table`, a table of
+// `rows` rows: its percentage for the home's recovery year and month of
+// placing in service is applied to `CostBasis`.
+float TableDepreciation(const core::DepreciationTable& table, const record::TaxRecord& record,
+                        int rows);
 
 } // namespace larkspan::depreciation

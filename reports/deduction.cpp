@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace larkspan::reports {
 
@@ -27,43 +28,23 @@ float Difference(float from, float amount) {
     return ToSingle(static_cast<double>(from) - amount);
 }
 
-} // namespace
-
-std::int16_t WholePercent(double ratio) {
-    const double scaled = std::floor(static_cast<double>(ToSingle(ratio)) * 100 + 0.5);
-    if (std::isnan(scaled)) {
-        return 0;
-    }
-    constexpr double lowest = std::numeric_limits<std::int16_t>::min();
-    constexpr double highest = std::numeric_limits<std::int16_t>::max();
-    if (scaled < lowest) {
-        return std::numeric_limits<std::int16_t>::min();
-    }
-    if (scaled > highest) {
-        return std::numeric_limits<std::int16_t>::max();
-    }
-    return static_cast<std::int16_t>(scaled);
+// A rented home has no depreciation of its own; any other is depreciated
+// unless the record says none is taken.
+bool DepreciationTaken(const record::TaxRecord& record) {
+    return record.NoDepreciation == 0;
 }
 
-DeductionFigures ComputeDeduction(record::TaxRecord& record, depreciation::RateTables& tables) {
+bool HomeDepreciated(const record::TaxRecord& record) {
+    return record.Rent == 0 && DepreciationTaken(record);
+}
+
+// Each step below fills the worksheet lines it names into the figures so
+// far and hands them on; the steps go in the worksheet's order, since each
+// reads lines that come before its own.
+
+// Lines 3 to 7: the business percentage of the home.
+DeductionFigures BusinessPercentages(const record::TaxRecord& record) {
     DeductionFigures f;
-    const bool depreciationTaken = record.NoDepreciation == 0;
-
-    if (record.Rent != 0) {
-        // A rented home has no mortgage, property tax or basis of its own,
-        // whatever an old record still holds.
-        record.InServiceDate.clear();
-        record.MortgageInterest = 0;
-        record.PropertyTax = 0;
-        record.CostBasis = 0;
-    } else if (depreciationTaken) {
-        depreciation::ComputeDepreciation(tables, record, f.DepreciationAmount,
-                                          f.DepreciationDescription);
-    }
-    if (!depreciationTaken) {
-        record.DepreciationCarryForward = 0;
-    }
-
     f.TimeBasis = record.HoursPerWeek != 0 && record.WeeksPerYear != 0;
     // A home area of 0 can only come from a damaged or foreign file: no part
     // of a home of no size is used for business, so its percentages are 0
@@ -82,14 +63,23 @@ DeductionFigures ComputeDeduction(record::TaxRecord& record, depreciation::RateT
     } else {
         f.BusinessPercent = f.AreaPercent;
     }
-    const std::int16_t percent = f.BusinessPercent;
+    return f;
+}
 
+// Lines 8a to 8d: the direct expenses.
+DeductionFigures WithDirectExpenses(const record::TaxRecord& record, DeductionFigures f) {
+    const std::int16_t percent = f.BusinessPercent;
     f.MortgagePart = BusinessPart(percent, record.MortgageInterest);
     f.PropertyTaxPart = BusinessPart(percent, record.PropertyTax);
     f.CasualtyPart = BusinessPart(percent, record.CasualtyLosses);
     f.DirectTotal = Sum(Sum(record.MortgageInterest, record.PropertyTax), record.CasualtyLosses);
     f.DirectPart = Sum(Sum(f.MortgagePart, f.PropertyTaxPart), f.CasualtyPart);
+    return f;
+}
 
+// Lines 10a to 10h: the indirect expenses, with the 1989 carry-forward.
+DeductionFigures WithIndirectExpenses(const record::TaxRecord& record, DeductionFigures f) {
+    const std::int16_t percent = f.BusinessPercent;
     f.ElectricPart = BusinessPart(percent, record.ElectricUtilities);
     f.GasPart = BusinessPart(percent, record.GasUtilities);
     f.OtherUtilitiesPart = BusinessPart(percent, record.OtherUtilities);
@@ -106,12 +96,27 @@ DeductionFigures ComputeDeduction(record::TaxRecord& record, depreciation::RateT
                        f.RentPart, record.IndirectCarryForward}) {
         f.IndirectPart = Sum(f.IndirectPart, part);
     }
+    return f;
+}
 
-    if (depreciationTaken) {
-        f.DepreciationPart = BusinessPart(percent, f.DepreciationAmount);
+// Line 11: the depreciation, with the 1989 carry-forward.
+DeductionFigures WithDepreciation(const record::TaxRecord& record,
+                                  const core::DepreciationTable* rateTable, DeductionFigures f) {
+    if (HomeDepreciated(record)) {
+        depreciation::Depreciation home = depreciation::ComputeDepreciation(record, rateTable);
+        f.DepreciationAmount = home.Amount;
+        f.DepreciationDescription = std::move(home.Description);
+    }
+    if (DepreciationTaken(record)) {
+        f.DepreciationPart = BusinessPart(f.BusinessPercent, f.DepreciationAmount);
         f.DepreciationTotal = Sum(f.DepreciationPart, record.DepreciationCarryForward);
     }
+    return f;
+}
 
+// Lines 13 to 16: the limit of the deduction and what the indirect
+// expenses take of it, and their carry-forward to 1991.
+DeductionFigures WithIndirectAllowed(const record::TaxRecord& record, DeductionFigures f) {
     f.ExpensesBeforeLimit = Sum(f.DirectPart, record.BusinessExpenses);
     f.Limitation = Difference(record.GrossProfit, f.ExpensesBeforeLimit);
 
@@ -128,8 +133,12 @@ DeductionFigures ComputeDeduction(record::TaxRecord& record, depreciation::RateT
 
     const float leftAfterIndirect = Difference(f.Limitation, f.IndirectAllowed);
     f.RemainingLimit = leftAfterIndirect > 0 ? leftAfterIndirect : 0;
+    return f;
+}
 
-    // Depreciation gets only what the indirect expenses leave of the limit.
+// Lines 17 to 19: depreciation gets only what the indirect expenses leave
+// of the limit; the rest is carried to 1991.
+DeductionFigures WithDepreciationAllowed(const record::TaxRecord& record, DeductionFigures f) {
     if (f.RemainingLimit > 0 && f.DepreciationTotal > f.RemainingLimit) {
         f.DepreciationAllowed = f.RemainingLimit;
         // One formula: evaluated whole, rounded once when stored.
@@ -153,7 +162,11 @@ DeductionFigures ComputeDeduction(record::TaxRecord& record, depreciation::RateT
     } else {
         f.ExcessCarried = std::fabs(Sum(f.DepreciationCarryTo1991, f.IndirectCarryTo1991));
     }
+    return f;
+}
 
+// Statement #1.
+DeductionFigures WithStatement(const record::TaxRecord& record, DeductionFigures f) {
     // A Form 2106 filer deducts mortgage interest and property tax in full
     // elsewhere.
     if (record.Form2106Filer == 0) {
@@ -162,10 +175,59 @@ DeductionFigures ComputeDeduction(record::TaxRecord& record, depreciation::RateT
     }
     f.StatementTotal = Sum(Sum(Sum(f.StatementMortgage, f.StatementPropertyTax), f.CasualtyPart),
                            f.IndirectAllowed);
-    if (depreciationTaken) {
+    if (DepreciationTaken(record)) {
         f.StatementTotal = Sum(f.StatementTotal, f.DepreciationAllowed);
     }
     return f;
+}
+
+} // namespace
+
+std::int16_t WholePercent(double ratio) {
+    const double scaled = std::floor(static_cast<double>(ToSingle(ratio)) * 100 + 0.5);
+    if (std::isnan(scaled)) {
+        return 0;
+    }
+    constexpr double lowest = std::numeric_limits<std::int16_t>::min();
+    constexpr double highest = std::numeric_limits<std::int16_t>::max();
+    if (scaled < lowest) {
+        return std::numeric_limits<std::int16_t>::min();
+    }
+    if (scaled > highest) {
+        return std::numeric_limits<std::int16_t>::max();
+    }
+    return static_cast<std::int16_t>(scaled);
+}
+
+record::TaxRecord NormalisedForReports(record::TaxRecord record) {
+    if (record.Rent != 0) {
+        // A rented home has no mortgage, property tax or basis of its own,
+        // whatever an old record still holds.
+        record.InServiceDate.clear();
+        record.MortgageInterest = 0;
+        record.PropertyTax = 0;
+        record.CostBasis = 0;
+    }
+    if (!DepreciationTaken(record)) {
+        record.DepreciationCarryForward = 0;
+    }
+    return record;
+}
+
+const core::DepreciationTable* DeductionRateTable(const record::TaxRecord& record,
+                                                  depreciation::RateTables& tables) {
+    return HomeDepreciated(record) ? depreciation::ReadRateTableOf(tables, record) : nullptr;
+}
+
+DeductionFigures ComputeDeduction(const record::TaxRecord& record,
+                                  const core::DepreciationTable* rateTable) {
+    DeductionFigures f = BusinessPercentages(record);
+    f = WithDirectExpenses(record, std::move(f));
+    f = WithIndirectExpenses(record, std::move(f));
+    f = WithDepreciation(record, rateTable, std::move(f));
+    f = WithIndirectAllowed(record, std::move(f));
+    f = WithDepreciationAllowed(record, std::move(f));
+    return WithStatement(record, std::move(f));
 }
 
 } // namespace larkspan::reports

@@ -2,6 +2,7 @@
 // Copyright 2026 The Larkspan 1990 Authors
 #pragma once
 
+#include "core/depreciation_table.h"
 #include "depreciation/rate_table.h"
 #include "record/tax_record.h"
 
@@ -62,13 +63,23 @@ struct DeductionFigures {
 // near it), and 0 for a ratio that is not a number.
 std::int16_t WholePercent(double ratio);
 
-// The deduction of the home office from the record as just read. For a
-// rented home the record's in-service date, mortgage interest, property tax
-// and cost basis are cleared; with no depreciation taken its depreciation
-// carry-forward is set to 0 (the data listing prints the record so). Takes
-// one rate table from `tables` (the caller's run) when depreciation is
-// computed; the errors of its file (53, 62, 13) pass through and no figures
-// are delivered.
-DeductionFigures ComputeDeduction(record::TaxRecord& record, depreciation::RateTables& tables);
+// The record as every report, export and summary figures and prints it,
+// from the record as just read: a rented home has no in-service date,
+// mortgage interest, property tax or cost basis of its own, whatever an old
+// record still holds, and with no depreciation taken there is no
+// depreciation carry-forward (the data listing prints the record so).
+record::TaxRecord NormalisedForReports(record::TaxRecord record);
+
+// The rate table the deduction of a normalised record is figured from,
+// read from the run's `tables` (each file once a run): none when no
+// depreciation is figured from a table (a rented home, none taken, the
+// 40-year method). The errors of its file (53, 62, 13) pass through.
+const core::DepreciationTable* DeductionRateTable(const record::TaxRecord& record,
+                                                  depreciation::RateTables& tables);
+
+// The deduction of the home office from a normalised record and the rate
+// table DeductionRateTable gave for it; nothing is read.
+DeductionFigures ComputeDeduction(const record::TaxRecord& record,
+                                  const core::DepreciationTable* rateTable);
 
 } // namespace larkspan::reports

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 namespace larkspan::reports {
 
@@ -139,12 +140,14 @@ template <typename Print> RunEnd Run(RunPrinter& printer, Print print) {
 
 } // namespace
 
-RunEnd PrintReportRun(Report report, record::TaxRecord record, depreciation::RateTables& tables,
+RunEnd PrintReportRun(Report report, record::TaxRecord asRead, depreciation::RateTables& tables,
                       const core::Settings& settings, const OpenPrinter& openPrinter,
                       const PrintRunHooks& hooks) {
-    // Computed before the printer is opened: a missing rate table ends the
-    // run with nothing printed.
-    const DeductionFigures figures = ComputeDeduction(record, tables);
+    const record::TaxRecord record = NormalisedForReports(std::move(asRead));
+    // Read before the printer is opened: a missing rate table ends the run
+    // with nothing printed.
+    const core::DepreciationTable* rateTable = DeductionRateTable(record, tables);
+    const DeductionFigures figures = ComputeDeduction(record, rateTable);
     RunPrinter printer(settings, openPrinter, hooks);
     return Run(printer, [&] { Reports(report, printer, record, figures); });
 }

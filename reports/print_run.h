@@ -48,13 +48,14 @@ enum class RunEnd {
 };
 
 // One print run of a report, or of all of them, from the record as just
-// read from the data file. The figures are computed first (which may read a
-// rate table into `tables` and raise its run-time errors before anything is
-// printed); then the reports are printed in their order, with the new-sheet
+// read from the data file, normalised for the reports. The figures are
+// computed first (which may read a rate table into `tables` and raise its
+// run-time errors before anything is printed); then the reports are printed
+// in their order, with the new-sheet
 // waits, readiness checks and cancel points of the print run. Printer
 // failures are run-time errors. The printer is opened once the first
 // readiness check has passed and is closed when the run ends.
-RunEnd PrintReportRun(Report report, record::TaxRecord record, depreciation::RateTables& tables,
+RunEnd PrintReportRun(Report report, record::TaxRecord asRead, depreciation::RateTables& tables,
                       const core::Settings& settings, const OpenPrinter& openPrinter,
                       const PrintRunHooks& hooks = {});
 

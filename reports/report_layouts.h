@@ -13,7 +13,7 @@ namespace larkspan::reports {
 
 // The reports, each from its header (or first line) to its form feed, with
 // the cancel points of the print run inside them. `record` is the record as
-// ComputeDeduction left it for the run.
+// NormalisedForReports made it for the run.
 void PrintWorksheet(ReportPrinter& out, const record::TaxRecord& record,
                     const DeductionFigures& figures, std::int16_t& pageNumber);
 void PrintFilingInstructions(ReportPrinter& out, const record::TaxRecord& record,

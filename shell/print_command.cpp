@@ -48,7 +48,7 @@ ParsedPrintRequest Refuse(std::string error) {
 }
 
 // Keeps every byte a print run sends.
-class Paper final : public platform::PrinterChannel {
+class CapturingChannel final : public platform::PrinterChannel {
 public:
     void Write(std::string_view bytes) override { bytes_.append(bytes); }
     [[nodiscard]] const std::string& Bytes() const { return bytes_; }
@@ -90,19 +90,19 @@ core::Settings SettingsFor(const ReportWord& report) {
 // for the blank form), its rate tables taken from the command's `tables`.
 Printout Printed(const ReportWord& report, const core::Settings& settings, const std::string& typed,
                  depreciation::RateTables& tables) {
-    Paper paper;
+    CapturingChannel captured;
     if (!report.report) {
-        reports::PrintInputFormTo(paper); // the same for every taxpayer and setting
-        return {paper.Bytes(), settings.DataPath, {}, {}};
+        reports::PrintInputFormTo(captured); // the same for every taxpayer and setting
+        return {captured.Bytes(), settings.DataPath, {}, {}};
     }
     const TaxpayerFile taxpayer = ReadTaxpayer(settings, typed);
     try {
-        reports::PrintReportsTo(*report.report, taxpayer.record, tables, settings, paper);
+        reports::PrintReportsTo(*report.report, taxpayer.record, tables, settings, captured);
     } catch (const RunTimeError& error) {
         // The one file a print run into memory reads is a rate table.
         throw RateTableFailure(typed, error.Code());
     }
-    return {paper.Bytes(), settings.DataPath, taxpayer.path, taxpayer.name};
+    return {captured.Bytes(), settings.DataPath, taxpayer.path, taxpayer.name};
 }
 
 void RequirePdfLibrary() {

@@ -99,10 +99,10 @@ Arguments ReadArguments(std::string_view command, std::string_view operandName,
 
 // The figures of the record as a print run works them out.
 reports::DeductionFigures FiguresOf(const TaxpayerFile& taxpayer) {
-    record::TaxRecord record = taxpayer.record; // the computation clears a renter's figures
+    const record::TaxRecord record = reports::NormalisedForReports(taxpayer.record);
     depreciation::RateTables tables;
     try {
-        return reports::ComputeDeduction(record, tables);
+        return reports::ComputeDeduction(record, reports::DeductionRateTable(record, tables));
     } catch (const RunTimeError& error) {
         throw RateTableFailure(taxpayer.name, error.Code());
     }

@@ -158,7 +158,9 @@ SummaryRow SummaryRowOf(const std::string& file, std::string_view content,
     row.name = FullName(record);
     row.ssn = SsnText(record.Ssn);
     try {
-        const reports::DeductionFigures figures = reports::ComputeDeduction(record, tables);
+        const record::TaxRecord figured = reports::NormalisedForReports(record);
+        const reports::DeductionFigures figures =
+            reports::ComputeDeduction(figured, reports::DeductionRateTable(figured, tables));
         row.percent = figures.BusinessPercent;
         row.line18 = figures.IncomeAfterDeductions;
         row.indirectCarry = figures.IndirectCarryTo1991;

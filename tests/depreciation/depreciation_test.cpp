@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace larkspan::depreciation {
 namespace {
@@ -95,6 +96,12 @@ protected:
             [&](const TableFile& file) { return table_.Kept(file.name) == nullptr; });
     }
 
+    // The home's depreciation as a run figures it: its table read, then
+    // the amount worked out.
+    Depreciation Figured(const record::TaxRecord& home) {
+        return ComputeDepreciation(home, ReadRateTableOf(table_, home));
+    }
+
     larkspan::testing::TempDir dir_;
     larkspan::testing::ChangeDirectory into_{dir_.Path()};
     RateTables table_;
@@ -160,12 +167,14 @@ TEST_F(MethodChoiceTest, EachDateRangeAndChoiceReadsItsOwnTable) {
         SCOPED_TRACE(::testing::Message() << c.date << " straight line " << c.straightLine
                                           << " period " << c.lifePeriod << " -> " << c.file);
         table_ = RateTables{};
-        float amount = -5;
-        std::string description = "as passed";
-        ComputeDepreciation(table_, Home(c.date, c.straightLine, c.lifePeriod), amount,
-                            description);
-        EXPECT_EQ(amount, static_cast<float>(MarkerOf(c.file)));
-        EXPECT_EQ(description, c.methodText);
+        const record::TaxRecord home = Home(c.date, c.straightLine, c.lifePeriod);
+        const std::optional<RateTableName> named = RateTableOf(home);
+        ASSERT_TRUE(named.has_value());
+        EXPECT_STREQ(named->file, c.file);
+        EXPECT_EQ(named->rows, RowsOf(c.file));
+        const Depreciation figured = Figured(home);
+        EXPECT_EQ(figured.Amount, static_cast<float>(MarkerOf(c.file)));
+        EXPECT_EQ(figured.Description, c.methodText);
         ExpectLoaded(c.file);
     }
 }
@@ -174,16 +183,13 @@ TEST_F(MethodChoiceTest, ZeroAmountGivesEachRowItsOwnZeroText) {
     for (const TableCase& c : kTableCases) {
         SCOPED_TRACE(::testing::Message() << c.date << " straight line " << c.straightLine
                                           << " period " << c.lifePeriod << " -> " << c.file);
-        float amount = -5;
-        std::string description;
-        ComputeDepreciation(table_, Home(c.date, c.straightLine, c.lifePeriod, 0), amount,
-                            description);
-        EXPECT_EQ(amount, 0);
-        EXPECT_EQ(description, c.zeroText != nullptr ? c.zeroText : c.methodText);
+        const Depreciation figured = Figured(Home(c.date, c.straightLine, c.lifePeriod, 0));
+        EXPECT_EQ(figured.Amount, 0);
+        EXPECT_EQ(figured.Description, c.zeroText != nullptr ? c.zeroText : c.methodText);
     }
 }
 
-TEST_F(MethodChoiceTest, LifePeriodOutsideTheClassReadsNoTableAndKeepsTheDescription) {
+TEST_F(MethodChoiceTest, LifePeriodOutsideTheClassReadsNoTableAndNamesNoMethod) {
     // The fixture files go, so any read would be a missing file.
     EmptyTheDirectory();
     struct Case {
@@ -194,11 +200,11 @@ TEST_F(MethodChoiceTest, LifePeriodOutsideTheClassReadsNoTableAndKeepsTheDescrip
                           {"061582", 0},  {"040184", 19}, {"123186", 18}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.date << " period " << c.lifePeriod);
-        float amount = -5;
-        std::string description = "as passed";
-        ComputeDepreciation(table_, Home(c.date, 1, c.lifePeriod), amount, description);
-        EXPECT_EQ(amount, 0);
-        EXPECT_EQ(description, "as passed");
+        const record::TaxRecord home = Home(c.date, 1, c.lifePeriod);
+        EXPECT_FALSE(RateTableOf(home).has_value());
+        const Depreciation figured = Figured(home);
+        EXPECT_EQ(figured.Amount, 0);
+        EXPECT_EQ(figured.Description, "");
         EXPECT_TRUE(NoTableRead());
     }
 }
@@ -224,11 +230,11 @@ TEST_F(MethodChoiceTest, FortyYearStraightLineBefore1981) {
     EmptyTheDirectory();
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "\"" << c.date << "\" cost " << c.costBasis);
-        float amount = -5;
-        std::string description;
-        ComputeDepreciation(table_, Home(c.date, 1, 15, c.costBasis), amount, description);
-        EXPECT_EQ(amount, c.amount);
-        EXPECT_EQ(description, c.description);
+        const record::TaxRecord home = Home(c.date, 1, 15, c.costBasis);
+        EXPECT_FALSE(RateTableOf(home).has_value());
+        const Depreciation figured = Figured(home);
+        EXPECT_EQ(figured.Amount, c.amount);
+        EXPECT_EQ(figured.Description, c.description);
         EXPECT_EQ(FortyYearDepreciation(Home(c.date, 0, 0, c.costBasis)), c.amount);
     }
     EXPECT_TRUE(NoTableRead());
@@ -257,12 +263,9 @@ TEST_F(MethodChoiceTest, DatesOutsideEveryTableGiveZeroWithTheZeroTextOfTheirCas
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.date);
-        float amount = -5;
-        std::string description;
-        ComputeDepreciation(table_, Home(c.date, c.straightLine, c.lifePeriod, 100000), amount,
-                            description);
-        EXPECT_EQ(amount, 0);
-        EXPECT_EQ(description, c.description);
+        const Depreciation figured = Figured(Home(c.date, c.straightLine, c.lifePeriod, 100000));
+        EXPECT_EQ(figured.Amount, 0);
+        EXPECT_EQ(figured.Description, c.description);
     }
 }
 
@@ -282,13 +285,7 @@ TEST_F(MethodChoiceTest, TableErrorsReachTheCaller) {
                           {"070189", errors::TypeMismatch}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.date);
-        float amount = -5;
-        std::string description = "as passed";
-        EXPECT_EQ(RunTimeErrorCode([&] {
-                      ComputeDepreciation(table_, Home(c.date, 0, 0), amount, description);
-                  }),
-                  c.code);
-        EXPECT_EQ(description, "as passed");
+        EXPECT_EQ(RunTimeErrorCode([&] { ReadRateTableOf(table_, Home(c.date, 0, 0)); }), c.code);
     }
 }
 

@@ -150,6 +150,12 @@ protected:
     RateTables tables_;
 };
 
+// This year's depreciation from the table `file` as the run `tables` has it.
+float Depreciated(RateTables& tables, const record::TaxRecord& home, const std::string& file,
+                  int rows) {
+    return TableDepreciation(tables.Table(file, rows), home, rows);
+}
+
 TEST_F(TableFileTest, LoadsByBareNameFromTheCurrentDirectory) {
     larkspan::testing::WriteBytes(dir_.File("ACRS2.TBL"), TableText(19, CellName));
     LoadRateTable(table_, "ACRS2.TBL", 19);
@@ -212,10 +218,10 @@ TEST_F(TableFileTest, TableDepreciationReadsRecoveryYearRowAndMonthColumn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.date);
-        EXPECT_FLOAT_EQ(TableDepreciation(tables_, Home(c.date, 100), c.file, c.rows), c.expected);
+        EXPECT_FLOAT_EQ(Depreciated(tables_, Home(c.date, 100), c.file, c.rows), c.expected);
     }
     // The percentage is applied to the whole cost basis.
-    EXPECT_FLOAT_EQ(TableDepreciation(tables_, Home("061584", 250000), "ACRS2.TBL", 19),
+    EXPECT_FLOAT_EQ(Depreciated(tables_, Home("061584", 250000), "ACRS2.TBL", 19),
                     CellValue(7, 6) * 2500);
 }
 
@@ -223,8 +229,8 @@ TEST_F(TableFileTest, AZeroCellGivesZeroWhateverTheCostBasis) {
     larkspan::testing::WriteBytes(dir_.File("ACRS.TBL"), TableText(16, [](int row, int) {
                                       return row == 7 ? std::string("0") : std::string("5");
                                   }));
-    EXPECT_EQ(TableDepreciation(tables_, Home("030184", 1e9F), "ACRS.TBL", 16), 0);
-    EXPECT_EQ(TableDepreciation(tables_, Home("030183", 1e9F), "ACRS.TBL", 16), 5e7F);
+    EXPECT_EQ(Depreciated(tables_, Home("030184", 1e9F), "ACRS.TBL", 16), 0);
+    EXPECT_EQ(Depreciated(tables_, Home("030183", 1e9F), "ACRS.TBL", 16), 5e7F);
 }
 
 // A run reads each table file once: what the file holds later, or whether
@@ -232,23 +238,23 @@ TEST_F(TableFileTest, AZeroCellGivesZeroWhateverTheCostBasis) {
 TEST_F(TableFileTest, ARunReadsEachTableOnceAndKeepsWhatItFound) {
     larkspan::testing::WriteBytes(dir_.File("ACRS2.TBL"), TableText(19, CellName));
     const record::TaxRecord home = Home("061584", 100);
-    EXPECT_FLOAT_EQ(TableDepreciation(tables_, home, "ACRS2.TBL", 19), CellValue(7, 6));
+    EXPECT_FLOAT_EQ(Depreciated(tables_, home, "ACRS2.TBL", 19), CellValue(7, 6));
     larkspan::testing::WriteBytes(dir_.File("ACRS2.TBL"),
                                   TableText(19, [](int, int) { return std::string("1"); }));
-    EXPECT_FLOAT_EQ(TableDepreciation(tables_, home, "ACRS2.TBL", 19), CellValue(7, 6));
+    EXPECT_FLOAT_EQ(Depreciated(tables_, home, "ACRS2.TBL", 19), CellValue(7, 6));
     RateTables nextRun;
-    EXPECT_FLOAT_EQ(TableDepreciation(nextRun, home, "ACRS2.TBL", 19), 1);
+    EXPECT_FLOAT_EQ(Depreciated(nextRun, home, "ACRS2.TBL", 19), 1);
 
     // A missing file stays missing for the run, and the other tables are
     // read all the same.
     const record::TaxRecord newer = Home("011590", 100);
-    EXPECT_EQ(RunTimeErrorCode([&] { TableDepreciation(tables_, newer, "MACRS.TBL", 29); }),
+    EXPECT_EQ(RunTimeErrorCode([&] { Depreciated(tables_, newer, "MACRS.TBL", 29); }),
               errors::FileNotFound);
     larkspan::testing::WriteBytes(dir_.File("MACRS.TBL"), TableText(29, CellName));
-    EXPECT_EQ(RunTimeErrorCode([&] { TableDepreciation(tables_, newer, "MACRS.TBL", 29); }),
+    EXPECT_EQ(RunTimeErrorCode([&] { Depreciated(tables_, newer, "MACRS.TBL", 29); }),
               errors::FileNotFound);
     EXPECT_EQ(tables_.Kept("MACRS.TBL"), nullptr);
-    EXPECT_FLOAT_EQ(TableDepreciation(nextRun, newer, "MACRS.TBL", 29), CellValue(1, 1));
+    EXPECT_FLOAT_EQ(Depreciated(nextRun, newer, "MACRS.TBL", 29), CellValue(1, 1));
 }
 
 TEST(RateAt, DatesThatNameNoCellGiveZero) {

@@ -62,6 +62,22 @@ TEST_F(TransferCommands, ExportIsTheGoldenJsonAndImportMakesTheSameDataFile) {
     }
 }
 
+// Every kept case exports as its golden JSON: each value as the data file
+// holds it, the worksheet as a print run figures it (what a rented home's
+// record still holds of a mortgage, and the carry-forward of a home with no
+// depreciation taken, count for nothing there).
+TEST_F(TransferCommands, EveryKeptCaseExportsAsItsGoldenJson) {
+    int number = 0;
+    for (const reports::cases::Case& c : reports::cases::AllCases()) {
+        SCOPED_TRACE(c.name);
+        const std::string name = "CASE" + std::to_string(++number);
+        record::TaxFile::OpenTaxFile(dir_.File(name + ".QOV")).WriteTaxRecord(c.record());
+        const Outcome shown = Run({"--export", name});
+        EXPECT_EQ(shown.status, 0) << shown.err;
+        EXPECT_EQ(shown.out, ReadBytes((kGolden / (std::string(c.name) + ".json")).string()));
+    }
+}
+
 TEST_F(TransferCommands, ImportRefusesInOneLineAndWritesNothing) {
     const std::string golden = ReadBytes((kGolden / "worked_example.json").string());
     WriteBytes(dir_.File("smith.json"), golden);

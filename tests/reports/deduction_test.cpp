@@ -8,6 +8,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <stdexcept>
 
 namespace larkspan::reports {
 namespace {
@@ -55,14 +56,20 @@ protected:
     // Removes the table so that any read of it would fail.
     void RemoveTable() { std::filesystem::remove(dir_.Path() / "MACRS.TBL"); }
 
+    // The figures of a record as just read, as every report figures them.
+    DeductionFigures Figured(const record::TaxRecord& asRead) {
+        const record::TaxRecord record = NormalisedForReports(asRead);
+        return ComputeDeduction(record, DeductionRateTable(record, tables_));
+    }
+
     larkspan::testing::TempDir dir_;
     larkspan::testing::ChangeDirectory into_{dir_.Path()};
-    depreciation::RateTables table_;
+    depreciation::RateTables tables_;
 };
 
 TEST_F(DeductionTest, AreaBasisWorkedExample) {
     record::TaxRecord record = WorkedExample();
-    const DeductionFigures f = ComputeDeduction(record, table_);
+    const DeductionFigures f = Figured(record);
     EXPECT_FALSE(f.TimeBasis);
     EXPECT_EQ(f.AreaPercent, 20);
     EXPECT_EQ(f.BusinessPercent, 20);
@@ -96,14 +103,14 @@ TEST_F(DeductionTest, AreaBasisWorkedExample) {
     EXPECT_EQ(f.StatementMortgage, 1200);
     EXPECT_EQ(f.StatementPropertyTax, 300);
     EXPECT_EQ(f.StatementTotal, 2000);
-    // An owned home with depreciation taken leaves the record as it was.
-    EXPECT_EQ(record, WorkedExample());
+    // An owned home with depreciation taken is reported as it was read.
+    EXPECT_EQ(NormalisedForReports(record), WorkedExample());
 }
 
 TEST_F(DeductionTest, Form2106FilerStatementLeavesOutMortgageAndPropertyTax) {
     record::TaxRecord record = WorkedExample();
     record.Form2106Filer = -1;
-    const DeductionFigures f = ComputeDeduction(record, table_);
+    const DeductionFigures f = Figured(record);
     EXPECT_EQ(f.StatementMortgage, 0);
     EXPECT_EQ(f.StatementPropertyTax, 0);
     EXPECT_EQ(f.CasualtyPart, 0);
@@ -119,7 +126,7 @@ TEST_F(DeductionTest, TimeBasisWorkedExample) {
     record::TaxRecord record = WorkedExample();
     record.HoursPerWeek = 40;
     record.WeeksPerYear = 50;
-    const DeductionFigures f = ComputeDeduction(record, table_);
+    const DeductionFigures f = Figured(record);
     EXPECT_TRUE(f.TimeBasis);
     EXPECT_EQ(f.HoursUsed, 2000);
     EXPECT_EQ(DeductionFigures::HoursAvailable, 8736);
@@ -149,7 +156,7 @@ TEST_F(DeductionTest, HoursWithoutWeeksOrWeeksWithoutHoursIsTheAreaBasis) {
         record::TaxRecord record = WorkedExample();
         record.HoursPerWeek = pair[0];
         record.WeeksPerYear = pair[1];
-        const DeductionFigures f = ComputeDeduction(record, table_);
+        const DeductionFigures f = Figured(record);
         EXPECT_FALSE(f.TimeBasis);
         EXPECT_EQ(f.BusinessPercent, 20);
         EXPECT_EQ(f.HoursUsed, 0);
@@ -182,7 +189,7 @@ TEST_F(DeductionTest, WholePercentagesOfTheStoredRatio) {
         record.NoDepreciation = 1;
         record.OfficeArea = c.office;
         record.HomeArea = c.home;
-        const DeductionFigures f = ComputeDeduction(record, table_);
+        const DeductionFigures f = Figured(record);
         EXPECT_EQ(f.AreaPercent, c.percent);
         EXPECT_EQ(f.BusinessPercent, c.percent);
         // Business parts come from the whole percentage, not the ratio.
@@ -231,7 +238,7 @@ TEST_F(DeductionTest, LimitationBranches) {
         SCOPED_TRACE(c.name);
         record::TaxRecord record = WorkedExample();
         record.GrossProfit = c.grossProfit;
-        const DeductionFigures f = ComputeDeduction(record, table_);
+        const DeductionFigures f = Figured(record);
         EXPECT_EQ(f.ExpensesBeforeLimit, 3500);
         EXPECT_EQ(f.Limitation, c.limitation);
         EXPECT_EQ(f.IndirectAllowed, c.indirectAllowed);
@@ -249,12 +256,14 @@ TEST_F(DeductionTest, RentedHomeClearsOwnershipAndComputesNoDepreciation) {
     RemoveTable();
     record::TaxRecord record = WorkedExample();
     record.Rent = 1200;
-    const DeductionFigures f = ComputeDeduction(record, table_);
-    EXPECT_EQ(record.InServiceDate, "");
-    EXPECT_EQ(record.MortgageInterest, 0);
-    EXPECT_EQ(record.PropertyTax, 0);
-    EXPECT_EQ(record.CostBasis, 0);
-    EXPECT_EQ(record.DepreciationCarryForward, 100);
+    const record::TaxRecord reported = NormalisedForReports(record);
+    EXPECT_EQ(reported.InServiceDate, "");
+    EXPECT_EQ(reported.MortgageInterest, 0);
+    EXPECT_EQ(reported.PropertyTax, 0);
+    EXPECT_EQ(reported.CostBasis, 0);
+    EXPECT_EQ(reported.DepreciationCarryForward, 100);
+    EXPECT_EQ(reported.Rent, 1200);
+    const DeductionFigures f = Figured(record);
     EXPECT_EQ(f.MortgagePart, 0);
     EXPECT_EQ(f.PropertyTaxPart, 0);
     EXPECT_EQ(f.DirectTotal, 0);
@@ -280,10 +289,11 @@ TEST_F(DeductionTest, NoDepreciationTakenZeroesEveryDepreciationFigure) {
         record::TaxRecord record = WorkedExample();
         record.NoDepreciation = 1;
         record.GrossProfit = grossProfit;
-        const DeductionFigures f = ComputeDeduction(record, table_);
-        EXPECT_EQ(record.DepreciationCarryForward, 0);
-        EXPECT_EQ(record.InServiceDate, "011590");
-        EXPECT_EQ(record.CostBasis, 100000);
+        const record::TaxRecord reported = NormalisedForReports(record);
+        EXPECT_EQ(reported.DepreciationCarryForward, 0);
+        EXPECT_EQ(reported.InServiceDate, "011590");
+        EXPECT_EQ(reported.CostBasis, 100000);
+        const DeductionFigures f = Figured(record);
         EXPECT_EQ(f.DepreciationAmount, 0);
         EXPECT_EQ(f.DepreciationDescription, "");
         EXPECT_EQ(f.DepreciationPart, 0);
@@ -300,7 +310,7 @@ TEST_F(DeductionTest, UnlistedLifePeriodLeavesTheDescriptionEmpty) {
     record.InServiceDate = "061585";
     record.StraightLine = 1;
     record.LifePeriod = 15;
-    const DeductionFigures f = ComputeDeduction(record, table_);
+    const DeductionFigures f = Figured(record);
     EXPECT_EQ(f.DepreciationAmount, 0);
     EXPECT_EQ(f.DepreciationDescription, "");
     EXPECT_EQ(f.DepreciationTotal, 100);
@@ -359,7 +369,7 @@ TEST_F(DeductionTest, HomeAreaZeroUsesNoPartOfTheHome) {
         record.OfficeArea = c.office;
         record.HoursPerWeek = c.hours;
         record.WeeksPerYear = c.weeks;
-        const DeductionFigures f = ComputeDeduction(record, table_);
+        const DeductionFigures f = Figured(record);
         EXPECT_FALSE(AnyFigureIsNaN(f));
         EXPECT_EQ(f.AreaPercent, 0);
         EXPECT_EQ(f.BusinessPercent, 0);
@@ -378,19 +388,55 @@ TEST_F(DeductionTest, AHomeAreaNearZeroClampsThePercentage) {
     record::TaxRecord record = WorkedExample();
     record.HomeArea = 1e-30F;
     record.OfficeArea = 5000;
-    const DeductionFigures f = ComputeDeduction(record, table_);
+    const DeductionFigures f = Figured(record);
     EXPECT_EQ(f.AreaPercent, 32767);
     EXPECT_EQ(f.BusinessPercent, 32767);
     EXPECT_FALSE(AnyFigureIsNaN(f));
 }
 
-TEST_F(DeductionTest, TableFileErrorsEndTheComputation) {
-    record::TaxRecord record = WorkedExample();
+TEST_F(DeductionTest, TableFileErrorsComeFromReadingTheTable) {
+    const record::TaxRecord record = NormalisedForReports(WorkedExample());
     RemoveTable();
-    EXPECT_EQ(RunTimeErrorCode([&] { ComputeDeduction(record, table_); }), errors::FileNotFound);
+    EXPECT_EQ(RunTimeErrorCode([&] { DeductionRateTable(record, tables_); }), errors::FileNotFound);
     larkspan::testing::WriteBytes(dir_.File("MACRS.TBL"), "3, 3, 3\n");
     depreciation::RateTables nextRun; // the table is read once a run
-    EXPECT_EQ(RunTimeErrorCode([&] { ComputeDeduction(record, nextRun); }), errors::InputPastEnd);
+    EXPECT_EQ(RunTimeErrorCode([&] { DeductionRateTable(record, nextRun); }), errors::InputPastEnd);
+}
+
+TEST_F(DeductionTest, OnlyAnOwnedHomeDepreciatedByATableReadsOne) {
+    RemoveTable(); // a read would fail
+    struct Case {
+        const char* name;
+        float rent;
+        std::int16_t noDepreciation;
+        const char* inService;
+    };
+    const Case cases[] = {
+        {"rented", 1200, 0, "011590"},
+        {"no depreciation taken", 0, 1, "011590"},
+        {"the 40-year method", 0, 0, "061575"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        record::TaxRecord record = WorkedExample();
+        record.Rent = c.rent;
+        record.NoDepreciation = c.noDepreciation;
+        record.InServiceDate = c.inService;
+        EXPECT_EQ(DeductionRateTable(NormalisedForReports(record), tables_), nullptr);
+    }
+    EXPECT_EQ(tables_.Kept("MACRS.TBL"), nullptr);
+}
+
+TEST_F(DeductionTest, TheComputationReadsNothingOnceTheTableIsRead) {
+    const record::TaxRecord record = NormalisedForReports(WorkedExample());
+    const core::DepreciationTable* table = DeductionRateTable(record, tables_);
+    ASSERT_NE(table, nullptr);
+    RemoveTable();
+    const DeductionFigures f = ComputeDeduction(record, table);
+    EXPECT_EQ(f.DepreciationAmount, 3000);
+    EXPECT_EQ(f.DepreciationTotal, 700);
+    // A table the home needs but was not handed is the caller's mistake.
+    EXPECT_THROW(ComputeDeduction(record, nullptr), std::invalid_argument);
 }
 
 } // namespace

@@ -83,6 +83,43 @@ TEST_F(Summary, AFileWhoseFiguresCannotBeWorkedOutSaysWhy) {
               "the depreciation rate table its home needs (a *.TBL file): file not found");
 }
 
+// A row is figured from the record as the reports print it: what a rented
+// home's record still holds of a mortgage, tax, date and basis, and the
+// carry-forward of a home with no depreciation taken, count for nothing.
+TEST_F(Summary, FiguresAreThoseOfTheRecordAsTheReportsListIt) {
+    record::TaxRecord rentedAsListed = reports::cases::RentedDaycare();
+    rentedAsListed.MortgageInterest = 0;
+    rentedAsListed.PropertyTax = 0;
+    rentedAsListed.CostBasis = 0;
+    rentedAsListed.InServiceDate.clear();
+    record::TaxRecord noneAsListed = reports::cases::NoDepreciation();
+    noneAsListed.DepreciationCarryForward = 0;
+    struct Case {
+        const char* name;
+        record::TaxRecord asRead, asListed;
+    };
+    const Case cases[] = {
+        {"rented", reports::cases::RentedDaycare(), rentedAsListed},
+        {"no depreciation", reports::cases::NoDepreciation(), noneAsListed},
+    };
+    const larkspan::testing::ChangeDirectory here(dir_.Path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write("READ.QOV", c.asRead);
+        Write("LISTED.QOV", c.asListed);
+        depreciation::RateTables tables;
+        const SummaryRow read =
+            SummaryRowOf("READ.QOV", larkspan::testing::ReadBytes("READ.QOV"), tables);
+        const SummaryRow listed =
+            SummaryRowOf("LISTED.QOV", larkspan::testing::ReadBytes("LISTED.QOV"), tables);
+        EXPECT_EQ(read.problem, "");
+        EXPECT_EQ(read.percent, listed.percent);
+        EXPECT_EQ(read.line18, listed.line18);
+        EXPECT_EQ(read.indirectCarry, listed.indirectCarry);
+        EXPECT_EQ(read.depreciationCarry, listed.depreciationCarry);
+    }
+}
+
 // A text a spreadsheet would run as a formula is written as a text; a
 // negative figure stays a number.
 TEST(SummaryCsvGuard, ATextThatLooksLikeAFormulaBeginsWithAQuote) {

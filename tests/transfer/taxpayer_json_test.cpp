@@ -43,9 +43,11 @@ TaxRecord AsLoaded(const TaxRecord& record) {
 }
 
 std::string Exported(const TaxRecord& record) {
-    TaxRecord figured = record;
-    depreciation::RateTables table;
-    return TaxpayerJson(record::PackTaxRecord(record), reports::ComputeDeduction(figured, table));
+    const TaxRecord figured = reports::NormalisedForReports(record);
+    depreciation::RateTables tables;
+    return TaxpayerJson(
+        record::PackTaxRecord(record),
+        reports::ComputeDeduction(figured, reports::DeductionRateTable(figured, tables)));
 }
 
 class GoldenExport : public ::testing::TestWithParam<reports::cases::Case> {
