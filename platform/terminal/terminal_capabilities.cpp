@@ -39,6 +39,12 @@ std::string Capability(const char* name) {
     return out;
 }
 
+// The repeat of terminfo's `rep` (see TerminalCapabilities::repeat).
+std::string RepeatOf(const std::string& rep) {
+    constexpr std::string_view kCharacter = "%p1%c";
+    return rep.starts_with(kCharacter) ? rep.substr(kCharacter.size()) : std::string();
+}
+
 bool Flag(const char* name) {
     return tigetflag(name) > 0;
 }
@@ -46,6 +52,16 @@ bool Flag(const char* name) {
 // The first word of TERM: "xterm" of "xterm-256color".
 std::string_view Family(std::string_view term) {
     return term.substr(0, term.find('-'));
+}
+
+// True where TERM names xterm or a terminal that follows it (rxvt, VTE,
+// konsole, mlterm, PuTTY, tmux, screen, ...): it shows 16 colours through
+// SGR 90-107 whatever its terminfo says, and takes xterm's private modes.
+bool XtermLike(std::string_view term) {
+    static constexpr std::array<std::string_view, 15> kFamilies = {
+        "xterm",  "rxvt",      "urxvt", "vte",  "gnome",  "konsole", "putty", "tmux",
+        "screen", "alacritty", "kitty", "foot", "mintty", "wezterm", "mlterm"};
+    return std::find(kFamilies.begin(), kFamilies.end(), Family(term)) != kFamilies.end();
 }
 
 // VTE took direct colour in its 0.36, VTE_VERSION 3600.
@@ -103,13 +119,6 @@ Palette PaletteFor(const ColourFacts& facts) {
     return Family(facts.term) == "linux" ? Palette::Ansi8BoldBright : Palette::Ansi8;
 }
 
-bool XtermLike(std::string_view term) {
-    static constexpr std::array<std::string_view, 15> kFamilies = {
-        "xterm",  "rxvt",      "urxvt", "vte",  "gnome",  "konsole", "putty", "tmux",
-        "screen", "alacritty", "kitty", "foot", "mintty", "wezterm", "mlterm"};
-    return std::find(kFamilies.begin(), kFamilies.end(), Family(term)) != kFamilies.end();
-}
-
 bool NoColourAsked() {
     const char* value = std::getenv("NO_COLOR");
     return value != nullptr && *value != '\0';
@@ -158,7 +167,7 @@ TerminalCapabilities ReadCapabilities(const TerminalEnvironment& environment, in
     caps.clear = Capability("clear");
     caps.ed = Capability("ed");
     caps.el = Capability("el");
-    caps.rep = Capability("rep");
+    caps.repeat = RepeatOf(Capability("rep"));
     caps.sgr0 = Capability("sgr0");
     caps.bold = Capability("bold");
     caps.blink = Capability("blink");
