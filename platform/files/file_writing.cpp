@@ -36,10 +36,6 @@ constexpr std::string_view kSigns =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr std::size_t kRandomLength = 8;
 
-// What a file made under the first free name of several is called while
-// it is written, before it has one of them.
-constexpr const char* kFreeNameNear = "larkspan";
-
 void CheckNameToWrite(const std::string& path) {
     if (path.empty() || path.back() == '/' || path.find('\0') != std::string::npos) {
         throw RunTimeError(errors::BadFileName);
@@ -550,48 +546,6 @@ void CreateNewFile(const std::string& path, std::string_view bytes, mode_t mode)
         throw RunTimeError(errors::PathFileAccess);
     }
     CreateIn(reached, bytes, mode, path, nullptr, nullptr);
-}
-
-std::string CreateNewFileUnderFreeName(const std::string& folder,
-                                       const std::function<std::string(int)>& nameFor, int tries,
-                                       std::string_view bytes, mode_t mode) {
-    const std::string where = folder.empty() ? std::string(".") : folder;
-    const Reached reached = Reach(where, LastPart::Follow, ErrorContext::CreateOrWrite);
-    if (!reached.exists || !S_ISDIR(reached.status.st_mode)) {
-        throw RunTimeError(errors::PathNotFound);
-    }
-    FileDescriptor inside(::openat(reached.folder.Get(), reached.name.c_str(),
-                                   O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (inside.Get() < 0) {
-        RaiseErrno(errno == ELOOP ? EACCES : errno, ErrorContext::CreateOrWrite);
-    }
-    RemoveLeftovers(inside.Get(), kFreeNameNear);
-    TemporaryFile temporary(inside.Get());
-    if (int error = temporary.Make(kFreeNameNear)) {
-        RaiseErrno(error, ErrorContext::CreateOrWrite);
-    }
-    WriteAll(temporary.Fd(), bytes, where);
-    Finish(temporary.Fd(), mode, nullptr);
-    for (int attempt = 1; attempt <= tries; ++attempt) {
-        const std::string name = nameFor(attempt);
-        if (name.empty() || name.find('/') != std::string::npos) {
-            throw RunTimeError(errors::BadFileName);
-        }
-        const int error = temporary.PlaceNew(name);
-        if (error == 0) {
-            SyncFolder(inside.Get());
-            std::string placed = folder;
-            if (!placed.empty() && placed.back() != '/') {
-                placed += '/';
-            }
-            placed += name;
-            return placed;
-        }
-        if (error != EEXIST) {
-            RaiseErrno(error, ErrorContext::CreateOrWrite);
-        }
-    }
-    throw RunTimeError(errors::PathFileAccess);
 }
 
 void CopyFileKeepingTime(const std::string& from, const std::string& to, std::size_t limit) {

@@ -68,11 +68,12 @@ std::string RefusedLinkWords(const std::string& shown, bool isTheName, uid_t own
            "), and is not followed";
 }
 
-} // namespace
-
+// Whose is it: a link is followed when it is the user's own or root's.
 bool TrustedLinkOwner(uid_t owner) {
     return owner == 0 || owner == ::geteuid();
 }
+
+} // namespace
 
 bool UsersOwnFile(uid_t owner) {
     return owner == ::geteuid();
