@@ -143,16 +143,11 @@ std::string Expand(const std::string& capability, int first, int second) {
     return text == nullptr ? std::string() : std::string(text);
 }
 
-TerminalCapabilities ReadCapabilities(const TerminalEnvironment& environment, int fd) {
-    const std::string& term = environment.term;
-    int failure = 0;
-    if (term.empty()) {
-        throw std::runtime_error("TERM is not set: it must name the terminal's type, as "
-                                 "TERM=xterm-256color does");
-    }
-    if (setupterm(term.c_str(), fd, &failure) != 0) { // ERR
-        throw std::runtime_error("unknown terminal type \"" + term + "\"");
-    }
+namespace {
+
+// What the terminal's terminfo entry (set up by setupterm) says, as it
+// says it.
+TerminalCapabilities EntryOfTerminfo() {
     TerminalCapabilities caps;
     caps.cup = Capability("cup");
     caps.hpa = Capability("hpa");
@@ -197,14 +192,30 @@ TerminalCapabilities ReadCapabilities(const TerminalEnvironment& environment, in
     caps.bel = Capability("bel");
     caps.cursorShape = Capability("Ss");
     caps.cursorShapeReset = Capability("Se");
+    caps.lastCellScrolls = Flag("am") && !Flag("xenl");
+    caps.clearsInColour = Flag("bce");
+    return caps;
+}
+
+} // namespace
+
+TerminalCapabilities ReadCapabilities(const TerminalEnvironment& environment, int fd) {
+    const std::string& term = environment.term;
+    int failure = 0;
+    if (term.empty()) {
+        throw std::runtime_error("TERM is not set: it must name the terminal's type, as "
+                                 "TERM=xterm-256color does");
+    }
+    if (setupterm(term.c_str(), fd, &failure) != 0) { // ERR
+        throw std::runtime_error("unknown terminal type \"" + term + "\"");
+    }
+    TerminalCapabilities caps = EntryOfTerminfo();
     if (caps.cursorShape.empty() && term.rfind("xterm", 0) == 0) {
         // xterm and the terminals that answer to its name know DECSCUSR
         // even where the terminfo entry does not say so.
         caps.cursorShape = "\x1b[%p1%d q";
         caps.cursorShapeReset = "\x1b[0 q";
     }
-    caps.lastCellScrolls = Flag("am") && !Flag("xenl");
-    caps.clearsInColour = Flag("bce");
     const bool colours = !caps.setaf.empty() && !caps.setab.empty();
     if (XtermLike(term)) {
         caps.enterKeyModes = "\x1b[?1036s\x1b[?1036h";
