@@ -49,7 +49,7 @@ bool installed = false;
 // handler on, and the terminal would stay in the program's modes. Ample
 // for write() and tcsetattr(), and for the largest signal frame a
 // processor of today pushes.
-constexpr std::size_t kCrashStackSize = 64 * 1024;
+constexpr std::size_t kCrashStackSize = std::size_t{64} * 1024;
 alignas(16) std::array<unsigned char, kCrashStackSize> crashStack{};
 // The alternate stack this thread had before, put back on Uninstall.
 stack_t previousStack{};
