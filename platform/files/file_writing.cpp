@@ -36,10 +36,6 @@ constexpr std::string_view kSigns =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr std::size_t kRandomLength = 8;
 
-// What a file made under the first free name of several is called while
-// it is written, before it has one of them.
-constexpr const char* kFreeNameNear = "larkspan";
-
 void CheckNameToWrite(const std::string& path) {
     if (path.empty() || path.back() == '/' || path.find('\0') != std::string::npos) {
         throw RunTimeError(errors::BadFileName);
@@ -258,6 +254,17 @@ private:
     std::string name_; // empty while unnamed, and once in place
 };
 
+// What is written: the bytes, the name they were asked for under (for
+// the faults a test calls up), the time the file is to keep as its last
+// change (none: now), and the data file's lock, which goes with the new
+// file.
+struct Writing {
+    std::string_view bytes;
+    const std::string& path;
+    const timespec* modified = nullptr;
+    FileLock* held = nullptr;
+};
+
 void WriteAll(int fd, std::string_view bytes, const std::string& path) {
     if (int injected = InjectedFileFault::For(FileOperation::Write, path)) {
         RaiseErrno(injected, ErrorContext::CreateOrWrite);
@@ -308,30 +315,50 @@ FileIdentity IdentityOfOpen(int fd) {
     return {status.st_dev, status.st_ino};
 }
 
+// A new file written whole, with its mode and time, on the disk; locked as
+// the held file is, so that the lock can go with it.
+void Fill(const TemporaryFile& temporary, const Writing& writing, mode_t mode) {
+    WriteAll(temporary.Fd(), writing.bytes, writing.path);
+    Finish(temporary.Fd(), mode, writing.modified);
+    if (writing.held != nullptr) {
+        if (int error = FileLock::LockForWriting(temporary.Fd())) {
+            RaiseErrno(error, ErrorContext::Lock);
+        }
+    }
+}
+
+// The new file is in place: its name made durable, and the data file's
+// lock held on it from now on.
+void Settle(TemporaryFile& temporary, int folder, FileLock* held) {
+    SyncFolder(folder);
+    if (held != nullptr) {
+        const FileIdentity identity = IdentityOfOpen(temporary.Fd());
+        held->MovedTo(temporary.TakeFile(), identity);
+    }
+}
+
 // Writes a new file into the reached folder under the reached name, which
 // nothing may have (75 otherwise).
-void CreateIn(const Reached& reached, std::string_view bytes, mode_t mode, const std::string& path,
-              const timespec* modified, FileLock* held) {
+void CreateIn(const Reached& reached, const Writing& writing, mode_t mode) {
     RemoveLeftovers(reached.folder.Get(), reached.name);
     TemporaryFile temporary(reached.folder.Get());
     if (int error = temporary.Make(reached.name)) {
         RaiseErrno(error, ErrorContext::CreateOrWrite);
     }
-    WriteAll(temporary.Fd(), bytes, path);
-    Finish(temporary.Fd(), mode, modified);
-    if (held != nullptr) {
-        if (int error = FileLock::LockForWriting(temporary.Fd())) {
-            RaiseErrno(error, ErrorContext::Lock);
-        }
-    }
+    Fill(temporary, writing, mode);
     if (int error = temporary.PlaceNew(reached.name)) {
         RaiseErrno(error, ErrorContext::CreateOrWrite); // taken (EEXIST): 75
     }
-    SyncFolder(reached.folder.Get());
-    if (held != nullptr) {
-        const FileIdentity identity = IdentityOfOpen(temporary.Fd());
-        held->MovedTo(temporary.TakeFile(), identity);
+    Settle(temporary, reached.folder.Get(), writing.held);
+}
+
+// A name with nothing there gets a new file; a link's target is never
+// created.
+void CreateMissing(const Reached& reached, const Writing& writing, mode_t mode) {
+    if (reached.throughLink) {
+        throw RunTimeError(errors::PathNotFound, reached.words);
     }
+    CreateIn(reached, writing, mode);
 }
 
 // Gives the new file the old one's owner and group: false when this user
@@ -386,15 +413,14 @@ std::optional<std::string> InPlaceHead(int file, const struct stat& old, std::st
     return ReadAt(file, 0, std::min(oldSize, kOneSector));
 }
 
-void WriteInPlace(int file, const std::string& oldHead, std::string_view bytes,
-                  const std::string& path, const timespec* modified) {
-    if (int injected = InjectedFileFault::For(FileOperation::Write, path)) {
+void WriteInPlace(int file, const std::string& oldHead, const Writing& writing) {
+    if (int injected = InjectedFileFault::For(FileOperation::Write, writing.path)) {
         RaiseErrno(injected, ErrorContext::CreateOrWrite);
     }
-    const std::size_t count = std::min(bytes.size(), kOneSector);
+    const std::size_t count = std::min(writing.bytes.size(), kOneSector);
     ssize_t put;
     do {
-        put = ::pwrite(file, bytes.data(), count, 0);
+        put = ::pwrite(file, writing.bytes.data(), count, 0);
     } while (put < 0 && errno == EINTR);
     if (put < 0 || static_cast<std::size_t>(put) != count) {
         // Cut short (a disk error half way): what was written is put back
@@ -407,8 +433,8 @@ void WriteInPlace(int file, const std::string& oldHead, std::string_view bytes,
         }
         RaiseErrno(error, ErrorContext::CreateOrWrite);
     }
-    if (modified != nullptr) {
-        const timespec times[2] = {{0, UTIME_OMIT}, *modified};
+    if (writing.modified != nullptr) {
+        const timespec times[2] = {{0, UTIME_OMIT}, *writing.modified};
         ::futimens(file, times);
     }
     if (::fsync(file) != 0) {
@@ -434,6 +460,22 @@ FileDescriptor OpenToWrite(const Reached& reached) {
 // user alone (the user's own file only, left 0600).
 enum class Privacy { KeepMode, UserAlone };
 
+// Only a regular file is written over.
+void CheckIsFile(const Reached& reached) {
+    if (!S_ISREG(reached.status.st_mode)) {
+        throw RunTimeError(errors::BadFileName,
+                           std::string("it is ") + (reached.throughLink ? "a link to " : "") +
+                               internal::KindInWords(reached.status.st_mode) + ", not a file");
+    }
+}
+
+// The data file held is the one still there.
+void CheckStillHeld(const struct stat& old, const FileLock* held) {
+    if (held != nullptr && held->Identity() != FileIdentity{old.st_dev, old.st_ino}) {
+        throw RunTimeError(errors::FileInUse); // replaced by another program since it was held
+    }
+}
+
 // A file for the user alone is the user's own: another user's file (one
 // planted in a shared folder to read what is written into it) is refused.
 void CheckUsersOwn(const struct stat& old) {
@@ -444,91 +486,122 @@ void CheckUsersOwn(const struct stat& old) {
     }
 }
 
-void Replace(const std::string& path, std::string_view bytes, mode_t modeIfNew, FileLock* held,
-             const timespec* modified, Privacy privacy = Privacy::KeepMode) {
-    CheckNameToWrite(path);
-    const Reached reached = Reach(path, LastPart::Follow, ErrorContext::CreateOrWrite);
-    if (!reached.exists) {
-        if (reached.throughLink) {
-            // A link's target is never created.
-            throw RunTimeError(errors::PathNotFound, reached.words);
-        }
-        CreateIn(reached, bytes, modeIfNew, path, modified, held);
-        return;
-    }
-    if (!S_ISREG(reached.status.st_mode)) {
-        throw RunTimeError(errors::BadFileName,
-                           std::string("it is ") + (reached.throughLink ? "a link to " : "") +
-                               internal::KindInWords(reached.status.st_mode) + ", not a file");
-    }
-    RemoveLeftovers(reached.folder.Get(), reached.name);
-    const struct stat& old = reached.status;
-    if (held != nullptr && held->Identity() != FileIdentity{old.st_dev, old.st_ino}) {
-        throw RunTimeError(errors::FileInUse); // replaced by another program since it was held
-    }
-    const bool userAlone = privacy == Privacy::UserAlone;
-    if (userAlone) {
-        CheckUsersOwn(old);
-    }
-    const FileDescriptor file = OpenToWrite(reached);
+// The file a write replaces, opened to be written.
+struct OldFile {
+    FileDescriptor file;
+    struct stat status;
+    mode_t mode; // what the file written in its place is given
     // Others may have opened a file they could read before it is made the
     // user's alone, and keep reading it: such a file gets a new one in its
     // place rather than the new bytes written into it.
-    const bool othersMayRead = userAlone && (old.st_mode & 077) != 0;
-    if (userAlone && (old.st_mode & 07777) != 0600 && ::fchmod(file.Get(), 0600) != 0) {
+    bool othersMayRead;
+    // Its first sector where one write in place changes it from the old
+    // bytes to the new (InPlaceHead).
+    std::optional<std::string> head;
+};
+
+// Opens the file to be replaced; a file for the user alone is the user's
+// alone (0600) from here on.
+OldFile OpenOld(const Reached& reached, Privacy privacy, std::string_view bytes) {
+    const struct stat& status = reached.status;
+    const bool userAlone = privacy == Privacy::UserAlone;
+    OldFile old{.file = OpenToWrite(reached),
+                .status = status,
+                .mode = userAlone ? mode_t{0600} : status.st_mode & 07777,
+                .othersMayRead = userAlone && (status.st_mode & 077) != 0,
+                .head = std::nullopt};
+    if (userAlone && (status.st_mode & 07777) != 0600 && ::fchmod(old.file.Get(), 0600) != 0) {
         RaiseErrno(errno, ErrorContext::CreateOrWrite);
     }
-    const mode_t mode = userAlone ? 0600 : old.st_mode & 07777;
-    // Where one write changes the file from the old bytes to the new, it is
-    // written in place: nothing is made beside it, so a crash leaves nothing
-    // behind, and the file stays all it was (owner, group, mode, its place
-    // in the folder). A file with other names is replaced instead, so that
-    // a backup made of links keeps the old bytes.
-    const std::optional<std::string> head = InPlaceHead(file.Get(), old, bytes);
-    if (old.st_nlink == 1 && head && !othersMayRead) {
-        WriteInPlace(file.Get(), *head, bytes, path, modified);
-        return;
-    }
+    old.head = InPlaceHead(old.file.Get(), status, bytes);
+    return old;
+}
 
-    TemporaryFile temporary(reached.folder.Get());
-    const int made = temporary.Make(reached.name);
+// Where one write changes the file from the old bytes to the new, it is
+// written in place: nothing is made beside it, so a crash leaves nothing
+// behind, and the file stays all it was (owner, group, mode, its place in
+// the folder). A file with other names is replaced instead, so that a
+// backup made of links keeps the old bytes.
+bool InPlaceFirst(const OldFile& old) {
+    return old.status.st_nlink == 1 && old.head && !old.othersMayRead;
+}
+
+// Makes the new file beside the old one, with the old one's owner and
+// group. False where the folder refuses a new file or the owner cannot be
+// given, and one write in place can do instead.
+bool MakeBeside(TemporaryFile& temporary, const std::string& name, const OldFile& old) {
+    const int made = temporary.Make(name);
     const bool folderRefuses = made == EACCES || made == EPERM || made == EROFS;
     if (made != 0 && !folderRefuses) {
         RaiseErrno(made, ErrorContext::CreateOrWrite);
     }
-    if (folderRefuses || !GiveOwner(temporary.Fd(), old)) {
-        if (head) {
-            WriteInPlace(file.Get(), *head, bytes, path, modified);
-            return;
-        }
-        if (folderRefuses) {
-            RaiseErrno(made, ErrorContext::CreateOrWrite);
-        }
-        // Too much changes for one write in place: the file is replaced all
-        // the same and becomes this user's, its group kept where it can be.
-        [[maybe_unused]] const int kept =
-            ::fchown(temporary.Fd(), static_cast<uid_t>(-1), old.st_gid);
+    if (!folderRefuses && GiveOwner(temporary.Fd(), old.status)) {
+        return true;
     }
-    WriteAll(temporary.Fd(), bytes, path);
-    Finish(temporary.Fd(), mode, modified);
-    if (held != nullptr) {
-        if (int error = FileLock::LockForWriting(temporary.Fd())) {
-            RaiseErrno(error, ErrorContext::Lock);
-        }
+    if (old.head) {
+        return false;
     }
-    if (int error = temporary.PlaceOver(reached.name)) {
-        // A sticky folder lets nobody rename over another user's file,
-        // though the file itself may be written.
-        if ((error == EPERM || error == EACCES) && head) {
-            WriteInPlace(file.Get(), *head, bytes, path, modified);
-            return;
-        }
-        RaiseErrno(error, ErrorContext::CreateOrWrite);
+    if (folderRefuses) {
+        RaiseErrno(made, ErrorContext::CreateOrWrite);
     }
-    SyncFolder(reached.folder.Get());
-    if (held != nullptr) {
-        const FileIdentity identity = IdentityOfOpen(temporary.Fd());
-        held->MovedTo(temporary.TakeFile(), identity);
+    // Too much changes for one write in place: the file is replaced all
+    // the same and becomes this user's, its group kept where it can be.
+    [[maybe_unused]] const int kept =
+        ::fchown(temporary.Fd(), static_cast<uid_t>(-1), old.status.st_gid);
+    return true;
+}
+
+// Renames the new file over the old one. False where the folder refuses
+// that and one write in place can do instead: a sticky folder lets nobody
+// rename over another user's file, though the file itself may be written.
+bool PutOver(TemporaryFile& temporary, const std::string& name, const OldFile& old) {
+    const int error = temporary.PlaceOver(name);
+    if (error == 0) {
+        return true;
+    }
+    if ((error == EPERM || error == EACCES) && old.head) {
+        return false;
+    }
+    RaiseErrno(error, ErrorContext::CreateOrWrite);
+}
+
+// The old file replaced by a new one made beside it, in one step. False
+// where the folder will not have that and one write in place does instead
+// (the old file's head is then known).
+bool ReplaceBeside(const Reached& reached, const OldFile& old, const Writing& writing) {
+    TemporaryFile temporary(reached.folder.Get());
+    if (!MakeBeside(temporary, reached.name, old)) {
+        return false;
+    }
+    Fill(temporary, writing, old.mode);
+    if (!PutOver(temporary, reached.name, old)) {
+        return false;
+    }
+    Settle(temporary, reached.folder.Get(), writing.held);
+    return true;
+}
+
+void ReplaceExisting(const Reached& reached, const Writing& writing, Privacy privacy) {
+    CheckIsFile(reached);
+    RemoveLeftovers(reached.folder.Get(), reached.name);
+    CheckStillHeld(reached.status, writing.held);
+    if (privacy == Privacy::UserAlone) {
+        CheckUsersOwn(reached.status);
+    }
+    const OldFile old = OpenOld(reached, privacy, writing.bytes);
+    // Either way in place, the old file's head is known.
+    if (InPlaceFirst(old) || !ReplaceBeside(reached, old, writing)) {
+        WriteInPlace(old.file.Get(), *old.head, writing);
+    }
+}
+
+void Replace(const Writing& writing, mode_t modeIfNew, Privacy privacy) {
+    CheckNameToWrite(writing.path);
+    const Reached reached = Reach(writing.path, LastPart::Follow, ErrorContext::CreateOrWrite);
+    if (reached.exists) {
+        ReplaceExisting(reached, writing, privacy);
+    } else {
+        CreateMissing(reached, writing, modeIfNew);
     }
 }
 
@@ -536,11 +609,11 @@ void Replace(const std::string& path, std::string_view bytes, mode_t modeIfNew, 
 
 void ReplaceFile(const std::string& path, std::string_view bytes, mode_t modeIfNew,
                  FileLock* held) {
-    Replace(path, bytes, modeIfNew, held, nullptr);
+    Replace({.bytes = bytes, .path = path, .held = held}, modeIfNew, Privacy::KeepMode);
 }
 
 void ReplacePrivateFile(const std::string& path, std::string_view bytes) {
-    Replace(path, bytes, 0600, nullptr, nullptr, Privacy::UserAlone);
+    Replace({.bytes = bytes, .path = path}, 0600, Privacy::UserAlone);
 }
 
 void CreateNewFile(const std::string& path, std::string_view bytes, mode_t mode) {
@@ -549,49 +622,7 @@ void CreateNewFile(const std::string& path, std::string_view bytes, mode_t mode)
     if (reached.exists) {
         throw RunTimeError(errors::PathFileAccess);
     }
-    CreateIn(reached, bytes, mode, path, nullptr, nullptr);
-}
-
-std::string CreateNewFileUnderFreeName(const std::string& folder,
-                                       const std::function<std::string(int)>& nameFor, int tries,
-                                       std::string_view bytes, mode_t mode) {
-    const std::string where = folder.empty() ? std::string(".") : folder;
-    const Reached reached = Reach(where, LastPart::Follow, ErrorContext::CreateOrWrite);
-    if (!reached.exists || !S_ISDIR(reached.status.st_mode)) {
-        throw RunTimeError(errors::PathNotFound);
-    }
-    FileDescriptor inside(::openat(reached.folder.Get(), reached.name.c_str(),
-                                   O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (inside.Get() < 0) {
-        RaiseErrno(errno == ELOOP ? EACCES : errno, ErrorContext::CreateOrWrite);
-    }
-    RemoveLeftovers(inside.Get(), kFreeNameNear);
-    TemporaryFile temporary(inside.Get());
-    if (int error = temporary.Make(kFreeNameNear)) {
-        RaiseErrno(error, ErrorContext::CreateOrWrite);
-    }
-    WriteAll(temporary.Fd(), bytes, where);
-    Finish(temporary.Fd(), mode, nullptr);
-    for (int attempt = 1; attempt <= tries; ++attempt) {
-        const std::string name = nameFor(attempt);
-        if (name.empty() || name.find('/') != std::string::npos) {
-            throw RunTimeError(errors::BadFileName);
-        }
-        const int error = temporary.PlaceNew(name);
-        if (error == 0) {
-            SyncFolder(inside.Get());
-            std::string placed = folder;
-            if (!placed.empty() && placed.back() != '/') {
-                placed += '/';
-            }
-            placed += name;
-            return placed;
-        }
-        if (error != EEXIST) {
-            RaiseErrno(error, ErrorContext::CreateOrWrite);
-        }
-    }
-    throw RunTimeError(errors::PathFileAccess);
+    CreateIn(reached, {.bytes = bytes, .path = path}, mode);
 }
 
 void CopyFileKeepingTime(const std::string& from, const std::string& to, std::size_t limit) {
@@ -600,7 +631,8 @@ void CopyFileKeepingTime(const std::string& from, const std::string& to, std::si
     if (!original.exists) {
         throw RunTimeError(errors::FileNotFound);
     }
-    Replace(to, content, original.status.st_mode & 0777, nullptr, &original.status.st_mtim);
+    Replace({.bytes = content, .path = to, .modified = &original.status.st_mtim},
+            original.status.st_mode & 0777, Privacy::KeepMode);
 }
 
 void MakeFolders(const std::string& path) {

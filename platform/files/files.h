@@ -151,14 +151,6 @@ void ReplacePrivateFile(const std::string& path, std::string_view bytes);
 // exactly (the umask does not take from it).
 void CreateNewFile(const std::string& path, std::string_view bytes, mode_t mode);
 
-// Creates a new file in `folder` under the first free name of
-// nameFor(1), nameFor(2), ... nameFor(tries), with the same care: the file
-// is written whole once, unnamed, and then given the first of those names
-// that nothing has. Gives the path of the file; all names taken is 75.
-std::string CreateNewFileUnderFreeName(const std::string& folder,
-                                       const std::function<std::string(int)>& nameFor, int tries,
-                                       std::string_view bytes, mode_t mode);
-
 // Copies a regular file (at most `limit` bytes) over `to` as ReplaceFile
 // replaces files, the copy keeping the time the original was last changed,
 // so that a later look can tell the two are the same. A new `to` gets the

@@ -107,8 +107,11 @@ std::string WrappedAtWords(std::string_view text) {
     return out;
 }
 
-} // namespace
-
+// The places of this process: its current directory, its environment, and
+// for the installed copy share/larkspan beside the bin folder of the
+// program's own file (/proc/self/exe), so that an installed tree works
+// wherever it is put. No prefix is compiled in: a program built here never
+// finds another copy installed on the machine.
 FolderPlaces PlacesOfThisProcess() {
     FolderPlaces places;
     places.current = ".";
@@ -130,6 +133,8 @@ FolderPlaces PlacesOfThisProcess() {
     }
     return places;
 }
+
+} // namespace
 
 WorkingFolder ChooseWorkingFolder(const FolderPlaces& places, std::string_view settingsFile) {
     WorkingFolder stay{places.current, {}, {}};

@@ -28,13 +28,6 @@ struct FolderPlaces {
     std::vector<std::filesystem::path> installed;
 };
 
-// The places of this process: its current directory, its environment, and
-// for the installed copy share/larkspan beside the bin folder of the
-// program's own file (/proc/self/exe), so that an installed tree works
-// wherever it is put. No prefix is compiled in: a program built here never
-// finds another copy installed on the machine.
-FolderPlaces PlacesOfThisProcess();
-
 // The folder the program works in, and what it has to tell the user.
 struct WorkingFolder {
     std::filesystem::path path;
@@ -63,7 +56,9 @@ WorkingFolder ChooseWorkingFolder(const FolderPlaces& places, std::string_view s
 // goes on.
 enum class NoticeReading { kGoOn, kUntilEnter };
 
-// Chooses the working folder of this process, makes it the current
+// Chooses the working folder of this process (its places: its current
+// directory, its environment, and for the installed copy share/larkspan
+// beside the bin folder of the program's own file), makes it the current
 // directory and writes its notice and problem to `err`, each after
 // "larkspan: ", broken between words into lines of at most 80 columns. For
 // the screens and for every command that reads the program's files.

@@ -117,10 +117,10 @@ std::size_t IndexOf(int row, int column) {
 }
 
 // One frame's writing: the view, what its cells are to show, the bytes.
-class Frame {
+class FrameWriting {
 public:
-    Frame(TerminalView& view, const Targets& targets, const TerminalCapabilities& caps,
-          std::string& out)
+    FrameWriting(TerminalView& view, const Targets& targets, const TerminalCapabilities& caps,
+                 std::string& out)
         : view_(view), targets_(targets), caps_(caps), out_(out) {}
 
     void ClearAll();
@@ -156,7 +156,7 @@ private:
 
 // The pen writes `cell` as it is: a blank needs only its background (and
 // reverse video); any other cell its whole look and character set.
-bool Frame::PenWrites(const ShownCell& cell) const {
+bool FrameWriting::PenWrites(const ShownCell& cell) const {
     const Pen& pen = view_.pen;
     if (!pen.lookKnown) {
         return false;
@@ -167,7 +167,7 @@ bool Frame::PenWrites(const ShownCell& cell) const {
     return pen.look == cell.look && pen.lineDrawing == cell.lineDrawing;
 }
 
-void Frame::SetPenFor(const ShownCell& cell, std::size_t at) {
+void FrameWriting::SetPenFor(const ShownCell& cell, std::size_t at) {
     if (PenWrites(cell)) {
         return;
     }
@@ -206,7 +206,7 @@ void Frame::SetPenFor(const ShownCell& cell, std::size_t at) {
 // The terminal is cleared in the colour most of the page's blanks have, or
 // in its own colours where the page does not fill it or a cleared cell
 // cannot take a colour.
-void Frame::ClearAll() {
+void FrameWriting::ClearAll() {
     ShownCell cleared = DefaultBlank();
     const ShownCell black = ShownCellOf(Cell{' ', 0x00}, false, caps_);
     if (!Fits() && caps_.clearsInColour) {
@@ -245,7 +245,7 @@ void Frame::ClearAll() {
 // it keeps one (from the cursor, a line feed for each of the terminal's
 // rows): what the user had above the cursor is not wiped, and the clear
 // that follows meets only the rows that were below it.
-void Frame::ScrollAway() {
+void FrameWriting::ScrollAway() {
     const std::string& scroll = caps_.ind.empty() ? std::string("\n") : caps_.ind;
     for (int row = 0; row < view_.rows; ++row) {
         out_ += scroll;
@@ -255,7 +255,7 @@ void Frame::ScrollAway() {
 
 // The terminal around the page in black blanks, where a clear could not
 // make them black.
-void Frame::PaintOutside(const ShownCell& black) {
+void FrameWriting::PaintOutside(const ShownCell& black) {
     Pen& pen = view_.pen;
     auto blanks = [&](int row, int column, int count) {
         if (caps_.lastCellScrolls && row == view_.rows - 1 && column + count == view_.columns) {
@@ -267,9 +267,7 @@ void Frame::PaintOutside(const ShownCell& black) {
         pen.MoveTo(out_, row, column, caps_);
         SetPenFor(black);
         out_ += ' ';
-        const std::string repeat = caps_.rep.rfind("%p1%c", 0) == 0 && count > 1
-                                       ? Expand(caps_.rep.substr(5), 0, count)
-                                       : std::string();
+        const std::string repeat = count > 1 ? Expand(caps_.repeat, 0, count) : std::string();
         out_ += !repeat.empty() && repeat.size() < static_cast<std::size_t>(count - 1)
                     ? repeat
                     : std::string(static_cast<std::size_t>(count - 1), ' ');
@@ -288,7 +286,7 @@ void Frame::PaintOutside(const ShownCell& black) {
 
 // Moves the pen to the page's (row, column), writing the cells between
 // instead where they are few and the pen already has their look.
-void Frame::GoTo(int row, int column) {
+void FrameWriting::GoTo(int row, int column) {
     Pen& pen = view_.pen;
     const int toRow = view_.top + row;
     const int toColumn = view_.left + column;
@@ -314,7 +312,7 @@ void Frame::GoTo(int row, int column) {
 // At a blank that changed: clears the rest of the page, or of the row, in
 // its colour where that shows more of the page than it costs and wipes
 // nothing that stays. True when it cleared.
-bool Frame::TryClear(int row, int column) {
+bool FrameWriting::TryClear(int row, int column) {
     const auto at = IndexOf(row, column);
     const ShownCell& blank = targets_[at];
     if (!blank.Blank() || blank.look.reverse ||
@@ -362,7 +360,7 @@ bool Frame::TryClear(int row, int column) {
 // Writes the changed cell at (row, column), and the cells after it that
 // show the same in one repeat where the terminal has one and it is
 // shorter. Returns how many cells it wrote.
-int Frame::WriteRun(int row, int column) {
+int FrameWriting::WriteRun(int row, int column) {
     const auto at = IndexOf(row, column);
     const ShownCell& cell = targets_[at];
     const bool lastRow = view_.top + row == view_.rows - 1;
@@ -371,7 +369,7 @@ int Frame::WriteRun(int row, int column) {
     Put(cell, at);
     // Only an ASCII character is repeated: some terminals that take the
     // repeat (tmux) repeat nothing else.
-    if (caps_.rep.rfind("%p1%c", 0) != 0 || cell.glyph >= 0x7F || cell.lineDrawing) {
+    if (caps_.repeat.empty() || cell.glyph >= 0x7F || cell.lineDrawing) {
         return 1;
     }
     int repeats = 0;
@@ -394,8 +392,7 @@ int Frame::WriteRun(int row, int column) {
     if (changed == 0) {
         return 1;
     }
-    // The repeat is the capability less its "%p1%c": the glyph is written.
-    const std::string repeat = Expand(caps_.rep.substr(5), 0, changed + 1);
+    const std::string repeat = Expand(caps_.repeat, 0, changed + 1);
     if (repeat.empty() ||
         repeat.size() >= GlyphBytes(cell, caps_).size() * static_cast<std::size_t>(changed)) {
         return 1;
@@ -410,7 +407,7 @@ int Frame::WriteRun(int row, int column) {
 // written with automatic margins off, or written one cell early and pushed
 // into place by inserting the cell before it. A terminal that can do
 // neither keeps what the cell showed.
-void Frame::WriteLastCell(int row, int column) {
+void FrameWriting::WriteLastCell(int row, int column) {
     const auto at = IndexOf(row, column);
     const ShownCell& cell = targets_[at];
     Pen& pen = view_.pen;
@@ -441,7 +438,7 @@ void Frame::WriteLastCell(int row, int column) {
     }
 }
 
-void Frame::DrawChanges() {
+void FrameWriting::DrawChanges() {
     for (int row = 0; row < kScreenRows; ++row) {
         int column = 0;
         while (column < kScreenColumns) {
@@ -525,11 +522,11 @@ std::string WriteFrame(TerminalView& view, const ScreenPage& page,
     const Targets targets = TargetsOf(page, caps);
     std::string out;
     SetCursor(view, page, caps, out);
-    Frame frame(view, targets, caps, out);
+    FrameWriting writing(view, targets, caps, out);
     if (!view.cellsKnown) {
-        frame.ClearAll();
+        writing.ClearAll();
     }
-    frame.DrawChanges();
+    writing.DrawChanges();
     if (view.cursorMode != 0) {
         view.pen.MoveTo(out, view.top + page.cursorRow - 1, view.left + page.cursorColumn - 1,
                         caps);
@@ -556,13 +553,13 @@ std::string WritePicture(const ScreenPage& page, const TerminalCapabilities& cap
     view.columns = columns;
     const Targets targets = TargetsOf(page, caps);
     std::string out;
-    Frame frame(view, targets, caps, out);
+    FrameWriting writing(view, targets, caps, out);
     if (cursor == PictureCursor::AtPageCursor) {
-        frame.ClearAll();
+        writing.ClearAll();
     } else {
-        frame.ScrollAway();
+        writing.ScrollAway();
     }
-    frame.DrawChanges();
+    writing.DrawChanges();
     if (cursor == PictureCursor::AtPageCursor) {
         const auto colours =
             static_cast<std::uint8_t>(((page.background & 0x0F) << 4) | (page.foreground & 0x0F));

@@ -57,7 +57,6 @@ class KeyDecoder {
 public:
     explicit KeyDecoder(InputEncoding encoding = InputEncoding::Utf8) : encoding_(encoding) {}
 
-    void SetEncoding(InputEncoding encoding) { encoding_ = encoding; }
     // Adds bytes the terminal sent.
     void Feed(std::string_view bytes) { held_.append(bytes); }
     // The keys of the bytes fed so far. `complete`: no more bytes are coming

@@ -39,6 +39,12 @@ std::string Capability(const char* name) {
     return out;
 }
 
+// The repeat of terminfo's `rep` (see TerminalCapabilities::repeat).
+std::string RepeatOf(const std::string& rep) {
+    constexpr std::string_view kCharacter = "%p1%c";
+    return rep.starts_with(kCharacter) ? rep.substr(kCharacter.size()) : std::string();
+}
+
 bool Flag(const char* name) {
     return tigetflag(name) > 0;
 }
@@ -46,6 +52,16 @@ bool Flag(const char* name) {
 // The first word of TERM: "xterm" of "xterm-256color".
 std::string_view Family(std::string_view term) {
     return term.substr(0, term.find('-'));
+}
+
+// True where TERM names xterm or a terminal that follows it (rxvt, VTE,
+// konsole, mlterm, PuTTY, tmux, screen, ...): it shows 16 colours through
+// SGR 90-107 whatever its terminfo says, and takes xterm's private modes.
+bool XtermLike(std::string_view term) {
+    static constexpr std::array<std::string_view, 15> kFamilies = {
+        "xterm",  "rxvt",      "urxvt", "vte",  "gnome",  "konsole", "putty", "tmux",
+        "screen", "alacritty", "kitty", "foot", "mintty", "wezterm", "mlterm"};
+    return std::find(kFamilies.begin(), kFamilies.end(), Family(term)) != kFamilies.end();
 }
 
 // VTE took direct colour in its 0.36, VTE_VERSION 3600.
@@ -103,13 +119,6 @@ Palette PaletteFor(const ColourFacts& facts) {
     return Family(facts.term) == "linux" ? Palette::Ansi8BoldBright : Palette::Ansi8;
 }
 
-bool XtermLike(std::string_view term) {
-    static constexpr std::array<std::string_view, 15> kFamilies = {
-        "xterm",  "rxvt",      "urxvt", "vte",  "gnome",  "konsole", "putty", "tmux",
-        "screen", "alacritty", "kitty", "foot", "mintty", "wezterm", "mlterm"};
-    return std::find(kFamilies.begin(), kFamilies.end(), Family(term)) != kFamilies.end();
-}
-
 bool NoColourAsked() {
     const char* value = std::getenv("NO_COLOR");
     return value != nullptr && *value != '\0';
@@ -134,16 +143,11 @@ std::string Expand(const std::string& capability, int first, int second) {
     return text == nullptr ? std::string() : std::string(text);
 }
 
-TerminalCapabilities ReadCapabilities(const TerminalEnvironment& environment, int fd) {
-    const std::string& term = environment.term;
-    int failure = 0;
-    if (term.empty()) {
-        throw std::runtime_error("TERM is not set: it must name the terminal's type, as "
-                                 "TERM=xterm-256color does");
-    }
-    if (setupterm(term.c_str(), fd, &failure) != 0) { // ERR
-        throw std::runtime_error("unknown terminal type \"" + term + "\"");
-    }
+namespace {
+
+// What the terminal's terminfo entry (set up by setupterm) says, as it
+// says it.
+TerminalCapabilities EntryOfTerminfo() {
     TerminalCapabilities caps;
     caps.cup = Capability("cup");
     caps.hpa = Capability("hpa");
@@ -158,7 +162,7 @@ TerminalCapabilities ReadCapabilities(const TerminalEnvironment& environment, in
     caps.clear = Capability("clear");
     caps.ed = Capability("ed");
     caps.el = Capability("el");
-    caps.rep = Capability("rep");
+    caps.repeat = RepeatOf(Capability("rep"));
     caps.sgr0 = Capability("sgr0");
     caps.bold = Capability("bold");
     caps.blink = Capability("blink");
@@ -188,14 +192,30 @@ TerminalCapabilities ReadCapabilities(const TerminalEnvironment& environment, in
     caps.bel = Capability("bel");
     caps.cursorShape = Capability("Ss");
     caps.cursorShapeReset = Capability("Se");
+    caps.lastCellScrolls = Flag("am") && !Flag("xenl");
+    caps.clearsInColour = Flag("bce");
+    return caps;
+}
+
+} // namespace
+
+TerminalCapabilities ReadCapabilities(const TerminalEnvironment& environment, int fd) {
+    const std::string& term = environment.term;
+    int failure = 0;
+    if (term.empty()) {
+        throw std::runtime_error("TERM is not set: it must name the terminal's type, as "
+                                 "TERM=xterm-256color does");
+    }
+    if (setupterm(term.c_str(), fd, &failure) != 0) { // ERR
+        throw std::runtime_error("unknown terminal type \"" + term + "\"");
+    }
+    TerminalCapabilities caps = EntryOfTerminfo();
     if (caps.cursorShape.empty() && term.rfind("xterm", 0) == 0) {
         // xterm and the terminals that answer to its name know DECSCUSR
         // even where the terminfo entry does not say so.
         caps.cursorShape = "\x1b[%p1%d q";
         caps.cursorShapeReset = "\x1b[0 q";
     }
-    caps.lastCellScrolls = Flag("am") && !Flag("xenl");
-    caps.clearsInColour = Flag("bce");
     const bool colours = !caps.setaf.empty() && !caps.setab.empty();
     if (XtermLike(term)) {
         caps.enterKeyModes = "\x1b[?1036s\x1b[?1036h";

@@ -77,11 +77,6 @@ struct ColourFacts {
 // for bright.
 Palette PaletteFor(const ColourFacts& facts);
 
-// True where TERM names xterm or a terminal that follows it (rxvt, VTE,
-// konsole, mlterm, PuTTY, tmux, screen, ...): it shows 16 colours through
-// SGR 90-107 whatever its terminfo says, and takes xterm's private modes.
-bool XtermLike(std::string_view term);
-
 // NO_COLOR is set and not empty (no-color.org).
 bool NoColourAsked();
 
@@ -97,8 +92,13 @@ struct TerminalCapabilities {
     std::string cup, hpa, cuf, cub, cuf1, cub1, cr, cud1, home;
     // Scrolling up a row at the bottom one.
     std::string ind;
-    // Clearing and repeating.
-    std::string clear, ed, el, rep;
+    // Clearing.
+    std::string clear, ed, el;
+    // Repeating the character just written: terminfo's rep less the "%p1%c"
+    // it begins with (the character, which the writer writes itself), with
+    // rep's count, that character's cell included, as its second parameter.
+    // Empty where the terminal has no rep, or one of another form.
+    std::string repeat;
     // Attributes and colours.
     std::string sgr0, bold, blink, rev, setaf, setab, op;
     // The line-drawing set: on, off, and its characters (acsc) by their VT100

@@ -45,6 +45,16 @@ volatile sig_atomic_t pendingSuspend = 0;
 std::array<struct sigaction, kMaxSignal> previous{};
 bool installed = false;
 
+// The crash handler's own stack: a stack overflow leaves none to run a
+// handler on, and the terminal would stay in the program's modes. Ample
+// for write() and tcsetattr(), and for the largest signal frame a
+// processor of today pushes.
+constexpr std::size_t kCrashStackSize = std::size_t{64} * 1024;
+alignas(16) std::array<unsigned char, kCrashStackSize> crashStack{};
+// The alternate stack this thread had before, put back on Uninstall.
+stack_t previousStack{};
+bool ownStack = false;
+
 void Wake() {
     const int saved = errno;
     const char byte = 0;
@@ -115,6 +125,25 @@ void PutBack(int signal) {
     sigaction(signal, &previous[static_cast<std::size_t>(signal)], nullptr);
 }
 
+// Gives the crash handlers a stack of their own, unless the thread has one
+// already (a sanitizer's, say), which serves as well.
+void UseCrashStack() {
+    if (sigaltstack(nullptr, &previousStack) != 0 || (previousStack.ss_flags & SS_DISABLE) == 0) {
+        return;
+    }
+    stack_t own{};
+    own.ss_sp = crashStack.data();
+    own.ss_size = crashStack.size();
+    ownStack = sigaltstack(&own, nullptr) == 0;
+}
+
+void PutBackStack() {
+    if (ownStack) {
+        sigaltstack(&previousStack, nullptr);
+        ownStack = false;
+    }
+}
+
 template <typename Action> void ForEachEndSignal(Action action) {
     for (int signal : kEndSignals) {
         action(signal);
@@ -153,8 +182,9 @@ void Install(int fd, const termios& saved) {
     }
     Handle(SIGWINCH, OnResize, SA_RESTART);
     Handle(SIGTSTP, OnSuspend, SA_RESTART);
+    UseCrashStack();
     for (int signal : kCrashSignals) {
-        Handle(signal, OnCrash, SA_RESETHAND | SA_NODEFER);
+        Handle(signal, OnCrash, SA_RESETHAND | SA_NODEFER | SA_ONSTACK);
     }
     installed = true;
 }
@@ -172,6 +202,7 @@ void Uninstall() {
     for (int signal : kCrashSignals) {
         PutBack(signal);
     }
+    PutBackStack();
     installed = false;
 }
 

@@ -13,7 +13,8 @@ namespace larkspan::platform::terminal_signals {
 // signal, and a second request to end while the first is not yet taken up,
 // restore the terminal from inside the handler with nothing but write() of
 // a prepared sequence and tcsetattr() of the saved modes, then let the signal
-// take its usual course.
+// take its usual course. The crash handlers run on a stack of their own, so
+// that a stack overflow restores the terminal too.
 
 // Installs the handlers. `saved` is the terminal's mode before the program
 // took it, put back on `fd` on the emergency path.

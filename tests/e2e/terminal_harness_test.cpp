@@ -469,6 +469,27 @@ TEST(TerminalEnds, ACrashRestoresTheTerminalToo) {
     }
 }
 
+// A crash with no stack left to run on: the handler has a stack of its own,
+// so the terminal is restored all the same and the fault then ends the
+// program as ever.
+TEST(TerminalEnds, AStackOverflowRestoresTheTerminalToo) {
+    Started s;
+    ASSERT_TRUE(s.ready);
+    s.t.Type("O");
+    auto status = s.t.WaitExit();
+    ASSERT_TRUE(status.has_value());
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's handler, put back, reports the fault and exits.
+    EXPECT_FALSE(status->Exited(0));
+#else
+    EXPECT_TRUE(status->Signalled(SIGSEGV))
+        << status->exited << " " << status->code << " " << status->signal;
+#endif
+    EXPECT_TRUE(Restored(s.t.Modes()));
+    EXPECT_FALSE(s.t.AlternateScreen());
+    EXPECT_TRUE(s.t.Cursor().visible);
+}
+
 TEST(TerminalEnds, APlainCloseGivesBackTheNormalScreenAsItWas) {
     Started s;
     ASSERT_TRUE(s.ready);

@@ -20,12 +20,14 @@
 //   P busy 200 ms (keys typed meanwhile are not read), then one poll
 //   X change one cell          C switch cursor shape   H hide/show cursor
 //   M switch blinking          A abort()     V raise SIGSEGV
+//   O overflow the stack (endless recursion)
 //   R redraw the whole page with another colour (a full repaint)
 
 #include "platform/console/cp437.h"
 #include "platform/errors/runtime_error.h"
 #include "platform/terminal/terminal_console.h"
 
+#include <array>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +37,23 @@
 using namespace larkspan::platform;
 
 namespace {
+
+// Never set: the recursion's way out, which no compiler can see is never
+// taken.
+volatile bool stopRecursion = false;
+
+// Each call keeps a page of its own in use until the call it makes returns,
+// so that no compiler turns the recursion into a loop: the stack runs out.
+int Recurse(int depth) {
+    if (stopRecursion) {
+        return depth;
+    }
+    std::array<char, 4096> frame{};
+    frame[0] = static_cast<char>(depth);
+    // Read back through a volatile after the call: the page stays in use.
+    const volatile char* kept = frame.data();
+    return Recurse(depth + 1) + kept[0];
+}
 
 constexpr std::string_view kGlyphs = "╔═╗║╚╝█░▒▓☺♥é·─│┼";
 
@@ -185,6 +204,9 @@ int Run() {
             std::abort();
         case 'V':
             std::raise(SIGSEGV);
+            break;
+        case 'O':
+            Status(page, "DEPTH " + std::to_string(Recurse(0)));
             break;
         default:
             break;

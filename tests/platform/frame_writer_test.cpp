@@ -129,7 +129,7 @@ TEST(FrameWriter, BlanksToTheEndOfThePageOrRowAreClearedNotWritten) {
 
 TEST(FrameWriter, ARunOfOneAsciiCharacterIsRepeatedWhereTheTerminalCan) {
     TerminalCapabilities caps = Marks();
-    caps.rep = "%p1%c{rep%p2%d}";
+    caps.repeat = "{rep%p2%d}";
     ScreenPage page = Filled(kGreyOnBlue);
     TerminalView view = Terminal();
     WriteFrame(view, page, caps);

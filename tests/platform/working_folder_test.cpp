@@ -5,6 +5,8 @@
 #include "tests/support/other_user.h"
 #include "tests/support/temp_dir.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -299,11 +301,19 @@ TEST_F(WorkingFolderTest, TheSettingsFileIsFoundHereHoweverDeepHereIs) {
             }
         }
         WriteBytes(kSettings, "0,1,\"\",0,1,\"\"\r\n");
-        FolderPlaces deep = PlacesOfThisProcess();
-        deep.own = places.own;
-        deep.installed = places.installed;
-        const WorkingFolder folder = ChooseWorkingFolder(deep, kSettings);
-        return folder.path == "." && folder.problem.empty() && !fs::exists(own()) ? 0 : 1;
+        // The own folder this process would otherwise go to.
+        ::setenv("XDG_DATA_HOME", own().parent_path().c_str(), 1);
+        struct stat here {};
+        struct stat after {};
+        std::FILE* err = std::tmpfile();
+        if (err == nullptr || ::stat(".", &here) != 0) {
+            return 12;
+        }
+        EnterWorkingFolder(kSettings, err);
+        const bool stayed =
+            ::stat(".", &after) == 0 && after.st_dev == here.st_dev && after.st_ino == here.st_ino;
+        const bool nothingSaid = std::ftell(err) == 0;
+        return stayed && nothingSaid && !fs::exists(own()) ? 0 : 1;
     });
     EXPECT_EQ(result, std::optional(0));
 }

@@ -68,11 +68,12 @@ std::string RefusedLinkWords(const std::string& shown, bool isTheName, uid_t own
            "), and is not followed";
 }
 
-} // namespace
-
+// Whose is it: a link is followed when it is the user's own or root's.
 bool TrustedLinkOwner(uid_t owner) {
     return owner == 0 || owner == ::geteuid();
 }
+
+} // namespace
 
 bool UsersOwnFile(uid_t owner) {
     return owner == ::geteuid();
@@ -110,6 +111,79 @@ std::string KindInWords(mode_t mode) {
     }
 }
 
+namespace {
+
+// Where a walk along a path is: the parts still to walk, the links
+// followed, and as text for the words, the folder reached so far and the
+// last link followed.
+struct Walk {
+    std::deque<std::string> parts;
+    int links = 0;
+    std::string walked;
+    std::string lastLink;
+    // How many parts of the path came after the last link: a name missing
+    // before them is one the link led to.
+    std::size_t afterLastLink = 0;
+};
+
+// The words for a name that is missing where a link led: "X is a link to
+// Y, which does not exist".
+void SayMissing(const Walk& walk, const std::string& name, bool isLast, Reached& reached) {
+    if (walk.lastLink.empty() || walk.parts.size() < walk.afterLastLink) {
+        return;
+    }
+    reached.words = walk.links == 1 && isLast && reached.throughLink ? "it" : walk.lastLink;
+    reached.words += " is a link to ";
+    reached.words += walk.walked;
+    reached.words += name;
+    reached.words += ", which does not exist";
+}
+
+// Follows the link `link` (named `name`, its status `status`): its target's
+// parts are walked next. 0, or the errno value that ends the walk.
+int FollowLink(int link, const struct stat& status, const std::string& name, bool isLast,
+               Walk& walk, Reached& reached) {
+    if (!TrustedLinkOwner(status.st_uid)) {
+        reached.words =
+            RefusedLinkWords(walk.walked + name, isLast && walk.links == 0, status.st_uid);
+        return EACCES;
+    }
+    if (++walk.links > kMostLinks) {
+        return ELOOP;
+    }
+    std::string target;
+    if (int error = LinkText(link, target)) {
+        return error;
+    }
+    const bool fromTheTop = target.front() == '/';
+    if (fromTheTop) {
+        if (int error = OpenFolder(AT_FDCWD, "/", reached.folder)) {
+            return error;
+        }
+    }
+    walk.lastLink = walk.walked + name;
+    walk.afterLastLink = walk.parts.size();
+    if (fromTheTop) {
+        walk.walked = "/";
+    }
+    PushParts(walk.parts, target);
+    reached.throughLink = reached.throughLink || isLast;
+    return 0;
+}
+
+// The walk's last part, which exists and is no link to follow.
+int Arrive(std::string name, const struct stat& status, bool mustBeFolder, Reached& reached) {
+    if (mustBeFolder && !S_ISDIR(status.st_mode)) {
+        return ENOTDIR;
+    }
+    reached.name = std::move(name);
+    reached.exists = true;
+    reached.status = status;
+    return 0;
+}
+
+} // namespace
+
 int TryReach(const std::string& path, LastPart last, Reached& reached) {
     reached = Reached{};
     if (path.empty() || path.find('\0') != std::string::npos) {
@@ -122,20 +196,13 @@ int TryReach(const std::string& path, LastPart last, Reached& reached) {
         return error;
     }
     const bool mustBeFolder = path.back() == '/';
-    std::deque<std::string> parts;
-    PushParts(parts, path);
-    int links = 0;
-    // The walk as text, for the words: the folder reached so far and the
-    // last link followed.
-    std::string walked = path.front() == '/' ? "/" : "";
-    std::string lastLink;
-    // How many parts of the path came after the last link: a name missing
-    // before them is one the link led to.
-    std::size_t afterLastLink = 0;
-    while (!parts.empty()) {
-        std::string name = std::move(parts.front());
-        parts.pop_front();
-        const bool isLast = parts.empty();
+    Walk walk;
+    PushParts(walk.parts, path);
+    walk.walked = path.front() == '/' ? "/" : "";
+    while (!walk.parts.empty()) {
+        std::string name = std::move(walk.parts.front());
+        walk.parts.pop_front();
+        const bool isLast = walk.parts.empty();
         if (name == ".") {
             continue;
         }
@@ -143,19 +210,15 @@ int TryReach(const std::string& path, LastPart last, Reached& reached) {
             if (int error = OpenFolder(reached.folder.Get(), "..", reached.folder)) {
                 return error;
             }
-            walked += "../";
+            walk.walked += "../";
             continue;
         }
         FileDescriptor part(
             ::openat(reached.folder.Get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
         if (part.Get() < 0) {
             const int error = errno;
-            if (error == ENOENT && !lastLink.empty() && parts.size() >= afterLastLink) {
-                reached.words = links == 1 && isLast && reached.throughLink ? "it" : lastLink;
-                reached.words += " is a link to ";
-                reached.words += walked;
-                reached.words += name;
-                reached.words += ", which does not exist";
+            if (error == ENOENT) {
+                SayMissing(walk, name, isLast, reached);
             }
             if (error == ENOENT && isLast) {
                 reached.name = std::move(name);
@@ -170,46 +233,19 @@ int TryReach(const std::string& path, LastPart last, Reached& reached) {
             return errno;
         }
         if (S_ISLNK(status.st_mode) && !(isLast && last == LastPart::Keep)) {
-            if (!TrustedLinkOwner(status.st_uid)) {
-                reached.words =
-                    RefusedLinkWords(walked + name, isLast && links == 0, status.st_uid);
-                return EACCES;
-            }
-            if (++links > kMostLinks) {
-                return ELOOP;
-            }
-            std::string target;
-            if (int error = LinkText(part.Get(), target)) {
+            if (int error = FollowLink(part.Get(), status, name, isLast, walk, reached)) {
                 return error;
             }
-            if (target.front() == '/') {
-                if (int error = OpenFolder(AT_FDCWD, "/", reached.folder)) {
-                    return error;
-                }
-            }
-            lastLink = walked + name;
-            afterLastLink = parts.size();
-            if (target.front() == '/') {
-                walked = "/";
-            }
-            PushParts(parts, target);
-            reached.throughLink = reached.throughLink || isLast;
             continue;
         }
         if (isLast) {
-            if (mustBeFolder && !S_ISDIR(status.st_mode)) {
-                return ENOTDIR;
-            }
-            reached.name = std::move(name);
-            reached.exists = true;
-            reached.status = status;
-            return 0;
+            return Arrive(std::move(name), status, mustBeFolder, reached);
         }
         if (!S_ISDIR(status.st_mode)) {
             return ENOTDIR;
         }
         reached.folder = std::move(part);
-        walked += name + "/";
+        walk.walked += name + "/";
     }
     // The path ended in "." or ".." (or a link to such): the folder itself.
     reached.name = ".";

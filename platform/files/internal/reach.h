@@ -36,10 +36,8 @@ struct Reached {
     std::string words;
 };
 
-// Whose is it: a link is followed when it is the user's own or root's; a
-// file that takes a taxpayer's data is written only when it is the
-// user's own (root's, for root).
-bool TrustedLinkOwner(uid_t owner);
+// Whose is it: a file that takes a taxpayer's data is written only when it
+// is the user's own (root's, for root).
 bool UsersOwnFile(uid_t owner);
 
 // A user as the messages name one: the login name, else "user N".
