@@ -181,7 +181,7 @@ TEST(TerminalKeys, ALoneEscArrivesWithoutWaitingForMore) {
     ASSERT_TRUE(s.t.WaitForAt(6, 1, Echo(27, 0)));
     // Sent apart, "[A" after an Esc is typing, not the Up key.
     s.t.Press(Key::Esc);
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(s.t.WaitFor("LAST 27.0 27.0")) << s.t.Row(7); // taken as the Esc key
     s.t.Send("[D");
     EXPECT_TRUE(s.t.WaitFor("LAST 27.0 27.0 91.0 68.0")) << s.t.Row(7);
 }

@@ -287,7 +287,7 @@ private:
 // value, never taken changed. The 5000 records are shared out among shards
 // that run side by side: each makes the same records and tries its part.
 constexpr int kRandomRecords = 5000;
-constexpr int kRandomShards = 4;
+constexpr int kRandomShards = 8;
 
 class TaxpayerJsonRoundTrip : public ::testing::TestWithParam<int> {};
 
