@@ -74,7 +74,8 @@ PART_JOBS = $(shell echo $$(( ($(JOBS) + 1) / 2 )))
 test:
 	@tools/ensure-deps.sh test fuzz
 	@echo "make test: the normal, sanitizer and fuzz parts side by side, $(PART_JOBS) jobs each"
-	@$(MAKE) -j3 --output-sync=target JOBS=$(PART_JOBS) test-fast test-asan test-fuzz
+	@$(MAKE) -j3 --output-sync=target JOBS=$(PART_JOBS) test-fast test-asan test-fuzz || \
+	  { echo "make test: FAILED, in the part marked *** above" >&2; exit 1; }
 
 test-fast:
 	@tools/ensure-deps.sh test
