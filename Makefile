@@ -65,10 +65,10 @@ run: build
 
 # Every package the three parts need is asked for at once, before the
 # first build. The three parts (the normal build, the sanitizer build, the
-# fuzz targets) then run side by side, each with half of JOBS: their
-# busiest moments rarely come together. Each part's output is shown whole
-# when it ends, a failing one's with the failure; any part failing fails
-# `make test`.
+# fuzz targets) then run side by side, each with half of JOBS, so that the
+# cores stay busy while one part waits on its slowest test. Each part's
+# output is shown whole when it ends, a failing one's with the failure; any
+# part failing fails `make test`.
 PART_JOBS = $(shell echo $$(( ($(JOBS) + 1) / 2 )))
 
 test:
