@@ -1,14 +1,14 @@
 # SPDX-License-Identifier: MIT
 # Copyright 2026 The Larkspan 1990 Authors
 # make run        - build the program and run it in runtime/
-# make test       - build and run every test, then again under the sanitizers
+# make test       - every test, again under the sanitizers, and the fuzz targets, side by side
 # make bench      - build and run the benchmarks
 # make install    - install under PREFIX (default /usr/local), staged in DESTDIR
 # make uninstall  - remove what `make install` put there (a changed file stays)
 # make dist       - the release tarball of HEAD, beside the tree
 # make deb        - the Debian source and binary packages, beside the tree, and lintian on them
 # make pictures   - draw the README's screen pictures anew
-# make fuzz       - run every fuzz target FUZZ_SECONDS (60) seconds
+# make fuzz       - run every fuzz target FUZZ_SECONDS (60) seconds, side by side
 # make monkey     - MONKEY_KEYS (1000000) random keys through the whole program
 # make crash      - every kind of write killed at CRASH_TRIALS (50) random moments and at each step
 # make layers     - check that every include goes down the layers (tools/layers.txt)
@@ -64,10 +64,18 @@ run: build
 	@cd $(RUNTIME) && ../$(BUILD)/larkspan
 
 # Every package the three parts need is asked for at once, before the
-# first build.
+# first build. The three parts (the normal build, the sanitizer build, the
+# fuzz targets) then run side by side, each with half of JOBS, so that the
+# cores stay busy while one part waits on its slowest test. Each part's
+# output is shown whole when it ends, a failing one's with the failure; any
+# part failing fails `make test`.
+PART_JOBS = $(shell echo $$(( ($(JOBS) + 1) / 2 )))
+
 test:
 	@tools/ensure-deps.sh test fuzz
-	@$(MAKE) test-fast test-asan test-fuzz
+	@echo "make test: the normal, sanitizer and fuzz parts side by side, $(PART_JOBS) jobs each"
+	@$(MAKE) -j3 --output-sync=target JOBS=$(PART_JOBS) test-fast test-asan test-fuzz || \
+	  { echo "make test: FAILED, in the part marked *** above" >&2; exit 1; }
 
 test-fast:
 	@tools/ensure-deps.sh test
@@ -148,7 +156,7 @@ layers:
 tidy:
 	@tools/ensure-deps.sh test format
 	@$(call configure,$(BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX))
-	@tools/tidy.sh $(BUILD)
+	@JOBS=$(JOBS) tools/tidy.sh $(BUILD)
 
 # The fuzz targets are built by clang with libFuzzer, apart from the main build.
 fuzz-build:
@@ -158,10 +166,10 @@ fuzz-build:
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
 
 fuzz: fuzz-build
-	@fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+	@fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(JOBS)
 
 test-fuzz: fuzz-build
-	@fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_TEST_SECONDS)
+	@fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_TEST_SECONDS) $(JOBS)
 
 # The monkey test of `make test`, at length, in the sanitizer build.
 monkey:

@@ -39,6 +39,11 @@ enum class DestinationState {
 // The longest one exchange with the print system may take.
 inline constexpr std::chrono::milliseconds kSchedulerBound{3000};
 
+// The bound of the program's own ports: LARKSPAN_CUPS_WAIT in milliseconds,
+// for a print server that answers slowly; kSchedulerBound when it is unset
+// or not a number from 100 to 60000.
+std::chrono::milliseconds SchedulerBoundFromEnvironment();
+
 // The state of the destination `name` (empty: the system's default one).
 // Given up: Unreachable.
 DestinationState CupsDestinationState(const std::string& name, const GiveUpAsked& giveUp = {},

@@ -264,7 +264,8 @@ bool RoutedPrinterReady(const PrinterRouting& routing, int port, const std::stri
     case PortTarget::SpoolFile:
         break;
     case PortTarget::Cups:
-        return CupsDestinationState(route.where, giveUp) == DestinationState::Ready;
+        return CupsDestinationState(route.where, giveUp, SchedulerBoundFromEnvironment()) ==
+               DestinationState::Ready;
     case PortTarget::Pdf: {
         std::string folder = PdfFolder(route, directory);
         if (folder.empty()) {
@@ -289,7 +290,7 @@ std::unique_ptr<PrinterChannel> OpenRoutedPrinter(const PrinterRouting& routing,
     case PortTarget::SpoolFile:
         break;
     case PortTarget::Cups:
-        return OpenCupsPrinter(route.where, std::move(giveUp));
+        return OpenCupsPrinter(route.where, std::move(giveUp), SchedulerBoundFromEnvironment());
     case PortTarget::Pdf:
         return OpenPdfPrinter(PdfFolder(route, directory), route.paper.value_or(SystemPaper()));
     }

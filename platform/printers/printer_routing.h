@@ -78,8 +78,9 @@ PrinterRouting ReadPrinterRouting(const std::string& path);
 
 // Whether port n can take a print run now, by its route: the spool file as
 // PrinterPortReady says, a print system destination that exists, is
-// neither stopped nor refusing jobs and answers within kSchedulerBound (or
-// before the user gives up), a PDF folder that can be written.
+// neither stopped nor refusing jobs and answers within
+// SchedulerBoundFromEnvironment (or before the user gives up), a PDF folder
+// that can be written.
 bool RoutedPrinterReady(const PrinterRouting& routing, int port, const std::string& directory = ".",
                         const GiveUpAsked& giveUp = {});
 

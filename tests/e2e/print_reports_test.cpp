@@ -212,6 +212,10 @@ TEST(PrintInputForm, TheBlankFormIntoThePortFileWithoutADataFile) {
         std::error_code ignored;
         return fs::file_size(port, ignored) >= golden.size();
     })) << t.Screen();
+    // The message of where it went, closed by a key rather than its 3 seconds.
+    ASSERT_TRUE(t.WaitFor("Printed to:")) << t.Screen();
+    t.Settle();
+    t.Type(" ");
     ASSERT_TRUE(t.WaitUntil([&] { return t.Screen() == menu; })) << t.Screen();
     EXPECT_EQ(larkspan::testing::ReadBytes(port.string()), golden);
 }

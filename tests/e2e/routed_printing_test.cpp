@@ -14,6 +14,8 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
+#include <string>
 
 namespace larkspan::e2e {
 namespace {
@@ -197,26 +199,33 @@ TEST_F(RoutedPrinting, TheProgramStartsWithoutWaitingForTheScheduler) {
     EXPECT_TRUE(t.WaitFor("Press Any Key to Continue")) << t.Screen();
 }
 
-// cupsd held still (SIGSTOP): the run finds the printer not ready within a
-// few seconds; Esc pressed while the program waits for the scheduler ends
-// the wait at once and the run with it, as Esc at the error window would.
+// cupsd held still (SIGSTOP): the run finds the printer not ready when the
+// bound ends (here the 300 ms LARKSPAN_CUPS_WAIT names); Esc pressed while
+// the program waits for the scheduler (its own 3 seconds) ends the wait at
+// once and the run with it, as Esc at the error window would.
 TEST_F(RoutedPrinting, AHeldSchedulerIsAPrinterNotReadyAndEscEndsTheWaitForIt) {
     CupsScheduler cups({{.name = "Raw"}});
-    Terminal t(Program("LPT1 = cups Raw\n"));
-    ASSERT_TRUE(t.WaitFor("Press Any Key to Continue")) << t.Screen();
-    cups.Pause();
-    StartPrintAll(t);
-    EXPECT_TRUE(t.WaitFor("Printer is not Ready")) << t.Screen();
-    t.Press(Key::Esc);
-    ASSERT_TRUE(t.WaitUntil([&] { return t.Screen().find("Working...") == std::string::npos; }))
-        << t.Screen();
-    t.Settle();
+    const auto started = [&](std::optional<std::string> bound) {
+        Options options = Program("LPT1 = cups Raw\n");
+        options.environment["LARKSPAN_CUPS_WAIT"] = std::move(bound);
+        return options;
+    };
+    {
+        Terminal t(started("300"));
+        ASSERT_TRUE(t.WaitFor("Press Any Key to Continue")) << t.Screen();
+        cups.Pause();
+        StartPrintAll(t);
+        EXPECT_TRUE(t.WaitFor("Printer is not Ready")) << t.Screen();
+        t.Press(Key::Esc);
+        ASSERT_TRUE(t.WaitUntil([&] { return t.Screen().find("Working...") == std::string::npos; }))
+            << t.Screen();
+        t.Settle();
+        EXPECT_NE(t.Screen().find("ESC - Main Menu"), std::string::npos) << t.Screen();
+    }
 
+    Terminal t(started(std::nullopt));
+    StartPrintAll(t);
     const int bells = t.Bells();
-    t.Type("5");
-    ASSERT_TRUE(t.WaitFor("Press Any Key When Ready")) << t.Screen();
-    t.Settle();
-    t.Type(" ");
     ASSERT_TRUE(t.WaitFor("Working...")) << t.Screen();
     t.Press(Key::Esc); // while the program asks the scheduler
     EXPECT_TRUE(t.WaitUntil([&] { return t.Screen().find("Working...") == std::string::npos; }))

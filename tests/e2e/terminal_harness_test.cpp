@@ -181,7 +181,7 @@ TEST(TerminalKeys, ALoneEscArrivesWithoutWaitingForMore) {
     ASSERT_TRUE(s.t.WaitForAt(6, 1, Echo(27, 0)));
     // Sent apart, "[A" after an Esc is typing, not the Up key.
     s.t.Press(Key::Esc);
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(s.t.WaitFor("LAST 27.0 27.0")) << s.t.Row(7); // taken as the Esc key
     s.t.Send("[D");
     EXPECT_TRUE(s.t.WaitFor("LAST 27.0 27.0 91.0 68.0")) << s.t.Row(7);
 }
@@ -336,32 +336,44 @@ std::string SeenPage(const Terminal& t) {
 
 // The changes sent between full repaints (every cell changing colour, one
 // cell, blinking turned on and off) leave the terminal showing exactly what
-// a full repaint of the same page shows, in every kind of terminal.
-TEST(TerminalPresent, ChangesShowWhatAFullRepaintShows) {
-    struct Case {
-        const char* term;
-        const char* locale;
-    };
-    for (const Case& c : {Case{"xterm-256color", "C.UTF-8"}, Case{"xterm", "C.UTF-8"},
-                          Case{"xterm", "C"}, Case{"vt100", "C"}}) {
-        Options options = Probe();
-        options.term = c.term;
-        options.locale = c.locale;
-        Started s(options);
-        ASSERT_TRUE(s.ready) << c.term;
-        for (const char* keys : {"R", "X", "M", "RX", "M"}) {
-            s.t.Type(keys);
-            s.t.Settle();
-            const std::string changed = SeenPage(s.t);
-            // A resize draws the whole page anew.
-            s.t.Resize(26, 80);
-            s.t.Settle();
-            s.t.Resize(25, 80);
-            s.t.Settle();
-            EXPECT_EQ(changed, SeenPage(s.t)) << c.term << " " << c.locale << " after " << keys;
-        }
+// a full repaint of the same page shows, in every kind of terminal (one
+// test each, run side by side).
+struct PresentCase {
+    const char* name;
+    const char* term;
+    const char* locale;
+};
+
+class TerminalPresent : public ::testing::TestWithParam<PresentCase> {};
+
+TEST_P(TerminalPresent, ChangesShowWhatAFullRepaintShows) {
+    const PresentCase& c = GetParam();
+    Options options = Probe();
+    options.term = c.term;
+    options.locale = c.locale;
+    Started s(options);
+    ASSERT_TRUE(s.ready) << c.term;
+    for (const char* keys : {"R", "X", "M", "RX", "M"}) {
+        s.t.Type(keys);
+        s.t.Settle();
+        const std::string changed = SeenPage(s.t);
+        // A resize draws the whole page anew.
+        s.t.Resize(26, 80);
+        s.t.Settle();
+        s.t.Resize(25, 80);
+        s.t.Settle();
+        EXPECT_EQ(changed, SeenPage(s.t)) << c.term << " " << c.locale << " after " << keys;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Terminals, TerminalPresent,
+                         ::testing::Values(PresentCase{"Xterm256Utf8", "xterm-256color", "C.UTF-8"},
+                                           PresentCase{"XtermUtf8", "xterm", "C.UTF-8"},
+                                           PresentCase{"XtermC", "xterm", "C"},
+                                           PresentCase{"Vt100C", "vt100", "C"}),
+                         [](const ::testing::TestParamInfo<PresentCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 TEST(TerminalSize, ASmallTerminalGetsANoticeUntilItIsLargeEnough) {
     Options options = Probe();

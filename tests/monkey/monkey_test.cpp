@@ -9,9 +9,11 @@
 // had); nothing else is made or removed,
 // inside the program's folder or beside it.
 //
-//   MONKEY_KEYS  how many keys (200000 unless set; `make monkey` sets more)
-//   MONKEY_SEED  the generator's seed (1990 unless set); a failure names it,
-//                so the same run can be made again
+//   MONKEY_KEYS  how many keys (200000 unless set; `make monkey` sets more),
+//                shared out among shards (kShards) that run side by side
+//   MONKEY_SEED  the first shard's seed (1990 unless set; shard n's is that
+//                plus n); a failure names the seed, so the same run can be
+//                made again
 
 #include "config/configure_system.h"
 #include "config/settings_file.h"
@@ -54,15 +56,24 @@ constexpr const char* kDataPath = "DATA\\";
 // rewrite the settings file with anything the dialogs accept; one thing is
 // held back: a File Path typed at random could name any folder of this
 // machine (and the tests run as root), so a changed data path is put back,
-// in memory and in the file, before the program goes on.
+// in memory and in the file, before the program goes on, and also when the
+// keys run out inside Configure System.
 shell::MenuFunctions ProgramFunctions() {
     shell::MenuFunctions functions = shell::ProgramFunctions();
     functions.configureSystem = [](state::ProgramState& state) {
-        config::ConfigureSystem(state);
-        if (state.settings.DataPath != kDataPath) {
-            state.settings.DataPath = kDataPath;
-            config::WriteSettingsFile(config::kSettingsFileName, state.settings);
+        const auto keepDataPath = [&state] {
+            if (state.settings.DataPath != kDataPath) {
+                state.settings.DataPath = kDataPath;
+                config::WriteSettingsFile(config::kSettingsFileName, state.settings);
+            }
+        };
+        try {
+            config::ConfigureSystem(state);
+        } catch (...) {
+            keepDataPath();
+            throw;
         }
+        keepDataPath();
     };
     return functions;
 }
@@ -316,7 +327,10 @@ std::string Lines(const std::vector<std::string>& lines) {
     return text;
 }
 
-class Monkey : public ::testing::Test {
+// The keys are shared out among shards, each from a seed of its own.
+constexpr std::uint64_t kShards = 4;
+
+class Monkey : public ::testing::TestWithParam<std::uint64_t> {
 protected:
     Monkey() {
         fs::create_directories(program_ / kDataFolder);
@@ -473,10 +487,13 @@ bool RunProgramOn(const std::vector<Key>& keys, const shell::MenuFunctions& func
     return true;
 }
 
-TEST_F(Monkey, RandomKeysThroughTheWholeProgramDamageNoFile) {
-    const std::uint64_t seed = FromEnvironment("MONKEY_SEED", 1990);
-    const std::uint64_t count = FromEnvironment("MONKEY_KEYS", 200000);
-    std::cerr << "monkey: seed " << seed << ", " << count << " keys\n";
+TEST_P(Monkey, RandomKeysThroughTheWholeProgramDamageNoFile) {
+    const std::uint64_t shard = GetParam();
+    const std::uint64_t seed = FromEnvironment("MONKEY_SEED", 1990) + shard;
+    const std::uint64_t all = FromEnvironment("MONKEY_KEYS", 200000);
+    // The first shard takes what does not share out evenly.
+    const std::uint64_t count = all / kShards + (shard == 0 ? all % kShards : 0);
+    std::cerr << "monkey: shard " << shard << ", seed " << seed << ", " << count << " keys\n";
 
     const Tree before = Look(program_);
     const Tree besideBefore = Beside();
@@ -512,6 +529,8 @@ TEST_F(Monkey, RandomKeysThroughTheWholeProgramDamageNoFile) {
               << written << " data files made or saved, " << tally.printed << " bytes printed, "
               << tally.shells << " command shells, " << tally.sounds << " sounds\n";
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, Monkey, ::testing::Range<std::uint64_t>(0, kShards));
 
 } // namespace
 } // namespace larkspan

@@ -13,7 +13,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <string>
 #include <thread>
 
 namespace {
@@ -178,6 +181,83 @@ TEST(CupsPort, ASchedulerThatDoesNotAnswerIsAPrinterNotReadyWithinSeconds) {
     EXPECT_EQ(readyInChild(""), 0) << "cupsd held still, its default destination";
     cups.Resume();
     EXPECT_EQ(readyInChild("Raw"), 1) << "cupsd going on";
+}
+
+// LARKSPAN_CUPS_WAIT set for one scope, and put back as it was.
+class CupsWaitSet {
+public:
+    explicit CupsWaitSet(const char* value) {
+        if (const char* before = std::getenv(kName)) {
+            before_ = before;
+        }
+        Set(value);
+    }
+    CupsWaitSet(const CupsWaitSet&) = delete;
+    CupsWaitSet& operator=(const CupsWaitSet&) = delete;
+    ~CupsWaitSet() { Set(before_ ? before_->c_str() : nullptr); }
+
+private:
+    static constexpr const char* kName = "LARKSPAN_CUPS_WAIT";
+    static void Set(const char* value) {
+        if (value == nullptr) {
+            ::unsetenv(kName);
+        } else {
+            ::setenv(kName, value, 1);
+        }
+    }
+    std::optional<std::string> before_;
+};
+
+// The program's ports wait as long as LARKSPAN_CUPS_WAIT says, in
+// milliseconds, when it is a number of the range; else the 3 seconds.
+TEST(CupsPort, ThePortsBoundIsLarkspanCupsWaitWhenItIsANumberOfTheRange) {
+    using std::chrono::milliseconds;
+    struct Case {
+        const char* value; // nullptr: unset
+        milliseconds bound;
+    };
+    const Case cases[] = {
+        {nullptr, milliseconds(3000)},  {"", milliseconds(3000)},
+        {"250", milliseconds(250)},     {"100", milliseconds(100)},
+        {"60000", milliseconds(60000)}, {"99", milliseconds(3000)},
+        {"60001", milliseconds(3000)},  {"-500", milliseconds(3000)},
+        {"2s", milliseconds(3000)},     {"500 ", milliseconds(3000)},
+        {"0x200", milliseconds(3000)},  {"99999999999999999999", milliseconds(3000)},
+    };
+    for (const Case& c : cases) {
+        const CupsWaitSet set(c.value);
+        EXPECT_EQ(larkspan::platform::SchedulerBoundFromEnvironment(), c.bound)
+            << (c.value ? c.value : "unset");
+    }
+    // The routed ports take it: a server that never answers is given up on
+    // after a few of the tenths of a second at which Esc is looked for,
+    // not after thirty of them.
+    const SilentScheduler silent;
+    const CupsWaitSet set("200");
+    const PrinterRouting routing = Routing("LPT1 = cups Raw");
+    // How often the wait asked whether the user gave up; 0 when it did not
+    // end as a printer that is not ready.
+    const auto asked = [](const std::function<bool(const GiveUpAsked&)>& notReady) {
+        return ResultInChild([&notReady] {
+            int calls = 0;
+            const bool failed = notReady([&calls] {
+                ++calls;
+                return false;
+            });
+            return failed ? calls : 0;
+        });
+    };
+    const std::optional<int> ready = asked(
+        [&](const GiveUpAsked& giveUp) { return !RoutedPrinterReady(routing, 1, ".", giveUp); });
+    const std::optional<int> open = asked([&](const GiveUpAsked& giveUp) {
+        return RunTimeErrorCode([&] { OpenRoutedPrinter(routing, 1, ".", giveUp)->Write("x"); }) ==
+               errors::DeviceUnavailable;
+    });
+    for (const std::optional<int>& calls : {ready, open}) {
+        ASSERT_TRUE(calls) << "the child ended in time";
+        EXPECT_GT(*calls, 0) << "not ready, and Esc was looked for";
+        EXPECT_LT(*calls, 10) << "within the bound set, not the 3 seconds";
+    }
 }
 
 // A job whose scheduler stopped answering while it printed: the run fails

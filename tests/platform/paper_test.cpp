@@ -108,11 +108,15 @@ TEST(Paper, TheSystemsPaperIsTheVariableThenThePaperFileThenTheLocaleThenLetter)
 
 TEST(Paper, TheLocalesPaperWhenNothingElseNamesOne) {
     TempDir dir;
+    // Both locales made side by side (each takes a second or two); the
+    // command fails when either does.
+    std::string command = "pids=''";
     for (const char* locale : {"en_US", "de_DE"}) {
-        const std::string command = "localedef -i " + std::string(locale) + " -f UTF-8 '" +
-                                    dir.File(std::string(locale) + ".UTF-8") + "' 2>/dev/null";
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        command += "; localedef -i " + std::string(locale) + " -f UTF-8 '" +
+                   dir.File(std::string(locale) + ".UTF-8") + "' 2>/dev/null & pids=\"$pids $!\"";
     }
+    command += "; for pid in $pids; do wait $pid || exit 1; done";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
     struct Case {
         std::map<std::string, std::optional<std::string>> environment;
         Paper paper;

@@ -572,17 +572,19 @@ TEST_F(PrintInputFormTest, WindowAsDrawn) {
 }
 
 // The key that ends the message of where the form went goes back with it to
-// the main menu, but Esc, Enter and the space bar; the message stands on the
-// main menu's screen, the Working window closed.
+// the main menu, but Esc, Enter and the space bar; without a key the message
+// goes after 3 seconds. It stands on the main menu's screen, the Working
+// window closed.
 TEST_F(PrintInputFormTest, TheKeyThatEndsThePrintedMessageGoesBackToTheMainMenu) {
     const struct {
-        platform::Key key;
+        std::optional<platform::Key> key; // none: the wait runs out
         std::optional<platform::Key> handedBack;
     } cases[] = {
         {platform::keys::Char('2'), platform::keys::Char('2')},
         {platform::keys::Char(platform::keys::Enter), std::nullopt},
         {platform::keys::Char(' '), std::nullopt},
         {kEsc, std::nullopt},
+        {std::nullopt, std::nullopt},
     };
     for (const auto& c : cases) {
         SaveScreen(state, state::Buffer::Function);
@@ -591,13 +593,22 @@ TEST_F(PrintInputFormTest, TheKeyThatEndsThePrintedMessageGoesBackToTheMainMenu)
         console.onWait = [&](const platform::ScreenPage& page) {
             if (Shows(page, "Printed to:")) {
                 underMessage = !Shows(page, "Working...") && Shows(page, "░░░");
-                console.Press(c.key);
+                if (c.key) {
+                    console.Press(*c.key);
+                } else {
+                    console.Idle();
+                }
             }
         };
         console.Press(' ');
+        const auto elapsed = console.Elapsed();
         std::optional<platform::Key> handedBack;
         ASSERT_TRUE(RunsToItsEnd([&] { handedBack = PrintInputForm(state); }));
-        EXPECT_EQ(handedBack, c.handedBack) << int(c.key.ascii);
+        const int shown = c.key ? c.key->ascii : -1;
+        EXPECT_EQ(handedBack, c.handedBack) << shown;
+        EXPECT_EQ(console.Elapsed() - elapsed,
+                  c.key ? std::chrono::seconds(0) : std::chrono::seconds(3))
+            << shown;
         EXPECT_TRUE(underMessage);
         EXPECT_EQ(console.Video().cells, before.cells);
     }

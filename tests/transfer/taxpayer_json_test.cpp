@@ -286,14 +286,25 @@ private:
 // Export then import gives the data file back byte for byte (the 143 bytes
 // of the record; a data file's kept tail is not exported), and a file with
 // one value the form could not have written is refused by the key of that
-// value, never taken changed.
-TEST(TaxpayerJson, RandomRecordsComeBackByteForByteOrAreRefused) {
+// value, never taken changed. The 5000 records are shared out among shards
+// that run side by side: each makes the same records and tries its part.
+constexpr int kRandomRecords = 5000;
+constexpr int kRandomShards = 8;
+
+class TaxpayerJsonRoundTrip : public ::testing::TestWithParam<int> {};
+
+TEST_P(TaxpayerJsonRoundTrip, RandomRecordsComeBackByteForByteOrAreRefused) {
+    const int first = GetParam() * kRandomRecords / kRandomShards;
+    const int end = (GetParam() + 1) * kRandomRecords / kRandomShards;
     RandomRecords records(1990);
     const reports::DeductionFigures figures; // the worksheet is never read back
-    for (int i = 0; i < 5000; ++i) {
+    for (int i = 0; i < end; ++i) {
         record::RecordBytes bytes = record::PackTaxRecord(records.Next());
         const bool spoiled = i % 2 == 1;
         const std::string_view key = spoiled ? records.Spoil(bytes) : std::string_view();
+        if (i < first) {
+            continue; // another shard's
+        }
         const std::string json = TaxpayerJson(bytes, figures);
         const ImportedTaxpayer imported = ImportTaxpayer(json);
         if (spoiled) {
@@ -307,6 +318,8 @@ TEST(TaxpayerJson, RandomRecordsComeBackByteForByteOrAreRefused) {
         ASSERT_EQ(record::PackTaxRecord(*imported.record), bytes) << json;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, TaxpayerJsonRoundTrip, ::testing::Range(0, kRandomShards));
 
 // Each single is written as the shortest decimal that reads back as it,
 // a whole one as an integer; the import takes back those the hours' field
