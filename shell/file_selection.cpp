@@ -14,6 +14,7 @@
 
 #include <cctype>
 #include <optional>
+#include <utility>
 
 namespace larkspan::shell {
 
@@ -22,40 +23,37 @@ using screen::Shadow;
 using state::At;
 using state::Buffer;
 using state::DrawWindow;
-using state::kNeutralExitKey;
 using state::ProgramState;
-using state::RestoreScreen;
-using state::SaveScreen;
+using state::SavedScreen;
 using state::SetSlotColours;
 using state::SlotAttribute;
 using state::WriteInSlots;
 namespace roles = state::roles;
+namespace keys = platform::keys;
 namespace {
 
 void ShowGetFileHelp(ProgramState& state) {
-    const state::ReadingAt reading(
-        state, state::DrawHelp(state, Buffer::Dialog,
-                               {.window = {.top = 12,
-                                           .left = 26,
-                                           .bottom = 18,
-                                           .right = 76,
-                                           .frame = Frame::DoubleTopBottom,
-                                           .colours = roles::kHelpText,
-                                           .shadow = Shadow::GreyLowerLeft,
-                                           .title = " Help - Get File ",
-                                           .titleSlot = roles::kHelpBox.foreground},
-                                .lines = {"If you know the exact file name that you want to",
-                                          "get, just enter the file name.  You do not need",
-                                          "to enter the file extension.  If you do not know",
-                                          "the file name, just press F2 to see a list of",
-                                          "files that are available."},
-                                .firstLine = {13, 27},
-                                .anyKey = {19, 41}}));
-    WaitForAnyKey(state);
-    RestoreScreen(state, Buffer::Dialog);
+    state::ShowHelp(
+        state, Buffer::Dialog,
+        {.window = {.top = 12,
+                    .left = 26,
+                    .bottom = 18,
+                    .right = 76,
+                    .frame = Frame::DoubleTopBottom,
+                    .colours = roles::kHelpText,
+                    .shadow = Shadow::GreyLowerLeft,
+                    .title = " Help - Get File ",
+                    .titleSlot = roles::kHelpBox.foreground},
+         .lines = {"If you know the exact file name that you want to",
+                   "get, just enter the file name.  You do not need",
+                   "to enter the file extension.  If you do not know",
+                   "the file name, just press F2 to see a list of", "files that are available."},
+         .firstLine = {13, 27},
+         .anyKey = {19, 41}});
 }
 
 void ShowNoFiles(ProgramState& state) {
+    const SavedScreen saved(state, Buffer::Dialog);
     state.console.Beep();
     DrawWindow(state, {.top = 10,
                        .left = 40,
@@ -71,13 +69,11 @@ void ShowNoFiles(ProgramState& state) {
     WriteInSlots(state, " ESC to Exit ", At{13, 52}, roles::kErrorBox);
     const state::ReadingAt reading(state, kMessage);
     WaitForAnyKey(state);
-    RestoreScreen(state, Buffer::Dialog);
 }
 
-// The data files of the data path in a list to pick from. The picked name
-// with its extension; empty after Esc, and nothing when there are no files.
+// The data files of the data path in a list to pick from: the picked name
+// with its extension, or nothing after Esc or when there are no files.
 std::optional<std::string> PickFromList(ProgramState& state) {
-    SaveScreen(state, Buffer::Dialog);
     const std::string pattern = record::DataFilePrefix(state.settings.DataPath) + "*.QOV";
     {
         screen::DirectorySearch search;
@@ -86,31 +82,24 @@ std::optional<std::string> PickFromList(ProgramState& state) {
             return std::nullopt;
         }
     }
-    screen::DirMenuSpec menu;
-    menu.Pattern = pattern;
-    menu.SearchAttribute = 0;
-    menu.Top = 10;
-    menu.Left = 12;
-    menu.Bottom = 20;
-    menu.FrameStyle = 1;
-    menu.FrameAttribute = SlotAttribute(state, roles::kMenu);
-    menu.NormalAttribute = SlotAttribute(state, roles::kMenu);
-    menu.BarAttribute = SlotAttribute(state, roles::kMenuBar);
-    menu.TitleColour = state.Colour(roles::kMenu.foreground);
-    menu.Title = " Files ";
-    menu.OpeningDelay = 0;
-    menu.Shadow = -2;
-    menu.VideoPage = state.VideoPage;
-    menu.FastVideo = state.FastVideo;
-    screen::DIRWMENU(state.console, menu);
-    return menu.Pattern;
+    return screen::DIRWMENU(state.console, {.pattern = pattern,
+                                            .searchAttribute = 0,
+                                            .top = 10,
+                                            .left = 12,
+                                            .bottom = 20,
+                                            .frame = Frame::Single,
+                                            .frameAttribute = SlotAttribute(state, roles::kMenu),
+                                            .normalAttribute = SlotAttribute(state, roles::kMenu),
+                                            .barAttribute = SlotAttribute(state, roles::kMenuBar),
+                                            .titleColour = state.Colour(roles::kMenu.foreground),
+                                            .title = " Files ",
+                                            .shadow = Shadow::GreyLowerLeft});
 }
 
-// Creates the data file of CurrentFileName with a fresh record, or, on any
+// Creates the data file of currentFileName with a fresh record, or, on any
 // answer but "Y", leaves no file chosen.
 void OfferToCreate(ProgramState& state) {
     state.console.Beep();
-    SaveScreen(state, Buffer::Function);
     DrawWindow(state, {.top = 13,
                        .left = 35,
                        .bottom = 15,
@@ -118,28 +107,29 @@ void OfferToCreate(ProgramState& state) {
                        .frame = Frame::Single,
                        .colours = roles::kWarningBox,
                        .shadow = Shadow::GreyLowerLeft});
-    WriteInSlots(state, state.CurrentFileName + " Does Not Exist", At{13, 40}, roles::kDialog);
+    WriteInSlots(state, state.currentFileName + " Does Not Exist", At{13, 40}, roles::kDialog);
     constexpr At kQuestion{15, 37};
     WriteInSlots(state, "Create at this Time? (Y/N)", kQuestion, roles::kDialog);
+    platform::Key answer;
     {
         const state::ReadingAt reading(state, kQuestion);
-        WaitForAnyKey(state);
+        answer = WaitForAnyKey(state);
     }
-    if (state.LastKey.size() == 1 &&
-        std::toupper(static_cast<unsigned char>(state.LastKey[0])) == 'Y') {
+    if (state::IsLetter(answer, 'Y')) {
         state::CreateTaxpayer(state);
     } else {
-        state.CurrentFileName.clear();
+        state.currentFileName.clear();
     }
 }
 
-void Accept(ProgramState& state, const std::string& answer) {
-    state.EditExitKey = kNeutralExitKey;
-    state.CurrentFileName = AcceptedFileName(answer);
-    RestoreScreen(state, Buffer::Function);
+// Takes the answer as the chosen file; one that does not exist is offered
+// for creating.
+void Accept(ProgramState& state, const std::string& answer, SavedScreen& selection) {
+    state.currentFileName = AcceptedFileName(answer);
+    selection.Restore();
     // A name that could not be a DOS file name is never looked up: it counts
     // as missing, and creating it is refused.
-    bool exists = record::IsDosFileName(state.CurrentFileName) &&
+    bool exists = record::IsDosFileName(state.currentFileName) &&
                   screen::FileExists(state::TaxpayerFileName(state)) != 0;
     if (!exists) {
         OfferToCreate(state);
@@ -150,6 +140,19 @@ bool Blank(const std::string& text) {
     std::string stripped = text;
     screen::STRIP(stripped);
     return stripped.empty();
+}
+
+void DrawFileNameQuestion(ProgramState& state) {
+    DrawWindow(state, {.top = 9,
+                       .left = 30,
+                       .bottom = 11,
+                       .right = 68,
+                       .frame = Frame::Single,
+                       .colours = roles::kDialog,
+                       .shadow = Shadow::GreyLowerLeft});
+    WriteInSlots(state, "Enter File Name,", At{9, 41}, roles::kFileNamePrompt);
+    WriteInSlots(state, "or press F2 to display directory.", At{10, 32}, roles::kFileNamePrompt);
+    WriteInSlots(state, " ESC to Exit ", At{12, 43}, roles::kDialog);
 }
 
 } // namespace
@@ -167,48 +170,36 @@ std::string AcceptedFileName(std::string answer) {
 }
 
 void SelectFile(ProgramState& state) {
-    SaveScreen(state, Buffer::Function);
-    DrawWindow(state, {.top = 9,
-                       .left = 30,
-                       .bottom = 11,
-                       .right = 68,
-                       .frame = Frame::Single,
-                       .colours = roles::kDialog,
-                       .shadow = Shadow::GreyLowerLeft});
-    WriteInSlots(state, "Enter File Name,", At{9, 41}, roles::kFileNamePrompt);
-    WriteInSlots(state, "or press F2 to display directory.", At{10, 32}, roles::kFileNamePrompt);
-    WriteInSlots(state, " ESC to Exit ", At{12, 43}, roles::kDialog);
-    std::string answer = state.CurrentFileName;
+    SavedScreen selection(state, Buffer::Function);
+    DrawFileNameQuestion(state);
+    std::string answer = state.currentFileName;
     for (;;) {
-        state.EditExitKey = kNeutralExitKey;
-        screen::EditField(state.console, 11, 45, 8, state.Colour(roles::kAnswer.foreground),
-                          state.Colour(roles::kAnswer.background), state.EditExitKey, answer);
+        screen::Edited edited = screen::EditField(
+            state.console, {.row = 11, .column = 45, .width = 8},
+            state.Colour(roles::kAnswer.foreground), state.Colour(roles::kAnswer.background),
+            answer, screen::EndKeys::AlsoMoves);
+        answer = std::move(edited.text);
         SetSlotColours(state, roles::kInForce);
-        const int key = state.EditExitKey;
-        if (key == platform::keys::Esc) {
+        if (edited.key == keys::Char(keys::Esc)) {
             break;
         }
-        if (key == platform::keys::F1) {
+        if (edited.key == keys::Ext(keys::F1)) {
             ShowGetFileHelp(state);
             continue;
         }
         // An answer of blanks only names no file: the list is shown, as for
         // an empty one.
-        if (key == platform::keys::F2 || Blank(answer)) {
+        if (edited.key == keys::Ext(keys::F2) || Blank(answer)) {
             std::optional<std::string> picked = PickFromList(state);
             if (!picked) {
                 continue;
             }
             answer = *picked;
-            if (answer.empty()) {
-                continue;
-            }
         }
-        Accept(state, answer);
+        Accept(state, answer, selection);
         break;
     }
-    state.LastKey = "Y";
-    RestoreScreen(state, Buffer::Function);
+    selection.Restore();
     DrawFileNameLine(state);
 }
 
