@@ -15,7 +15,7 @@ namespace larkspan::screen {
 
 // What the list is: the files it shows, where it stands and its colours.
 struct DirMenuSpec {
-    std::string pattern;     // the search pattern
+    std::string pattern{};   // the search pattern
     int searchAttribute = 0; // 0 ordinary files; 10h directories too
     int top = 0;             // first list row
     int left = 0;            // first interior column; the interior is 14 columns wide
@@ -24,8 +24,8 @@ struct DirMenuSpec {
     int frameAttribute = 0;         // frame and background
     int normalAttribute = 0;        // entries off the bar
     int barAttribute = 0;           // the highlighted entry
-    std::optional<int> titleColour; // as for WINDOW
-    std::string title;              // as for WINDOW
+    std::optional<int> titleColour{}; // as for WINDOW
+    std::string title{};              // as for WINDOW
     Shadow shadow = Shadow::None;
 };
 

@@ -36,9 +36,9 @@ struct WindowSpec {
     int foreground = 0; // colour of frame and interior text
     int background = 0; // colour of frame and interior
     Shadow shadow = Shadow::None;
-    std::string title; // set into the top frame line; empty for none
+    std::string title{}; // set into the top frame line; empty for none
     // The title's colour (0 to 31) on the background; none: the frame's colour.
-    std::optional<int> titleColour;
+    std::optional<int> titleColour{};
 };
 
 // Draws the window at once: frame, cleared interior, title, shadow, and

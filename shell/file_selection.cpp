@@ -71,18 +71,19 @@ void ShowNoFiles(ProgramState& state) {
     WaitForAnyKey(state);
 }
 
+std::string DataFilePattern(const ProgramState& state) {
+    return record::DataFilePrefix(state.settings.DataPath) + "*.QOV";
+}
+
+bool AnyDataFile(const ProgramState& state) {
+    screen::DirectorySearch search;
+    return search.FindFirst(DataFilePattern(state), 0) == screen::dos::Found;
+}
+
 // The data files of the data path in a list to pick from: the picked name
-// with its extension, or nothing after Esc or when there are no files.
+// with its extension, or nothing after Esc.
 std::optional<std::string> PickFromList(ProgramState& state) {
-    const std::string pattern = record::DataFilePrefix(state.settings.DataPath) + "*.QOV";
-    {
-        screen::DirectorySearch search;
-        if (search.FindFirst(pattern, 0) != screen::dos::Found) {
-            ShowNoFiles(state);
-            return std::nullopt;
-        }
-    }
-    return screen::DIRWMENU(state.console, {.pattern = pattern,
+    return screen::DIRWMENU(state.console, {.pattern = DataFilePattern(state),
                                             .searchAttribute = 0,
                                             .top = 10,
                                             .left = 12,
@@ -155,6 +156,43 @@ void DrawFileNameQuestion(ProgramState& state) {
     WriteInSlots(state, " ESC to Exit ", At{12, 43}, roles::kDialog);
 }
 
+// The question for the file's name until a file is chosen or Esc is pressed,
+// over the screen that `selection` keeps.
+void AskForFile(ProgramState& state, SavedScreen& selection) {
+    DrawFileNameQuestion(state);
+    std::string answer = state.currentFileName;
+    for (;;) {
+        screen::Edited edited = screen::EditField(
+            state.console, {.row = 11, .column = 45, .width = 8},
+            state.Colour(roles::kAnswer.foreground), state.Colour(roles::kAnswer.background),
+            answer, screen::EndKeys::AlsoMoves);
+        answer = std::move(edited.text);
+        SetSlotColours(state, roles::kInForce);
+        if (edited.key == keys::Char(keys::Esc)) {
+            return;
+        }
+        if (edited.key == keys::Ext(keys::F1)) {
+            ShowGetFileHelp(state);
+            continue;
+        }
+        // An answer of blanks only names no file: the list is shown, as for
+        // an empty one.
+        if (edited.key == keys::Ext(keys::F2) || Blank(answer)) {
+            if (!AnyDataFile(state)) {
+                ShowNoFiles(state); // the answer stays as typed
+                continue;
+            }
+            // After Esc in the list the field starts empty.
+            answer = PickFromList(state).value_or("");
+            if (answer.empty()) {
+                continue;
+            }
+        }
+        Accept(state, answer, selection);
+        return;
+    }
+}
+
 } // namespace
 
 std::string AcceptedFileName(std::string answer) {
@@ -170,36 +208,10 @@ std::string AcceptedFileName(std::string answer) {
 }
 
 void SelectFile(ProgramState& state) {
-    SavedScreen selection(state, Buffer::Function);
-    DrawFileNameQuestion(state);
-    std::string answer = state.currentFileName;
-    for (;;) {
-        screen::Edited edited = screen::EditField(
-            state.console, {.row = 11, .column = 45, .width = 8},
-            state.Colour(roles::kAnswer.foreground), state.Colour(roles::kAnswer.background),
-            answer, screen::EndKeys::AlsoMoves);
-        answer = std::move(edited.text);
-        SetSlotColours(state, roles::kInForce);
-        if (edited.key == keys::Char(keys::Esc)) {
-            break;
-        }
-        if (edited.key == keys::Ext(keys::F1)) {
-            ShowGetFileHelp(state);
-            continue;
-        }
-        // An answer of blanks only names no file: the list is shown, as for
-        // an empty one.
-        if (edited.key == keys::Ext(keys::F2) || Blank(answer)) {
-            std::optional<std::string> picked = PickFromList(state);
-            if (!picked) {
-                continue;
-            }
-            answer = *picked;
-        }
-        Accept(state, answer, selection);
-        break;
+    {
+        SavedScreen selection(state, Buffer::Function);
+        AskForFile(state, selection);
     }
-    selection.Restore();
     DrawFileNameLine(state);
 }
 

@@ -108,7 +108,8 @@ public:
     SavedScreen& operator=(const SavedScreen&) = delete;
     SavedScreen& operator=(SavedScreen&&) = delete;
 
-    // Puts the saved screen back now, and again when the guard goes.
+    // Puts the saved screen back now (a window closed before the next one
+    // opens over the same picture); it is put back again when the guard goes.
     void Restore();
     // The screen stays as it is when the guard goes.
     void Release();
