@@ -168,8 +168,8 @@ void SelectColors(const Visit& visit) {
     visit.SaveSettings();
 }
 
-// Snow suppression acts from the next start: the screen routines keep the
-// retrace setting they were started with.
+// Snow suppression is kept in the settings file, as the user set it; a
+// terminal shows no snow, so the screen never changes with it.
 void SnowSuppression(const Visit& visit) {
     ProgramState& state = visit.state;
     DrawDialog(state, " Snow Suppression ",

@@ -27,7 +27,6 @@ namespace {
 
 using record::TaxRecord;
 using state::At;
-using state::Buffer;
 using state::ProgramState;
 using state::Slots;
 namespace roles = state::roles;

@@ -253,7 +253,7 @@ private:
 
 } // namespace
 
-std::optional<std::string> DIRWMENU(platform::Console& console, DirMenuSpec menu) {
+std::optional<std::string> DIRWMENU(platform::Console& console, const DirMenuSpec& menu) {
     // A list without a row has nothing to show or choose.
     if (menu.bottom < menu.top) {
         return std::nullopt;

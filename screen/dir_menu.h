@@ -21,9 +21,9 @@ struct DirMenuSpec {
     int left = 0;            // first interior column; the interior is 14 columns wide
     int bottom = 0;          // last list row
     Frame frame = Frame::Blank;
-    int frameAttribute = 0;         // frame and background
-    int normalAttribute = 0;        // entries off the bar
-    int barAttribute = 0;           // the highlighted entry
+    int frameAttribute = 0;           // frame and background
+    int normalAttribute = 0;          // entries off the bar
+    int barAttribute = 0;             // the highlighted entry
     std::optional<int> titleColour{}; // as for WINDOW
     std::string title{};              // as for WINDOW
     Shadow shadow = Shadow::None;
@@ -38,6 +38,7 @@ inline constexpr int kDirMenuMaxEntries = 1000;
 // SMITH.QOV), or nothing after Esc. Every cell under the window and its
 // shadow is put back before it returns. A directory's name carries a "\"
 // behind it.
-[[nodiscard]] std::optional<std::string> DIRWMENU(platform::Console& console, DirMenuSpec menu);
+[[nodiscard]] std::optional<std::string> DIRWMENU(platform::Console& console,
+                                                  const DirMenuSpec& menu);
 
 } // namespace larkspan::screen

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace larkspan::screen {
 
@@ -48,7 +49,7 @@ public:
         : console_(console), page_(console.Video()), row_(place.row), column_(place.column),
           width_(place.width), exitKeysAllowed_(endKeys == EndKeys::AlsoMoves) {}
 
-    Edited Run(int foreground, int background, const std::string& text);
+    Edited Run(int foreground, int background, std::string text);
 
 private:
     // p: 1 on the field's first cell, length + 1 just behind the text.
@@ -82,7 +83,7 @@ private:
     bool errorPending_ = false;
 };
 
-Edited FieldEdit::Run(int foreground, int background, const std::string& text) {
+Edited FieldEdit::Run(int foreground, int background, std::string text) {
     Color(page_, foreground, background);
     ShowCursor(page_, false);
     Locate(page_, row_, column_);
@@ -91,7 +92,8 @@ Edited FieldEdit::Run(int foreground, int background, const std::string& text) {
     column_ = page_.cursorColumn;
     row_ = page_.cursorRow;
     width_ = std::clamp(width_, 0, platform::kScreenColumns - column_);
-    working_ = text.substr(0, static_cast<std::size_t>(width_));
+    text.resize(std::min(text.size(), static_cast<std::size_t>(width_)));
+    working_ = std::move(text);
     Print(page_, working_ + std::string(static_cast<std::size_t>(width_) - working_.size(), ' '));
     Locate(page_, row_, column_);
     ShowCursor(page_, true);
@@ -236,7 +238,7 @@ void FieldEdit::Printable(char c) {
 Edited EditField(platform::Console& console, FieldPlace place, int foreground, int background,
                  std::string text, EndKeys endKeys) {
     FieldEdit edit(console, place, endKeys);
-    return edit.Run(foreground, background, text);
+    return edit.Run(foreground, background, std::move(text));
 }
 
 } // namespace larkspan::screen

@@ -113,7 +113,7 @@ void DrawBox(ScreenPage& page, const WindowSpec& window, const Box& box) {
 
 } // namespace
 
-void WINDOW(Console& console, WindowSpec window) {
+void WINDOW(Console& console, const WindowSpec& window) {
     ScreenPage& page = console.Video();
     page.cursorVisible = false;
     // A window needs at least one interior cell; one turned inside out has

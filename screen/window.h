@@ -45,6 +45,6 @@ struct WindowSpec {
 // hides the cursor. Whatever lies beyond the screen's edges is clipped (a
 // frame line never runs on into the next row); a window with bottom < top or
 // right < left draws nothing.
-void WINDOW(platform::Console& console, WindowSpec window);
+void WINDOW(platform::Console& console, const WindowSpec& window);
 
 } // namespace larkspan::screen

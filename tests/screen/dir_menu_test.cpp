@@ -72,7 +72,7 @@ struct ListRun {
     std::size_t sounds = 0;
 };
 
-ListRun RunList(DirMenuSpec menu, const std::vector<Key>& script, ScreenPage start = {}) {
+ListRun RunList(const DirMenuSpec& menu, const std::vector<Key>& script, ScreenPage start = {}) {
     ScriptedConsole console;
     console.Video() = start;
     for (const Key& key : script) {
