@@ -402,7 +402,9 @@ int NextField(Form& form, const FormField& f, platform::Key exitKey) {
     switch (f.kind) {
     case FieldKind::Daycare:
         if (state.record.DaycareProvider != 0) {
-            DayCareWindow(state, form.editColours);
+            DayCareWindow(state);
+            // The form's edits are in the window's colours (0/7) from now on.
+            form.editColours = roles::kDialog;
             ShowPercentage(state);
         }
         break;
@@ -410,9 +412,12 @@ int NextField(Form& form, const FormField& f, platform::Key exitKey) {
         return state.record.NoDepreciation != 0 ? kLastDepreciationField + 1
                                                 : kFirstDepreciationField;
     case FieldKind::StraightLine:
-        return PropertyLifeQuestion(state, form.editColours, exitKey) == keys::Ext(keys::Up)
-                   ? f.number - 1
-                   : f.number + 1;
+        // A straight-line answer brings the form's own edit colours back.
+        if (state.record.StraightLine == 1) {
+            form.editColours = roles::kFormEdit;
+        }
+        return PropertyLifeQuestion(state, exitKey) == keys::Ext(keys::Up) ? f.number - 1
+                                                                           : f.number + 1;
     default:
         break;
     }

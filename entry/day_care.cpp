@@ -72,7 +72,7 @@ platform::Key EditDayCareField(ProgramState& state, const DayCareField& field) {
 
 } // namespace
 
-void DayCareWindow(ProgramState& state, Slots& editColours) {
+void DayCareWindow(ProgramState& state) {
     const state::SavedScreen saved(state, Buffer::Box);
     DrawWindow(state, {.top = 8,
                        .left = 10,
@@ -105,7 +105,6 @@ void DayCareWindow(ProgramState& state, Slots& editColours) {
             break;
         }
     }
-    editColours = roles::kDialog;
 }
 
 } // namespace larkspan::entry

@@ -44,14 +44,12 @@ void DrawQuestion(ProgramState& state, int propertyClass) {
 
 } // namespace
 
-platform::Key PropertyLifeQuestion(ProgramState& state, Slots& editColours,
-                                   platform::Key fieldExitKey) {
+platform::Key PropertyLifeQuestion(ProgramState& state, platform::Key fieldExitKey) {
     if (state.record.StraightLine != 1) {
         return fieldExitKey;
     }
     const std::optional<int> propertyClass = PropertyClass(state.record.InServiceDate);
     if (!propertyClass) {
-        editColours = roles::kFormEdit;
         return fieldExitKey;
     }
     const state::SavedScreen saved(state, Buffer::Dialog);
@@ -84,7 +82,6 @@ platform::Key PropertyLifeQuestion(ProgramState& state, Slots& editColours,
         period = 0;
     }
     SetSlotColours(state, roles::kFormValue);
-    editColours = roles::kFormEdit;
     return exitKey;
 }
 

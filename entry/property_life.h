@@ -13,7 +13,6 @@ namespace larkspan::entry {
 // home of a property class, and keeps asking until an accepted period is
 // given (or Esc over a non-zero answer leaves the stored one). Returns the
 // key that ended the last answer, or `fieldExitKey` when nothing was asked.
-platform::Key PropertyLifeQuestion(state::ProgramState& state, state::Slots& editColours,
-                                   platform::Key fieldExitKey);
+platform::Key PropertyLifeQuestion(state::ProgramState& state, platform::Key fieldExitKey);
 
 } // namespace larkspan::entry
