@@ -19,7 +19,6 @@ namespace {
 using state::At;
 using state::Buffer;
 using state::ProgramState;
-using state::Slots;
 namespace roles = state::roles;
 
 namespace keys = platform::keys;
