@@ -305,15 +305,10 @@ bool Take(Form& form, const FormField& f, const std::string& text, bool keepStor
     return true;
 }
 
-// The field's first text in the editor; `notOffered` is set for a stored
-// number too long for its field.
-std::string FirstText(const TaxRecord& r, const FormField& f, bool& notOffered) {
-    notOffered = false;
-    auto number = [&](double value) {
-        std::optional<std::string> text = NumberForField(value, f.width);
-        notOffered = !text;
-        return text.value_or("");
-    };
+// The field's first text in the editor; nothing for a stored number too
+// long for its field (the field then starts empty).
+std::optional<std::string> FirstText(const TaxRecord& r, const FormField& f) {
+    auto number = [&f](double value) { return NumberForField(value, f.width); };
     switch (f.kind) {
     case FieldKind::Name:
     case FieldKind::Initial:
@@ -325,7 +320,7 @@ std::string FirstText(const TaxRecord& r, const FormField& f, bool& notOffered) 
         return number(AmountOf(r, f));
     case FieldKind::Amount: {
         const float value = AmountOf(r, f);
-        return value == 0 ? "0" : number(value);
+        return value == 0 ? std::optional<std::string>("0") : number(value);
     }
     case FieldKind::Daycare:
         return YesNo(ChoiceOf(r, f) == 1);
@@ -336,7 +331,7 @@ std::string FirstText(const TaxRecord& r, const FormField& f, bool& notOffered) 
     case FieldKind::FormType:
         return ChoiceOf(r, f) == 0 ? "C" : "2";
     }
-    return {};
+    return std::string();
 }
 
 // The field's text through the editor and into the record; the key that
@@ -344,14 +339,13 @@ std::string FirstText(const TaxRecord& r, const FormField& f, bool& notOffered) 
 // security number is edited under its hint.
 std::optional<platform::Key> EditAndTake(Form& form, const FormField& f) {
     ProgramState& state = form.state;
-    bool notOffered = false;
-    std::string text = FirstText(state.record, f, notOffered);
+    const std::optional<std::string> offered = FirstText(state.record, f);
     const std::optional<state::SavedScreen> hint =
         f.kind == FieldKind::Ssn ? std::optional(ShowSsnHint(state)) : std::nullopt;
     const screen::Edited edited =
-        EditInForm(state, At{f.row, f.column}, f.width, form.editColours, std::move(text));
+        EditInForm(state, At{f.row, f.column}, f.width, form.editColours, offered.value_or(""));
     SetSlotColours(state, roles::kFormValue);
-    if (!Take(form, f, edited.text, notOffered && edited.text.empty())) {
+    if (!Take(form, f, edited.text, !offered && edited.text.empty())) {
         return std::nullopt;
     }
     return edited.key;
