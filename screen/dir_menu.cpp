@@ -270,16 +270,14 @@ std::optional<std::string> DIRWMENU(platform::Console& console, const DirMenuSpe
     std::vector<platform::Cell> under;
     SaveArea(under, console.Video(), areaTop, areaLeft, areaBottom, areaRight);
 
-    int foreground = 0;
-    int background = 0;
-    AttributeDecode(foreground, background, menu.frameAttribute);
+    const ColourPair colours = AttributeDecode(menu.frameAttribute);
     WINDOW(console, {.top = menu.top,
                      .left = menu.left,
                      .bottom = menu.bottom,
                      .right = menu.left + kInteriorWidth - 1,
                      .frame = menu.frame,
-                     .foreground = foreground,
-                     .background = background,
+                     .foreground = colours.foreground,
+                     .background = colours.background,
                      .shadow = menu.shadow,
                      .title = menu.title,
                      .titleColour = menu.titleColour});
