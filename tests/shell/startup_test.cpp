@@ -142,5 +142,21 @@ TEST_F(StartUpTest, EndsOnAClearedScreenWithTheProgramValuesSet) {
     }
 }
 
+// Snow suppression is a setting of the file only: with it on or off, the
+// start shows the same screens.
+TEST_F(StartUpTest, TheSnowSettingChangesNoScreenOfTheStart) {
+    std::vector<platform::ScreenPage> shown[2];
+    for (int suppressed : {0, 1}) {
+        console.Press('a').Press('b');
+        state.settings.NoSnowSuppression = static_cast<std::int16_t>(1 - suppressed);
+        waits.clear();
+        ASSERT_TRUE(RunsToItsEnd([this] { StartUp(state); }));
+        shown[suppressed] = waits;
+        shown[suppressed].push_back(Page());
+    }
+    ASSERT_EQ(shown[0].size(), 3U); // the title, the introduction and the cleared screen
+    EXPECT_EQ(shown[0], shown[1]);
+}
+
 } // namespace
 } // namespace larkspan::shell
