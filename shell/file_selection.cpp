@@ -123,18 +123,12 @@ void OfferToCreate(ProgramState& state) {
     }
 }
 
-// Takes the answer as the chosen file; one that does not exist is offered
-// for creating.
-void Accept(ProgramState& state, const std::string& answer, SavedScreen& selection) {
-    state.currentFileName = AcceptedFileName(answer);
-    selection.Restore();
-    // A name that could not be a DOS file name is never looked up: it counts
-    // as missing, and creating it is refused.
-    bool exists = record::IsDosFileName(state.currentFileName) &&
-                  screen::FileExists(state::TaxpayerFileName(state)) != 0;
-    if (!exists) {
-        OfferToCreate(state);
-    }
+// Whether the chosen data file is there. A name that could not be a DOS
+// file name is never looked up: it counts as missing, and creating it is
+// refused.
+bool ChosenFileExists(const ProgramState& state) {
+    return record::IsDosFileName(state.currentFileName) &&
+           screen::FileExists(state::TaxpayerFileName(state)) != 0;
 }
 
 bool Blank(const std::string& text) {
@@ -156,9 +150,8 @@ void DrawFileNameQuestion(ProgramState& state) {
     WriteInSlots(state, " ESC to Exit ", At{12, 43}, roles::kDialog);
 }
 
-// The question for the file's name until a file is chosen or Esc is pressed,
-// over the screen that `selection` keeps.
-void AskForFile(ProgramState& state, SavedScreen& selection) {
+// The file's name as typed or picked from the list; nothing after Esc.
+std::optional<std::string> AskForFileName(ProgramState& state) {
     DrawFileNameQuestion(state);
     std::string answer = state.currentFileName;
     for (;;) {
@@ -169,7 +162,7 @@ void AskForFile(ProgramState& state, SavedScreen& selection) {
         answer = std::move(edited.text);
         SetSlotColours(state, roles::kInForce);
         if (edited.key == keys::Char(keys::Esc)) {
-            return;
+            return std::nullopt;
         }
         if (edited.key == keys::Ext(keys::F1)) {
             ShowGetFileHelp(state);
@@ -188,8 +181,7 @@ void AskForFile(ProgramState& state, SavedScreen& selection) {
                 continue;
             }
         }
-        Accept(state, answer, selection);
-        return;
+        return answer;
     }
 }
 
@@ -210,7 +202,13 @@ std::string AcceptedFileName(std::string answer) {
 void SelectFile(ProgramState& state) {
     {
         SavedScreen selection(state, Buffer::Function);
-        AskForFile(state, selection);
+        if (const std::optional<std::string> answer = AskForFileName(state)) {
+            state.currentFileName = AcceptedFileName(*answer);
+            selection.Restore(); // the question closes before the offer opens
+            if (!ChosenFileExists(state)) {
+                OfferToCreate(state);
+            }
+        }
     }
     DrawFileNameLine(state);
 }
