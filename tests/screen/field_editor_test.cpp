@@ -352,9 +352,8 @@ TEST(EditFieldTest, KeysEditTheTextAndEndTheEditAsTheirTablesSay) {
         for (const Key& key : c.keys) {
             console.Press(key);
         }
-        const Edited edited =
-            EditField(console, {kRow, kColumn, c.width}, kForeground, kBackground, c.initial,
-                      c.endKeys);
+        const Edited edited = EditField(console, {kRow, kColumn, c.width}, kForeground, kBackground,
+                                        c.initial, c.endKeys);
         EXPECT_EQ(edited.text, c.text) << c.what;
         EXPECT_EQ(edited.key, c.endedBy) << c.what;
         EXPECT_EQ(console.Video().cursorColumn - (kColumn - 1), c.position) << c.what;
@@ -371,8 +370,7 @@ TEST(EditFieldTest, PaintsTheFieldAndStartsOnItsFirstCell) {
     console.onWait = [&](const ScreenPage& page) { atWait.push_back(page); };
     console.Type("Z").Press(kEnter);
     const std::string text =
-        EditField(console, {kRow, kColumn, 6}, kForeground, kBackground, "ABC",
-                  EndKeys::AlsoMoves)
+        EditField(console, {kRow, kColumn, 6}, kForeground, kBackground, "ABC", EndKeys::AlsoMoves)
             .text;
 
     ASSERT_EQ(atWait.size(), 2U);
@@ -396,8 +394,7 @@ TEST(EditFieldTest, InsertIsABlockCursorAndOverwriteALine) {
     console.onWait = [&](const ScreenPage& page) { shapes.push_back(page.cursorShape); };
     console.Press(kIns).Press(kIns).Press(kIns).Press(kEnter);
     const std::string text =
-        EditField(console, {kRow, kColumn, 4}, kForeground, kBackground, "",
-                  EndKeys::AlsoMoves)
+        EditField(console, {kRow, kColumn, 4}, kForeground, kBackground, "", EndKeys::AlsoMoves)
             .text;
     EXPECT_EQ(text, "");
     EXPECT_EQ(shapes, (std::vector<CursorShape>{CursorShape::Line, CursorShape::Block,
@@ -413,8 +410,7 @@ TEST(EditFieldTest, TheErrorSoundComesBeforeTheNextKeyIsAwaited) {
     console.onWait = [&](const ScreenPage&) { soundsAtWait.push_back(console.Sounds().size()); };
     console.Type("~~").Press(kEnter);
     const std::string text =
-        EditField(console, {kRow, kColumn, 4}, kForeground, kBackground, "",
-                  EndKeys::AlsoMoves)
+        EditField(console, {kRow, kColumn, 4}, kForeground, kBackground, "", EndKeys::AlsoMoves)
             .text;
     EXPECT_EQ(text, ""); // the tilde is refused
     EXPECT_EQ(soundsAtWait, (std::vector<std::size_t>{0, 3, 6}));
@@ -485,10 +481,9 @@ TEST(EditFieldTest, OnlyTheCellsThatChangeAreWritten) {
                 afterKey = page;
             }
         };
-        const std::string text =
-            EditField(console, {kRow, kColumn, 8}, kForeground, kBackground, c.initial,
-                      EndKeys::AlsoMoves)
-                .text;
+        const std::string text = EditField(console, {kRow, kColumn, 8}, kForeground, kBackground,
+                                           c.initial, EndKeys::AlsoMoves)
+                                     .text;
 
         // Every other row must be untouched too.
         ScreenPage expected = afterKey;
@@ -528,10 +523,9 @@ TEST(EditFieldTest, AnInitialTextLongerThanTheFieldIsCutToIt) {
     ScriptedConsole console;
     FillPage(console.Video(), U'·', kBackdrop);
     console.Press(kEnter);
-    const std::string text =
-        EditField(console, {kRow, kColumn, 4}, kForeground, kBackground, "ABCDEFG",
-                  EndKeys::AlsoMoves)
-            .text;
+    const std::string text = EditField(console, {kRow, kColumn, 4}, kForeground, kBackground,
+                                       "ABCDEFG", EndKeys::AlsoMoves)
+                                 .text;
     EXPECT_EQ(text, "ABCD");
     EXPECT_TRUE(ExpectScreen(console.Video(), kRow, kColumn, {"ABCD·"}, {"ffffb"},
                              {{'f', kFieldAttribute}, {'b', kBackdrop}}));

@@ -171,8 +171,8 @@ TEST(Window, ShadowsFallOnExactlyTheirCells) {
         std::uint8_t shadowAttribute;
     };
     const Case cases[] = {
-        {Shadow::Black, lowerLeft, 0x00},          // black: the characters hidden
-        {Shadow::GreyLowerLeft, lowerLeft, 0x08},  // dark grey: still readable
+        {Shadow::Black, lowerLeft, 0x00},           // black: the characters hidden
+        {Shadow::GreyLowerLeft, lowerLeft, 0x08},   // dark grey: still readable
         {Shadow::GreyLowerRight, lowerRight, 0x08}, // the lower right
     };
     for (const Case& c : cases) {
