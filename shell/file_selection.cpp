@@ -128,7 +128,7 @@ void OfferToCreate(ProgramState& state) {
 // refused.
 bool ChosenFileExists(const ProgramState& state) {
     return record::IsDosFileName(state.currentFileName) &&
-           screen::FileExists(state::TaxpayerFileName(state)) != 0;
+           screen::FileExists(state::TaxpayerFileName(state));
 }
 
 bool Blank(const std::string& text) {
