@@ -15,6 +15,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace larkspan::config {
 
@@ -23,10 +24,8 @@ using screen::Shadow;
 using state::At;
 using state::Buffer;
 using state::DrawWindow;
-using state::kNeutralExitKey;
 using state::ProgramState;
-using state::RestoreScreen;
-using state::SaveScreen;
+using state::SavedScreen;
 using state::SetSlotColours;
 using state::WriteInSlots;
 using state::WriteLinesInSlots;
@@ -99,18 +98,15 @@ void DrawMenu(ProgramState& state) {
 using core::AnswerIs;
 
 void ShowHelp(ProgramState& state) {
-    const state::ReadingAt reading(
-        state, state::DrawHelp(state, Buffer::Dialog,
-                               {.window = kHelpWindow,
-                                .lines = {"This menu will help you select various",
-                                          "settings so that this program  will run",
-                                          "correctly on your computer. Each selection",
-                                          "will display a window with an explanation",
-                                          "of what you can set and why."},
-                                .firstLine = {12, 22},
-                                .anyKey = {18, 33}}));
-    screen::WaitKey(state.console);
-    RestoreScreen(state, Buffer::Dialog);
+    state::ShowHelp(
+        state, Buffer::Dialog,
+        {.window = kHelpWindow,
+         .lines = {"This menu will help you select various",
+                   "settings so that this program  will run",
+                   "correctly on your computer. Each selection",
+                   "will display a window with an explanation", "of what you can set and why."},
+         .firstLine = {12, 22},
+         .anyKey = {18, 33}});
     SetSlotColours(state, roles::kInForce);
 }
 
@@ -123,14 +119,14 @@ void DrawDialog(ProgramState& state, std::string_view title,
 // The dialog's answer through the field editor on row 16; nothing after Esc.
 std::optional<std::string> Ask(ProgramState& state, int column, int width, std::string answer) {
     WriteInSlots(state, " ESC to Exit Without Change ", At{18, 32}, roles::kDialog);
-    state.EditExitKey = kNeutralExitKey;
-    screen::EditField(state.console, kAnswerRow, column, width,
-                      state.Colour(roles::kAnswer.foreground),
-                      state.Colour(roles::kAnswer.background), state.EditExitKey, answer);
-    if (state.EditExitKey == keys::Esc) {
+    screen::Edited edited = screen::EditField(
+        state.console, {.row = kAnswerRow, .column = column, .width = width},
+        state.Colour(roles::kAnswer.foreground), state.Colour(roles::kAnswer.background),
+        std::move(answer), screen::EndKeys::AlsoMoves);
+    if (edited.key == keys::Char(keys::Esc)) {
         return std::nullopt;
     }
-    return answer;
+    return std::move(edited.text);
 }
 
 void SelectColors(const Visit& visit) {
@@ -157,8 +153,8 @@ void SelectColors(const Visit& visit) {
     if (state.settings.Monochrome == before) {
         return;
     }
-    state::SwitchColorMap(state.ColorMap, state.settings.Monochrome != 0);
-    state.colourChangeFlag = 1;
+    state::SwitchColorMap(state.colorMap, state.settings.Monochrome != 0);
+    state.colourChanged = true;
     // White over the background the answer field left in force.
     screen::WriteText(
         state.Video(), "Color changes will be activated at the Main Menu.", kAnswerRow + 1, 22,
@@ -168,8 +164,8 @@ void SelectColors(const Visit& visit) {
     visit.SaveSettings();
 }
 
-// Snow suppression acts from the next start: the screen routines keep the
-// retrace setting they were started with.
+// Snow suppression is kept in the settings file, as the user set it; a
+// terminal shows no snow, so the screen never changes with it.
 void SnowSuppression(const Visit& visit) {
     ProgramState& state = visit.state;
     DrawDialog(state, " Snow Suppression ",
@@ -296,9 +292,8 @@ state::MenuAction Dispatch(const Visit& visit, int code) {
     if (code == keys::F1) {
         ShowHelp(state);
     } else if (code >= '1' && code <= '5') {
-        SaveScreen(state, Buffer::Dialog);
+        const SavedScreen menu(state, Buffer::Dialog);
         kDialogs[code - '1'](visit);
-        RestoreScreen(state, Buffer::Dialog);
     } else {
         state.console.Beep();
     }
@@ -332,7 +327,7 @@ void ConfigureSystem(ProgramState& state) {
 
 void ConfigureSystem(ProgramState& state, const std::string& settingsPath) {
     const Visit visit{state, settingsPath};
-    SaveScreen(state, Buffer::Function);
+    const SavedScreen mainScreen(state, Buffer::Function);
     const state::Menu menu{.items = kMenu,
                            .barColours = roles::kMenuBar,
                            .plainColours = roles::kMenu,
@@ -340,7 +335,6 @@ void ConfigureSystem(ProgramState& state, const std::string& settingsPath) {
                            .draw = DrawMenu};
     state::RunMenu(state, menu, [&visit](int chosen) { return Dispatch(visit, chosen); });
     SetSlotColours(state, roles::kInForce);
-    RestoreScreen(state, Buffer::Function);
 }
 
 } // namespace larkspan::config

@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace larkspan::entry {
 
@@ -26,7 +27,6 @@ namespace {
 
 using record::TaxRecord;
 using state::At;
-using state::Buffer;
 using state::ProgramState;
 using state::Slots;
 namespace roles = state::roles;
@@ -292,15 +292,10 @@ bool Take(Form& form, const FormField& f, const std::string& text, bool keepStor
     return true;
 }
 
-// The field's first text in the editor; `notOffered` is set for a stored
-// number too long for its field.
-std::string FirstText(const TaxRecord& r, const FormField& f, bool& notOffered) {
-    notOffered = false;
-    auto number = [&](double value) {
-        std::optional<std::string> text = NumberForField(value, f.width);
-        notOffered = !text;
-        return text.value_or("");
-    };
+// The field's first text in the editor; nothing for a stored number too
+// long for its field (the field then starts empty).
+std::optional<std::string> FirstText(const TaxRecord& r, const FormField& f) {
+    auto number = [&f](double value) { return NumberForField(value, f.width); };
     switch (f.kind) {
     case FieldKind::Name:
     case FieldKind::Initial:
@@ -312,7 +307,7 @@ std::string FirstText(const TaxRecord& r, const FormField& f, bool& notOffered) 
         return number(AmountOf(r, f));
     case FieldKind::Amount: {
         const float value = AmountOf(r, f);
-        return value == 0 ? "0" : number(value);
+        return value == 0 ? std::optional<std::string>("0") : number(value);
     }
     case FieldKind::Daycare:
         return YesNo(ChoiceOf(r, f) == 1);
@@ -323,31 +318,37 @@ std::string FirstText(const TaxRecord& r, const FormField& f, bool& notOffered) 
     case FieldKind::FormType:
         return ChoiceOf(r, f) == 0 ? "C" : "2";
     }
-    return {};
+    return std::string();
+}
+
+// The field's text through the editor and into the record; the key that
+// ended the edit, or nothing when the value was refused. The social
+// security number is edited under its hint.
+std::optional<platform::Key> EditAndTake(Form& form, const FormField& f) {
+    ProgramState& state = form.state;
+    const std::optional<std::string> offered = FirstText(state.record, f);
+    const std::optional<state::SavedScreen> hint =
+        f.kind == FieldKind::Ssn ? std::optional(ShowSsnHint(state)) : std::nullopt;
+    const screen::Edited edited =
+        EditInForm(state, At{f.row, f.column}, f.width, form.editColours, offered.value_or(""));
+    SetSlotColours(state, roles::kFormValue);
+    if (!Take(form, f, edited.text, !offered && edited.text.empty())) {
+        return std::nullopt;
+    }
+    return edited.key;
 }
 
 // One edit of a field: its cells cleared, the editor, the text taken and
 // the value written again. Returns the exit key, or nothing when the value
 // was refused.
-std::optional<int> EditOnce(Form& form, const FormField& f) {
+std::optional<platform::Key> EditOnce(Form& form, const FormField& f) {
     ProgramState& state = form.state;
     Blank(state, At{f.row, f.column}, f.blankBefore);
-    bool notOffered = false;
-    std::string text = FirstText(state.record, f, notOffered);
-    if (f.kind == FieldKind::Ssn) {
-        ShowSsnHint(state);
+    const std::optional<platform::Key> exitKey = EditAndTake(form, f);
+    if (exitKey) {
+        Blank(state, At{f.row, f.column}, f.blankAfter);
+        WriteValue(state, f, Drawing::AfterEdit);
     }
-    const int exitKey = EditInForm(state, At{f.row, f.column}, f.width, form.editColours, text);
-    SetSlotColours(state, roles::kFormValue);
-    const bool accepted = Take(form, f, text, notOffered && text.empty());
-    if (f.kind == FieldKind::Ssn) {
-        RestoreScreen(state, Buffer::Box);
-    }
-    if (!accepted) {
-        return std::nullopt;
-    }
-    Blank(state, At{f.row, f.column}, f.blankAfter);
-    WriteValue(state, f, Drawing::AfterEdit);
     return exitKey;
 }
 
@@ -377,12 +378,14 @@ void AfterTaken(Form& form, const FormField& f) {
 }
 
 // The field after `f` when it is left forwards by `exitKey`.
-int NextField(Form& form, const FormField& f, int exitKey) {
+int NextField(Form& form, const FormField& f, platform::Key exitKey) {
     ProgramState& state = form.state;
     switch (f.kind) {
     case FieldKind::Daycare:
         if (state.record.DaycareProvider != 0) {
-            DayCareWindow(state, form.editColours);
+            DayCareWindow(state);
+            // The form's edits are in the window's colours (0/7) from now on.
+            form.editColours = roles::kDialog;
             ShowPercentage(state);
         }
         break;
@@ -390,8 +393,12 @@ int NextField(Form& form, const FormField& f, int exitKey) {
         return state.record.NoDepreciation != 0 ? kLastDepreciationField + 1
                                                 : kFirstDepreciationField;
     case FieldKind::StraightLine:
-        return PropertyLifeQuestion(state, form.editColours, exitKey) == keys::Up ? f.number - 1
-                                                                                  : f.number + 1;
+        // A straight-line answer brings the form's own edit colours back.
+        if (state.record.StraightLine == 1) {
+            form.editColours = roles::kFormEdit;
+        }
+        return PropertyLifeQuestion(state, exitKey) == keys::Ext(keys::Up) ? f.number - 1
+                                                                           : f.number + 1;
     default:
         break;
     }
@@ -411,13 +418,12 @@ void RunFields(Form& form) {
     int number = 1;
     for (;;) {
         const FormField& f = Field(number);
-        const std::optional<int> exitKey = EditOnce(form, f);
+        const std::optional<platform::Key> exitKey = EditOnce(form, f);
         if (!exitKey) {
             continue; // refused: the same field again
         }
         AfterTaken(form, f);
-        switch (*exitKey) {
-        case keys::Esc:
+        if (*exitKey == keys::Char(keys::Esc)) {
             switch (AskToSave(state)) {
             case SaveAnswer::Save:
                 state::SaveTaxpayer(state);
@@ -428,23 +434,18 @@ void RunFields(Form& form) {
                 number = 1;
                 break;
             }
-            break;
-        case keys::Up:
+        } else if (*exitKey == keys::Ext(keys::Up)) {
             number = FieldAbove(state, f);
-            break;
-        case keys::F1:
+        } else if (*exitKey == keys::Ext(keys::F1)) {
             ShowFieldHelp(state, f.helpTopic);
-            break;
-        default:
+        } else {
             number = NextField(form, f, *exitKey);
-            break;
         }
     }
 }
 
-} // namespace
-
-void DrawDataEntryForm(ProgramState& state) {
+// The form's panel, bars and title, before the record is read.
+void DrawEmptyForm(ProgramState& state) {
     DrawWindow(state, {.top = 3,
                        .left = 2,
                        .bottom = 22,
@@ -455,7 +456,10 @@ void DrawDataEntryForm(ProgramState& state) {
     WriteInSlots(state, std::string(80, ' '), At{24, 1}, roles::kKeyLine);
     WriteInSlots(state, std::string(80, ' '), At{25, 1}, roles::kFileNameLine);
     WriteInSlots(state, "Data Entry", At{1, 35}, roles::kTitleBarText);
-    state::LoadTaxpayer(state);
+}
+
+// The labels and values of the state's record on the empty form.
+void DrawRecordOnForm(ProgramState& state) {
     for (const Label& label : kLabels) {
         WriteLabel(state, label);
     }
@@ -467,15 +471,21 @@ void DrawDataEntryForm(ProgramState& state) {
     }
     DrawPercentageBox(state);
     WriteInSlots(state, "F1 Help\xB3", At{24, 1}, roles::kKeyLine);
-    WriteInSlots(state, state.CurrentFileName + ".QOV", At{25, 1}, roles::kFileNameLine);
+    WriteInSlots(state, state.currentFileName + ".QOV", At{25, 1}, roles::kFileNameLine);
     WriteInSlots(state, "ESC to Exit", At{25, 35}, roles::kBottomNotice);
     WriteInSlots(state, "Larkspan 1990", At{25, 61}, roles::kBottomLine);
 }
 
+} // namespace
+
 void DataEntry(ProgramState& state) {
     // One editor per taxpayer: the file is held before the form loads it.
     const state::EditingTaxpayer editing(state);
-    DrawDataEntryForm(state);
+    // The empty form is drawn before the record is read, so that a data file
+    // that cannot be read is reported over it.
+    DrawEmptyForm(state);
+    state::LoadTaxpayer(state);
+    DrawRecordOnForm(state);
     Form form{state};
     RunFields(form);
 }

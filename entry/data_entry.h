@@ -15,7 +15,4 @@ namespace larkspan::entry {
 // form without saving.
 void DataEntry(state::ProgramState& state);
 
-// The form as it is first drawn: the record is read from the data file first.
-void DrawDataEntryForm(state::ProgramState& state);
-
 } // namespace larkspan::entry

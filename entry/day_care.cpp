@@ -19,7 +19,6 @@ namespace {
 using state::At;
 using state::Buffer;
 using state::ProgramState;
-using state::Slots;
 namespace roles = state::roles;
 
 namespace keys = platform::keys;
@@ -44,14 +43,14 @@ constexpr DayCareField kWeeks{&record::TaxRecord::WeeksPerYear, At{9, 62}, 62, 5
 // key. A value outside its limits is refused as an amount is: the Input
 // Error box (over the Dialog buffer: the Box buffer holds the form under
 // the window), the field blanked, its value 0, and the field edited again.
-int EditDayCareField(ProgramState& state, const DayCareField& field) {
+platform::Key EditDayCareField(ProgramState& state, const DayCareField& field) {
     for (;;) {
         float& value = state.record.*field.member;
         const std::optional<std::string> offered = NumberForField(value, kWidth);
-        std::string text = offered.value_or("");
-        const int exitKey = EditInForm(state, field.at, kWidth, roles::kDayCareEdit, text);
-        if (offered || !text.empty()) {
-            value = core::ToSingle(core::NumericValue(text));
+        const screen::Edited edited =
+            EditInForm(state, field.at, kWidth, roles::kDayCareEdit, offered.value_or(""));
+        if (offered || !edited.text.empty()) {
+            value = core::ToSingle(core::NumericValue(edited.text));
         }
         if (CareOutsideLimits(field.member, value)) {
             ShowRefusal(state, Refusal::InputError, Buffer::Dialog);
@@ -63,8 +62,8 @@ int EditDayCareField(ProgramState& state, const DayCareField& field) {
         WriteInSlots(state, std::string(static_cast<std::size_t>(field.blankCells), ' '),
                      At{field.at.row, field.blankFrom}, roles::kDialog);
         WriteInSlots(state, core::NumberFormat("###", value), field.at, roles::kDialog);
-        if (exitKey != keys::F1) {
-            return exitKey;
+        if (edited.key != keys::Ext(keys::F1)) {
+            return edited.key;
         }
         ShowFieldHelp(state, field.helpTopic);
     }
@@ -72,8 +71,8 @@ int EditDayCareField(ProgramState& state, const DayCareField& field) {
 
 } // namespace
 
-void DayCareWindow(ProgramState& state, Slots& editColours) {
-    SaveScreen(state, Buffer::Box);
+void DayCareWindow(ProgramState& state) {
+    const state::SavedScreen saved(state, Buffer::Box);
     DrawWindow(state, {.top = 8,
                        .left = 10,
                        .bottom = 9,
@@ -93,20 +92,18 @@ void DayCareWindow(ProgramState& state, Slots& editColours) {
                  At{9, 11}, roles::kDialog);
     const DayCareField* field = &kHours;
     for (;;) {
-        const int exitKey = EditDayCareField(state, *field);
-        if (exitKey == keys::Esc) {
+        const platform::Key exitKey = EditDayCareField(state, *field);
+        if (exitKey == keys::Char(keys::Esc)) {
             break;
         }
         if (field == &kHours) {
             field = &kWeeks; // Up as well: the hours are the first field
-        } else if (exitKey == keys::Up) {
+        } else if (exitKey == keys::Ext(keys::Up)) {
             field = &kHours;
         } else {
             break;
         }
     }
-    RestoreScreen(state, Buffer::Box);
-    editColours = roles::kDialog;
 }
 
 } // namespace larkspan::entry

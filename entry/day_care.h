@@ -9,8 +9,7 @@
 namespace larkspan::entry {
 
 // Shows the window over the Box buffer and edits the hours and the weeks
-// until the window is closed; the form's edits are then in the window's own
-// colours (0/7).
-void DayCareWindow(state::ProgramState& state, state::Slots& editColours);
+// until the window is closed.
+void DayCareWindow(state::ProgramState& state);
 
 } // namespace larkspan::entry

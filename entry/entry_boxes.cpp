@@ -111,7 +111,7 @@ const MessageBox& RentConflictBox(int conflict) {
 // Beep, save the screen, the box until a key, and the screen back.
 void ShowBox(ProgramState& state, const MessageBox& box, Buffer buffer) {
     state.console.Beep();
-    SaveScreen(state, buffer);
+    const state::SavedScreen saved(state, buffer);
     DrawWindow(state, box.window);
     At at = box.text;
     for (std::string_view line : box.lines) {
@@ -122,7 +122,6 @@ void ShowBox(ProgramState& state, const MessageBox& box, Buffer buffer) {
     const state::ReadingAt reading(state, box.text);
     screen::WaitKey(state.console);
     SetSlotColours(state, roles::kFormValue);
-    RestoreScreen(state, buffer);
 }
 
 } // namespace
@@ -135,8 +134,8 @@ void ShowRentConflict(ProgramState& state, int conflict) {
     ShowBox(state, RentConflictBox(conflict), Buffer::Dialog);
 }
 
-void ShowSsnHint(ProgramState& state) {
-    SaveScreen(state, Buffer::Box);
+state::SavedScreen ShowSsnHint(ProgramState& state) {
+    state::SavedScreen form(state, Buffer::Box);
     DrawWindow(state, {.top = 6,
                        .left = 30,
                        .bottom = 6,
@@ -147,10 +146,11 @@ void ShowSsnHint(ProgramState& state) {
     WriteInSlots(state, "Just enter the 9 digits of your SSN, no dashes.", At{6, 31},
                  roles::kDialogText);
     SetSlotColours(state, roles::kFormValue);
+    return form;
 }
 
 SaveAnswer AskToSave(ProgramState& state) {
-    SaveScreen(state, Buffer::Box);
+    state::SavedScreen form(state, Buffer::Box);
     state.console.Beep();
     DrawWindow(state, {.top = 8,
                        .left = 27,
@@ -172,11 +172,12 @@ SaveAnswer AskToSave(ProgramState& state) {
         platform::Key key = screen::WaitKey(state.console);
         switch (core::Capital(static_cast<char>(key.ascii))) {
         case 'R':
-            RestoreScreen(state, Buffer::Box);
             return SaveAnswer::Return;
         case 'Y':
+            form.Release(); // the form is left: its picture is not put back
             return SaveAnswer::Save;
         case 'N':
+            form.Release();
             return SaveAnswer::Discard;
         default:
             state.console.Beep();

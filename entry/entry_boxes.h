@@ -19,9 +19,10 @@ void ShowRefusal(state::ProgramState& state, Refusal refusal,
 // Beeps and shows the conflict's box over the Dialog buffer until a key is pressed.
 void ShowRentConflict(state::ProgramState& state, int conflict);
 
-// The hint over the social security number field, drawn over the Box buffer;
-// the form puts that buffer back once the number has been taken.
-void ShowSsnHint(state::ProgramState& state);
+// The hint over the social security number field, drawn over the Box
+// buffer; it stays until the returned guard puts the form back, once the
+// number has been taken.
+[[nodiscard]] state::SavedScreen ShowSsnHint(state::ProgramState& state);
 
 // What the user answered at the save prompt.
 enum class SaveAnswer { Return, Save, Discard };

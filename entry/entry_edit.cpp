@@ -5,14 +5,15 @@
 #include "core/number_format.h"
 #include "screen/field_editor.h"
 
+#include <utility>
+
 namespace larkspan::entry {
 
-int EditInForm(state::ProgramState& state, state::At at, int width, state::Slots colours,
-               std::string& text) {
-    state.EditExitKey = state::kEntryExitKeys;
-    screen::EditField(state.console, at.row, at.column, width, state.Colour(colours.foreground),
-                      state.Colour(colours.background), state.EditExitKey, text);
-    return state.EditExitKey;
+screen::Edited EditInForm(state::ProgramState& state, state::At at, int width, state::Slots colours,
+                          std::string text) {
+    return screen::EditField(state.console, {.row = at.row, .column = at.column, .width = width},
+                             state.Colour(colours.foreground), state.Colour(colours.background),
+                             std::move(text), screen::EndKeys::AlsoMoves);
 }
 
 std::optional<std::string> NumberForField(double value, int width) {

@@ -3,8 +3,9 @@
 #pragma once
 
 // What every edit of the data entry form shares: the call of the field
-// editor with the form's exit keys, and the first text of a numeric field.
+// editor with the form's end keys, and the first text of a numeric field.
 
+#include "screen/field_editor.h"
 #include "state/program_state.h"
 
 #include <optional>
@@ -13,11 +14,9 @@
 namespace larkspan::entry {
 
 // Edits text in the field of `width` cells at `at`, in the colour slots
-// given, with the shared EditExitKey set to the form's value first, so that
-// the navigation and function keys end the edit. Returns the exit key (which
-// EditExitKey then holds as well).
-int EditInForm(state::ProgramState& state, state::At at, int width, state::Slots colours,
-               std::string& text);
+// given; the navigation and function keys end the edit as Enter and Esc do.
+[[nodiscard]] screen::Edited EditInForm(state::ProgramState& state, state::At at, int width,
+                                        state::Slots colours, std::string text);
 
 // The first text of a numeric field `width` cells wide: the number with its
 // leading blank (" 12", " 999.5"); without the blank when only the blank is

@@ -111,7 +111,6 @@ std::optional<std::vector<std::string>> TopicFromFile(ProgramState& state, int t
         return HelpTopicText(WholeLines(read), topic);
     } catch (const platform::RunTimeError& error) {
         const state::ReadingAt reading(state, state::ShowErrorWindow(state, error.Code()));
-        state.LastKey.clear();
         WaitForAnyKey(state);
         return std::nullopt;
     }
@@ -150,7 +149,7 @@ std::vector<std::string> HelpTopicText(std::string_view content, int topic) {
 
 void ShowFieldHelp(ProgramState& state, int topic) {
     const HelpTopic& help = HelpTopicFor(topic);
-    SaveScreen(state, Buffer::Dialog);
+    const state::SavedScreen saved(state, Buffer::Dialog);
     DrawWindow(state, {.top = kHelpTop,
                        .left = kHelpLeft,
                        .bottom = help.bottom,
@@ -172,11 +171,10 @@ void ShowFieldHelp(ProgramState& state, int topic) {
         screen::WaitKey(state.console);
     }
     SetSlotColours(state, roles::kFormValue);
-    RestoreScreen(state, Buffer::Dialog);
 }
 
 void ShowPropertyLifeHelp(ProgramState& state) {
-    SaveScreen(state, Buffer::Box);
+    const state::SavedScreen saved(state, Buffer::Box);
     DrawWindow(state, {.top = 12,
                        .left = 18,
                        .bottom = 16,
@@ -195,7 +193,6 @@ void ShowPropertyLifeHelp(ProgramState& state) {
                        "will be.  See the user's manual for more informa-", "tion on this item."},
                       At{12, 19}, roles::kHelpText);
     screen::WaitKey(state.console);
-    RestoreScreen(state, Buffer::Box);
 }
 
 } // namespace larkspan::entry

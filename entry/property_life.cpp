@@ -17,7 +17,6 @@ namespace {
 using state::At;
 using state::Buffer;
 using state::ProgramState;
-using state::Slots;
 namespace roles = state::roles;
 
 namespace keys = platform::keys;
@@ -28,7 +27,6 @@ std::string PeriodText(int period) {
 }
 
 void DrawQuestion(ProgramState& state, int propertyClass) {
-    SaveScreen(state, Buffer::Dialog);
     DrawWindow(state, {.top = 10,
                        .left = 15,
                        .bottom = 11,
@@ -45,26 +43,27 @@ void DrawQuestion(ProgramState& state, int propertyClass) {
 
 } // namespace
 
-int PropertyLifeQuestion(ProgramState& state, Slots& editColours, int fieldExitKey) {
+platform::Key PropertyLifeQuestion(ProgramState& state, platform::Key fieldExitKey) {
     if (state.record.StraightLine != 1) {
         return fieldExitKey;
     }
     const std::optional<int> propertyClass = PropertyClass(state.record.InServiceDate);
     if (!propertyClass) {
-        editColours = roles::kFormEdit;
         return fieldExitKey;
     }
+    const state::SavedScreen saved(state, Buffer::Dialog);
     DrawQuestion(state, *propertyClass);
     std::int16_t& period = state.record.LifePeriod;
-    int exitKey = 0;
+    platform::Key exitKey;
     for (;;) {
-        std::string text = PeriodText(period);
-        exitKey = EditInForm(state, At{11, 70}, 2, roles::kAnswer, text);
-        const double answer = core::NumericValue(text);
-        if (exitKey == keys::Esc && answer != 0) {
+        const screen::Edited edited =
+            EditInForm(state, At{11, 70}, 2, roles::kAnswer, PeriodText(period));
+        exitKey = edited.key;
+        const double answer = core::NumericValue(edited.text);
+        if (exitKey == keys::Char(keys::Esc) && answer != 0) {
             break; // the stored period stays
         }
-        if (exitKey == keys::F1) {
+        if (exitKey == keys::Ext(keys::F1)) {
             ShowPropertyLifeHelp(state);
             continue;
         }
@@ -81,9 +80,7 @@ int PropertyLifeQuestion(ProgramState& state, Slots& editColours, int fieldExitK
         state.console.Beep();
         period = 0;
     }
-    RestoreScreen(state, Buffer::Dialog);
     SetSlotColours(state, roles::kFormValue);
-    editColours = roles::kFormEdit;
     return exitKey;
 }
 

@@ -12,7 +12,7 @@ namespace larkspan::entry {
 // Asks for the life period when straight-line depreciation is chosen for a
 // home of a property class, and keeps asking until an accepted period is
 // given (or Esc over a non-zero answer leaves the stored one). Returns the
-// exit key of the last answer, or `fieldExitKey` when nothing was asked.
-int PropertyLifeQuestion(state::ProgramState& state, state::Slots& editColours, int fieldExitKey);
+// key that ended the last answer, or `fieldExitKey` when nothing was asked.
+platform::Key PropertyLifeQuestion(state::ProgramState& state, platform::Key fieldExitKey);
 
 } // namespace larkspan::entry

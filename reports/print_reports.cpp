@@ -75,6 +75,28 @@ constexpr PrinterScreens kFormScreens{
     .cancelledText = {10, 19},
 };
 
+// Beeps and tells that the printer is not ready until a key is pressed;
+// returns the key.
+platform::Key AskForPrinter(ProgramState& state, const PrinterScreens& screens) {
+    state.console.Beep();
+    const SavedScreen saved(state, screens.buffer);
+    DrawWindow(state, {.top = 9,
+                       .left = 20,
+                       .bottom = 11,
+                       .right = 53,
+                       .frame = screen::Frame::DoubleTopBottom,
+                       .colours = roles::kErrorBox,
+                       .shadow = screen::Shadow::GreyLowerLeft,
+                       .title = " Error ",
+                       .titleSlot = roles::kErrorBox.foreground});
+    constexpr At kMessage{9, 27};
+    WriteInSlots(state, "Printer is not Ready", kMessage, roles::kErrorBox);
+    WriteInSlots(state, "Prepare Printer and Press ENTER", At{10, 22}, roles::kErrorBox);
+    WriteInSlots(state, screens.errorLastLine, At{11, 26}, roles::kErrorBox);
+    const state::ReadingAt reading(state, kMessage);
+    return screen::WaitKey(state.console);
+}
+
 // Asks the port until it is ready; false when the user gave up with Esc.
 bool CheckPrinter(ProgramState& state, const PrinterScreens& screens) {
     while (!state.console.PrinterReady(state.settings.PrinterPort)) {
@@ -84,25 +106,7 @@ bool CheckPrinter(ProgramState& state, const PrinterScreens& screens) {
             screen::WaitKey(state.console);
             return false;
         }
-        state.console.Beep();
-        SaveScreen(state, screens.buffer);
-        DrawWindow(state, {.top = 9,
-                           .left = 20,
-                           .bottom = 11,
-                           .right = 53,
-                           .frame = screen::Frame::DoubleTopBottom,
-                           .colours = roles::kErrorBox,
-                           .shadow = screen::Shadow::GreyLowerLeft,
-                           .title = " Error ",
-                           .titleSlot = roles::kErrorBox.foreground});
-        constexpr At kMessage{9, 27};
-        WriteInSlots(state, "Printer is not Ready", kMessage, roles::kErrorBox);
-        WriteInSlots(state, "Prepare Printer and Press ENTER", At{10, 22}, roles::kErrorBox);
-        WriteInSlots(state, screens.errorLastLine, At{11, 26}, roles::kErrorBox);
-        const state::ReadingAt reading(state, kMessage);
-        const platform::Key key = screen::WaitKey(state.console);
-        RestoreScreen(state, screens.buffer);
-        if (IsEsc(key)) {
+        if (IsEsc(AskForPrinter(state, screens))) {
             return false;
         }
     }
@@ -112,17 +116,14 @@ bool CheckPrinter(ProgramState& state, const PrinterScreens& screens) {
 // The wait for a new sheet; false when the user left with Esc.
 bool PagePause(ProgramState& state, const PrinterScreens& screens) {
     state.console.Beep();
-    SaveScreen(state, screens.buffer);
+    const SavedScreen saved(state, screens.buffer);
     DrawWindow(state, screens.pause);
     WriteInSlots(state, "Insert New Page in Printer", screens.pauseNewPage, roles::kDialog);
     WriteInSlots(state, "Press Any Key When Ready", screens.pauseAnyKey, roles::kDialog);
     WriteInSlots(state, "ESC to Exit", screens.pauseEsc, roles::kDialog);
     const state::ReadingAt reading(state, screens.pauseNewPage);
-    const platform::Key key = screen::WaitKey(state.console);
-    RestoreScreen(state, screens.buffer);
-    return !IsEsc(key);
+    return !IsEsc(screen::WaitKey(state.console));
 }
-
 // "Printing Cancelled", for 3 seconds or until a key.
 void ShowCancelled(ProgramState& state, const PrinterScreens& screens) {
     WriteInSlots(state, std::string(22, ' '), screens.cancelled, roles::kDialog);
@@ -227,7 +228,7 @@ std::optional<platform::Key> ShowDelivered(ProgramState& state,
         where.size() <= kWidth ? where : "..." + where.substr(where.size() - (kWidth - 3));
     Window window = kWindow;
     window.title = delivered.waits ? " Printer Stopped " : " Printed ";
-    SaveScreen(state, Buffer::Box);
+    const SavedScreen saved(state, Buffer::Box);
     DrawWindow(state, window);
     WriteInSlots(state,
                  delivered.waits ? "The printer is stopped; the job waits in its queue:"
@@ -235,7 +236,6 @@ std::optional<platform::Key> ShowDelivered(ProgramState& state,
                  kHeading, roles::kDialogText);
     WriteInSlots(state, shown, kWhere, roles::kDialog);
     const std::optional<platform::Key> key = state.console.WaitKeyFor(std::chrono::seconds(3));
-    RestoreScreen(state, Buffer::Box);
     if (!key || OnlyCloses(*key)) {
         return std::nullopt;
     }
@@ -257,13 +257,6 @@ std::optional<platform::Key> ShowRunEnd(ProgramState& state, const PrinterScreen
     }
     closeWorking();
     return ShowDelivered(state, delivered);
-}
-
-// A help window over the current screen; any key removes it.
-void ShowHelp(ProgramState& state, Buffer buffer, const state::HelpText& help) {
-    const state::ReadingAt reading(state, state::DrawHelp(state, buffer, help));
-    screen::WaitKey(state.console);
-    RestoreScreen(state, buffer);
 }
 
 constexpr Window HelpWindow(int top, int left, int bottom, int right, const char* title) {
@@ -360,9 +353,8 @@ bool PreparePrinter(ProgramState& state) {
 // page pause; hands the menu the key that closed the last window where it
 // is meant for it.
 MenuOutcome PrintRun(ProgramState& state, Report report) {
-    SaveScreen(state, Buffer::Dialog);
+    SavedScreen menu(state, Buffer::Dialog);
     if (!PreparePrinter(state)) {
-        RestoreScreen(state, Buffer::Dialog);
         return MenuAction::Handled;
     }
     WriteInSlots(state, std::string(24, ' '), At{12, 19}, roles::kDialog);
@@ -375,12 +367,12 @@ MenuOutcome PrintRun(ProgramState& state, Report report) {
     depreciation::RateTables tables; // read afresh for each print run
     const RunEnd end = PrintReportRun(report, state.record, tables, state.settings,
                                       ConfiguredPort(state,
-                                                     {.fileName = state.CurrentFileName,
+                                                     {.fileName = state.currentFileName,
                                                       .report = std::string(ReportWord(report))},
                                                      delivered),
                                       ScreenHooks(state, kReportScreens));
-    const std::optional<platform::Key> next = ShowRunEnd(
-        state, kReportScreens, end, delivered, [&state] { RestoreScreen(state, Buffer::Dialog); });
+    const std::optional<platform::Key> next =
+        ShowRunEnd(state, kReportScreens, end, delivered, [&menu] { menu.Restore(); });
     if (end == RunEnd::LeftAtPagePause) {
         return MenuAction::Leave;
     }
@@ -411,6 +403,7 @@ void PrintReports(ProgramState& state) {
 }
 
 std::optional<platform::Key> PrintInputForm(ProgramState& state) {
+    SavedScreen menu(state, Buffer::Function);
     DrawWindow(state, {.top = 7,
                        .left = 16,
                        .bottom = 10,
@@ -451,11 +444,9 @@ std::optional<platform::Key> PrintInputForm(ProgramState& state) {
         const RunEnd end = PrintInputFormRun(
             state.settings, ConfiguredPort(state, {.fileName = "", .report = "form"}, delivered),
             ScreenHooks(state, kFormScreens));
-        next = ShowRunEnd(state, kFormScreens, end, delivered,
-                          [&state] { RestoreScreen(state, Buffer::Function); });
+        next = ShowRunEnd(state, kFormScreens, end, delivered, [&menu] { menu.Restore(); });
     }
     SetSlotColours(state, roles::kInForce);
-    RestoreScreen(state, Buffer::Function);
     return next;
 }
 

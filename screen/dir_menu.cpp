@@ -95,7 +95,7 @@ class DirList {
 public:
     DirList(platform::Console& console, const DirMenuSpec& menu, const NameStore& names)
         : page_(console.Video()), menu_(menu), names_(names), count_(names.Count()),
-          rows_(menu.Bottom - menu.Top + 1), bar_(count_ > 0 ? 1 : 0), reading_(page_) {}
+          rows_(menu.bottom - menu.top + 1), bar_(count_ > 0 ? 1 : 0), reading_(page_) {}
 
     // Every row, and a screen reader reads from the first letter of the
     // name on the bar.
@@ -104,12 +104,12 @@ public:
             const int i = r + first_ - 1;
             const std::string text =
                 i <= count_ ? Shown(names_.Entry(i)) : std::string(kEntryLength, ' ');
-            const int attribute = r == bar_ ? menu_.BarAttribute : menu_.NormalAttribute;
-            WriteText(page_, " " + text + " ", menu_.Top + r - 1, menu_.Left,
+            const int attribute = r == bar_ ? menu_.barAttribute : menu_.normalAttribute;
+            WriteText(page_, " " + text + " ", menu_.top + r - 1, menu_.left,
                       static_cast<std::uint8_t>(attribute));
         }
         if (bar_ > 0) {
-            reading_.MoveTo(menu_.Top + bar_ - 1, menu_.Left + 1);
+            reading_.MoveTo(menu_.top + bar_ - 1, menu_.left + 1);
         } else {
             reading_.Clear();
         }
@@ -253,46 +253,38 @@ private:
 
 } // namespace
 
-void DIRWMENU(platform::Console& console, DirMenuSpec& menu) {
-    std::string chosen;
+std::optional<std::string> DIRWMENU(platform::Console& console, const DirMenuSpec& menu) {
     // A list without a row has nothing to show or choose.
-    if (menu.Bottom < menu.Top) {
-        menu.Pattern.clear();
-        return;
+    if (menu.bottom < menu.top) {
+        return std::nullopt;
     }
     NameStore names;
-    names.Collect(menu.Pattern, menu.SearchAttribute);
+    names.Collect(menu.pattern, menu.searchAttribute);
     names.SortAndKeepTheFirst();
 
     // The window and its shadow, whichever side it falls on.
-    const int areaTop = menu.Top - 1;
-    const int areaLeft = menu.Left - 4;
-    const int areaBottom = menu.Bottom + 4;
-    const int areaRight = menu.Left + kInteriorWidth + 3;
+    const int areaTop = menu.top - 1;
+    const int areaLeft = menu.left - 4;
+    const int areaBottom = menu.bottom + 4;
+    const int areaRight = menu.left + kInteriorWidth + 3;
     std::vector<platform::Cell> under;
     SaveArea(under, console.Video(), areaTop, areaLeft, areaBottom, areaRight);
 
-    WindowSpec window;
-    window.Top = menu.Top;
-    window.Left = menu.Left;
-    window.Bottom = menu.Bottom;
-    window.Right = menu.Left + kInteriorWidth - 1;
-    window.FrameStyle = menu.FrameStyle;
-    AttributeDecode(window.Foreground, window.Background, menu.FrameAttribute);
-    window.OpeningDelay = menu.OpeningDelay;
-    window.Shadow = menu.Shadow;
-    window.TitleColour = menu.TitleColour;
-    window.Title = menu.Title;
-    window.VideoPage = menu.VideoPage;
-    window.FastVideo = menu.FastVideo;
-    WINDOW(console, window);
-    menu.FrameStyle = window.FrameStyle;
-    menu.Title = window.Title;
-    menu.Shadow = window.Shadow;
-    menu.OpeningDelay = window.OpeningDelay;
+    const ColourPair colours = AttributeDecode(menu.frameAttribute);
+    WINDOW(console, {.top = menu.top,
+                     .left = menu.left,
+                     .bottom = menu.bottom,
+                     .right = menu.left + kInteriorWidth - 1,
+                     .frame = menu.frame,
+                     .foreground = colours.foreground,
+                     .background = colours.background,
+                     .shadow = menu.shadow,
+                     .title = menu.title,
+                     .titleColour = menu.titleColour});
 
     DirList list(console, menu, names);
     list.Draw();
+    std::string chosen;
     for (;;) {
         const Key key = WaitKey(console);
         if (!key.Extended() && key.ascii == kCtrlP) {
@@ -305,7 +297,10 @@ void DIRWMENU(platform::Console& console, DirMenuSpec& menu) {
     }
 
     RestoreArea(under, console.Video(), areaTop, areaLeft, areaBottom, areaRight);
-    menu.Pattern = chosen;
+    if (chosen.empty()) {
+        return std::nullopt;
+    }
+    return chosen;
 }
 
 } // namespace larkspan::screen

@@ -116,13 +116,13 @@ int DosResultFor(platform::DirectoryStatus status) {
     return dos::GeneralFailure;
 }
 
-int FileExists(const std::string& path) {
+bool FileExists(const std::string& path) {
     // The whole path is used, however long: cutting it short could name
     // another file. A zero byte would end it early just the same.
     if (path.empty() || path.find('\0') != std::string::npos) {
-        return 0;
+        return false;
     }
-    return platform::NameExists(platform::HostPath(path)) ? -1 : 0;
+    return platform::NameExists(platform::HostPath(path));
 }
 
 std::vector<SearchedName> SearchNames(const std::vector<std::string>& names,
@@ -261,11 +261,8 @@ PathParts SplitPath(std::string_view path) {
     return parts;
 }
 
-int PrinterReady(platform::Console& console, int port) {
-    if (port < 1 || port > 3) {
-        return 0;
-    }
-    return console.PrinterReady(port) ? -1 : 0;
+bool PrinterReady(platform::Console& console, int port) {
+    return port >= 1 && port <= 3 && console.PrinterReady(port);
 }
 
 } // namespace larkspan::screen

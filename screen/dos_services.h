@@ -34,13 +34,13 @@ inline constexpr int DirectoryBit = 0x10;
 // The search result code for how the directory could be opened or read.
 int DosResultFor(platform::DirectoryStatus status);
 
-// -1 when anything has the name `path` (a file of any kind, a directory, a
-// link even to nothing), else 0; whether the file could be opened does not
-// matter. An empty path gives 0. When the system cannot tell (a directory
+// Whether anything has the name `path` (a file of any kind, a directory, a
+// link even to nothing); whether the file could be opened does not matter.
+// An empty path names nothing. When the system cannot tell (a directory
 // that may not be searched, a device error), the RunTimeError of the cause:
 // an existing file must never be taken for a missing one and created over.
 // A "\" in the path separates directories.
-int FileExists(const std::string& path);
+[[nodiscard]] bool FileExists(const std::string& path);
 
 // One wildcard search of a directory, with the state DOS kept in its disk
 // transfer area. Each search object is independent of every other.
@@ -125,8 +125,8 @@ struct PathParts {
 // start (on this system a ":" anywhere else is part of a name).
 PathParts SplitPath(std::string_view path);
 
-// -1 when the printer on port LPTn (1 to 3) is ready, else 0; other ports
-// give 0 without asking.
-int PrinterReady(platform::Console& console, int port);
+// Whether the printer on port LPTn (1 to 3) is ready; other ports are not,
+// without asking.
+[[nodiscard]] bool PrinterReady(platform::Console& console, int port);
 
 } // namespace larkspan::screen

@@ -7,6 +7,8 @@
 #include "screen/video.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace larkspan::screen {
 
@@ -43,12 +45,11 @@ bool EndsEdit(std::uint8_t scan) {
 // the page's cursor column each time, as the old editor read it.
 class FieldEdit {
 public:
-    FieldEdit(platform::Console& console, int row, int column, int width, int& exitKey,
-              std::string& text)
-        : console_(console), page_(console.Video()), row_(row), column_(column), width_(width),
-          exitKey_(exitKey), text_(text) {}
+    FieldEdit(platform::Console& console, FieldPlace place, EndKeys endKeys)
+        : console_(console), page_(console.Video()), row_(place.row), column_(place.column),
+          width_(place.width), exitKeysAllowed_(endKeys == EndKeys::AlsoMoves) {}
 
-    void Run(int foreground, int background);
+    Edited Run(int foreground, int background, std::string text);
 
 private:
     // p: 1 on the field's first cell, length + 1 just behind the text.
@@ -59,10 +60,7 @@ private:
     void Act(Key key);
     void ActExtended(std::uint8_t scan);
     void ActOrdinary(std::uint8_t code);
-    void Finish(int key) {
-        exitKey_ = key;
-        done_ = true;
-    }
+    void Finish(Key key) { end_ = key; }
     void Refuse() { errorPending_ = true; }
     // Writes text from the cell of `position` on, with the cursor hidden, and
     // leaves the cursor shown on the cell of `cursorAt`.
@@ -77,17 +75,15 @@ private:
     int row_;
     int column_;
     int width_;
-    int& exitKey_;
-    std::string& text_;
+    bool exitKeysAllowed_;
 
     std::string working_;
     bool insert_ = false;
-    bool exitKeysAllowed_ = false;
-    bool done_ = false;
+    std::optional<Key> end_;
     bool errorPending_ = false;
 };
 
-void FieldEdit::Run(int foreground, int background) {
+Edited FieldEdit::Run(int foreground, int background, std::string text) {
     Color(page_, foreground, background);
     ShowCursor(page_, false);
     Locate(page_, row_, column_);
@@ -96,17 +92,13 @@ void FieldEdit::Run(int foreground, int background) {
     column_ = page_.cursorColumn;
     row_ = page_.cursorRow;
     width_ = std::clamp(width_, 0, platform::kScreenColumns - column_);
-    working_ = text_.substr(0, static_cast<std::size_t>(width_));
+    text.resize(std::min(text.size(), static_cast<std::size_t>(width_)));
+    working_ = std::move(text);
     Print(page_, working_ + std::string(static_cast<std::size_t>(width_) - working_.size(), ' '));
     Locate(page_, row_, column_);
     ShowCursor(page_, true);
 
-    exitKeysAllowed_ = exitKey_ != 0;
-    exitKey_ = 0;
-    done_ = false;
-    insert_ = false;
-
-    while (!done_) {
+    while (!end_) {
         if (errorPending_) {
             ErrorSound(console_);
             errorPending_ = false;
@@ -116,7 +108,7 @@ void FieldEdit::Run(int foreground, int background) {
 
     ShowCursor(page_, false);
     SetCursorShape(page_, CursorShape::Line);
-    text_ = working_;
+    return {*end_, working_};
 }
 
 void FieldEdit::Act(Key key) {
@@ -157,7 +149,7 @@ void FieldEdit::ActExtended(std::uint8_t scan) {
         return;
     default:
         if (EndsEdit(scan) && exitKeysAllowed_) {
-            Finish(scan);
+            Finish(keys::Ext(scan));
         } else {
             Refuse();
         }
@@ -172,14 +164,14 @@ void FieldEdit::ActOrdinary(std::uint8_t code) {
         return;
     case keys::Tab:
         if (exitKeysAllowed_) {
-            Finish(keys::Tab);
+            Finish(keys::Char(keys::Tab));
         } else {
             Refuse();
         }
         return;
     case keys::Enter:
     case keys::Esc:
-        Finish(code);
+        Finish(keys::Char(code));
         return;
     default:
         if (code >= 32 && code < kTilde) {
@@ -243,10 +235,10 @@ void FieldEdit::Printable(char c) {
 
 } // namespace
 
-void EditField(platform::Console& console, int row, int column, int width, int foreground,
-               int background, int& exitKey, std::string& text) {
-    FieldEdit edit(console, row, column, width, exitKey, text);
-    edit.Run(foreground, background);
+Edited EditField(platform::Console& console, FieldPlace place, int foreground, int background,
+                 std::string text, EndKeys endKeys) {
+    FieldEdit edit(console, place, endKeys);
+    return edit.Run(foreground, background, std::move(text));
 }
 
 } // namespace larkspan::screen

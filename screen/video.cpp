@@ -60,9 +60,8 @@ std::uint8_t Attribute(int foreground, int background) {
     return static_cast<std::uint8_t>(((bg & 15U) << 4) | ((fg & 16U) << 3) | (fg & 15U));
 }
 
-void AttributeDecode(int& foreground, int& background, int attribute) {
-    foreground = attribute & 15;
-    background = attribute / 16;
+ColourPair AttributeDecode(int attribute) {
+    return {.foreground = attribute & 15, .background = attribute / 16};
 }
 
 int AreaSize(int top, int left, int bottom, int right) {

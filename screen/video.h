@@ -30,8 +30,14 @@ void DisplayMode(ScreenPage& page, int flag);
 // bit 7 once; it does not carry out of the byte.
 std::uint8_t Attribute(int foreground, int background);
 
+// A colour pair as the colour statements take it.
+struct ColourPair {
+    int foreground = 0;
+    int background = 0;
+};
+
 // foreground = attribute AND 15, background = attribute / 16.
-void AttributeDecode(int& foreground, int& background, int attribute);
+[[nodiscard]] ColourPair AttributeDecode(int attribute);
 
 // Cells of the rectangle, or -1 when bottom < top or right < left.
 int AreaSize(int top, int left, int bottom, int right);

@@ -4,6 +4,7 @@
 
 #include "platform/console/console.h"
 
+#include <optional>
 #include <string>
 
 namespace larkspan::screen {
@@ -17,8 +18,7 @@ enum class Frame : int {
     DoubleTopBottom = 4, // single sides, double top and bottom
 };
 
-// The shadows the program's windows cast. A shadow of shade characters in a
-// given attribute (a positive Shadow) is drawn by WINDOW but used by no window.
+// The shadows the program's windows cast.
 enum class Shadow : int {
     None = 0,
     Black = -1,          // lower left, black on black: hides what is under it
@@ -26,29 +26,25 @@ enum class Shadow : int {
     GreyLowerRight = -3, // lower right, dark grey
 };
 
-// The thirteen parameters of one framed window, in their order.
+// What one framed window is: its interior, frame, colours, shadow and title.
 struct WindowSpec {
-    int Top = 0;          // first interior row
-    int Left = 0;         // first interior column
-    int Bottom = 0;       // last interior row
-    int Right = 0;        // last interior column
-    int FrameStyle = 0;   // 0 blank, 1 single, 2 double, 3 double sides, 4 double top and bottom
-    int Foreground = 0;   // colour of frame and interior text
-    int Background = 0;   // colour of frame and interior
-    int OpeningDelay = 0; // 0 at once; else grows from the centre, waiting this many retraces
-    int Shadow = 0;       // 0 none, -1 black, -2 grey lower left, -3 lower right, >0 shade char
-    int TitleColour = -1; // -1 frame colour; 0-31 foreground on Background; 32+ whole attribute
-    std::string Title;    // set into the top frame line; empty for none
-    int VideoPage = 0;
-    int FastVideo = -1;
+    int top = 0;    // first interior row
+    int left = 0;   // first interior column
+    int bottom = 0; // last interior row
+    int right = 0;  // last interior column
+    Frame frame = Frame::Blank;
+    int foreground = 0; // colour of frame and interior text
+    int background = 0; // colour of frame and interior
+    Shadow shadow = Shadow::None;
+    std::string title{}; // set into the top frame line; empty for none
+    // The title's colour (0 to 31) on the background; none: the frame's colour.
+    std::optional<int> titleColour{};
 };
 
-// Draws the window: frame, cleared interior, title, shadow, and hides the
-// cursor. Writes back FrameStyle (0 when out of range), Title (empty), Shadow
-// (0) and OpeningDelay (0). Whatever lies beyond the screen's edges is
-// clipped (a frame line never runs on into the next row); a window with
-// Bottom < Top or Right < Left draws nothing. VideoPage and FastVideo are
-// carried for the callers but change nothing: a terminal has no retrace.
-void WINDOW(platform::Console& console, WindowSpec& window);
+// Draws the window at once: frame, cleared interior, title, shadow, and
+// hides the cursor. Whatever lies beyond the screen's edges is clipped (a
+// frame line never runs on into the next row); a window with bottom < top or
+// right < left draws nothing.
+void WINDOW(platform::Console& console, const WindowSpec& window);
 
 } // namespace larkspan::screen

@@ -12,15 +12,13 @@ using state::Buffer;
 using state::ProgramState;
 
 void ReportRunTimeError(ProgramState& state, int code) {
-    SaveScreen(state, Buffer::Function);
+    const state::SavedScreen saved(state, Buffer::Function);
     const state::ReadingAt reading(state, state::ShowErrorWindow(state, code));
     if (code == platform::errors::BadFileName || !state::IsPlannedError(code)) {
-        state.CurrentFileName.clear();
+        state.currentFileName.clear();
     }
-    state.LastKey.clear();
     WaitForAnyKey(state);
     SetSlotColours(state, state::roles::kInForce);
-    RestoreScreen(state, Buffer::Function);
 }
 
 } // namespace larkspan::shell

@@ -2,7 +2,6 @@
 // Copyright 2026 The Larkspan 1990 Authors
 #include "shell/exit_confirmation.h"
 
-#include "core/text.h"
 #include "screen/console_output.h"
 #include "screen/video.h"
 #include "shell/startup.h"
@@ -15,14 +14,12 @@ using state::At;
 using state::Buffer;
 using state::DrawWindow;
 using state::ProgramState;
-using state::RestoreScreen;
-using state::SaveScreen;
 using state::SetSlotColours;
 using state::SlotAttribute;
 using state::WriteInSlots;
 namespace roles = state::roles;
 bool ConfirmExit(ProgramState& state) {
-    SaveScreen(state, Buffer::Shell);
+    state::SavedScreen menu(state, Buffer::Shell);
     DrawWindow(state, {.top = 9,
                        .left = 16,
                        .bottom = 12,
@@ -41,17 +38,17 @@ bool ConfirmExit(ProgramState& state) {
     WriteInSlots(state, " any other key to return", At{11, 17}, roles::kExitBox);
     WriteInSlots(state, " to the program.", At{12, 17}, roles::kExitBox);
 
-    state.LastKey.clear();
+    platform::Key answer;
     {
         const state::ReadingAt reading(state, state::FirstLetter(kQuestion, kQuestionAt));
-        WaitForAnyKey(state);
+        answer = WaitForAnyKey(state);
     }
     SetSlotColours(state, roles::kAfterExitKey);
-    bool leave = core::IsYes(state.LastKey);
-    if (!leave) {
-        RestoreScreen(state, Buffer::Shell);
+    if (!state::IsLetter(answer, 'Y')) {
         return false;
     }
+    // The farewell takes the whole screen: the menu is not put back.
+    menu.Release();
     screen::DisplayMode(state.Video(), 0);
     SetSlotColours(state, roles::kFarewellClear);
     screen::Cls(state.Video());

@@ -14,6 +14,7 @@
 #include "state/taxpayer_file.h"
 
 #include <optional>
+#include <utility>
 
 namespace larkspan::shell {
 
@@ -22,40 +23,37 @@ using screen::Shadow;
 using state::At;
 using state::Buffer;
 using state::DrawWindow;
-using state::kNeutralExitKey;
 using state::ProgramState;
-using state::RestoreScreen;
-using state::SaveScreen;
+using state::SavedScreen;
 using state::SetSlotColours;
 using state::SlotAttribute;
 using state::WriteInSlots;
 namespace roles = state::roles;
+namespace keys = platform::keys;
 namespace {
 
 void ShowGetFileHelp(ProgramState& state) {
-    const state::ReadingAt reading(
-        state, state::DrawHelp(state, Buffer::Dialog,
-                               {.window = {.top = 12,
-                                           .left = 26,
-                                           .bottom = 18,
-                                           .right = 76,
-                                           .frame = Frame::DoubleTopBottom,
-                                           .colours = roles::kHelpText,
-                                           .shadow = Shadow::GreyLowerLeft,
-                                           .title = " Help - Get File ",
-                                           .titleSlot = roles::kHelpBox.foreground},
-                                .lines = {"If you know the exact file name that you want to",
-                                          "get, just enter the file name.  You do not need",
-                                          "to enter the file extension.  If you do not know",
-                                          "the file name, just press F2 to see a list of",
-                                          "files that are available."},
-                                .firstLine = {13, 27},
-                                .anyKey = {19, 41}}));
-    WaitForAnyKey(state);
-    RestoreScreen(state, Buffer::Dialog);
+    state::ShowHelp(
+        state, Buffer::Dialog,
+        {.window = {.top = 12,
+                    .left = 26,
+                    .bottom = 18,
+                    .right = 76,
+                    .frame = Frame::DoubleTopBottom,
+                    .colours = roles::kHelpText,
+                    .shadow = Shadow::GreyLowerLeft,
+                    .title = " Help - Get File ",
+                    .titleSlot = roles::kHelpBox.foreground},
+         .lines = {"If you know the exact file name that you want to",
+                   "get, just enter the file name.  You do not need",
+                   "to enter the file extension.  If you do not know",
+                   "the file name, just press F2 to see a list of", "files that are available."},
+         .firstLine = {13, 27},
+         .anyKey = {19, 41}});
 }
 
 void ShowNoFiles(ProgramState& state) {
+    const SavedScreen saved(state, Buffer::Dialog);
     state.console.Beep();
     DrawWindow(state, {.top = 10,
                        .left = 40,
@@ -71,46 +69,38 @@ void ShowNoFiles(ProgramState& state) {
     WriteInSlots(state, " ESC to Exit ", At{13, 52}, roles::kErrorBox);
     const state::ReadingAt reading(state, kMessage);
     WaitForAnyKey(state);
-    RestoreScreen(state, Buffer::Dialog);
 }
 
-// The data files of the data path in a list to pick from. The picked name
-// with its extension; empty after Esc, and nothing when there are no files.
+std::string DataFilePattern(const ProgramState& state) {
+    return record::DataFilePrefix(state.settings.DataPath) + "*.QOV";
+}
+
+bool AnyDataFile(const ProgramState& state) {
+    screen::DirectorySearch search;
+    return search.FindFirst(DataFilePattern(state), 0) == screen::dos::Found;
+}
+
+// The data files of the data path in a list to pick from: the picked name
+// with its extension, or nothing after Esc.
 std::optional<std::string> PickFromList(ProgramState& state) {
-    SaveScreen(state, Buffer::Dialog);
-    const std::string pattern = record::DataFilePrefix(state.settings.DataPath) + "*.QOV";
-    {
-        screen::DirectorySearch search;
-        if (search.FindFirst(pattern, 0) != screen::dos::Found) {
-            ShowNoFiles(state);
-            return std::nullopt;
-        }
-    }
-    screen::DirMenuSpec menu;
-    menu.Pattern = pattern;
-    menu.SearchAttribute = 0;
-    menu.Top = 10;
-    menu.Left = 12;
-    menu.Bottom = 20;
-    menu.FrameStyle = 1;
-    menu.FrameAttribute = SlotAttribute(state, roles::kMenu);
-    menu.NormalAttribute = SlotAttribute(state, roles::kMenu);
-    menu.BarAttribute = SlotAttribute(state, roles::kMenuBar);
-    menu.TitleColour = state.Colour(roles::kMenu.foreground);
-    menu.Title = " Files ";
-    menu.OpeningDelay = 0;
-    menu.Shadow = -2;
-    menu.VideoPage = state.VideoPage;
-    menu.FastVideo = state.FastVideo;
-    screen::DIRWMENU(state.console, menu);
-    return menu.Pattern;
+    return screen::DIRWMENU(state.console, {.pattern = DataFilePattern(state),
+                                            .searchAttribute = 0,
+                                            .top = 10,
+                                            .left = 12,
+                                            .bottom = 20,
+                                            .frame = Frame::Single,
+                                            .frameAttribute = SlotAttribute(state, roles::kMenu),
+                                            .normalAttribute = SlotAttribute(state, roles::kMenu),
+                                            .barAttribute = SlotAttribute(state, roles::kMenuBar),
+                                            .titleColour = state.Colour(roles::kMenu.foreground),
+                                            .title = " Files ",
+                                            .shadow = Shadow::GreyLowerLeft});
 }
 
-// Creates the data file of CurrentFileName with a fresh record, or, on any
+// Creates the data file of currentFileName with a fresh record, or, on any
 // answer but "Y", leaves no file chosen.
 void OfferToCreate(ProgramState& state) {
     state.console.Beep();
-    SaveScreen(state, Buffer::Function);
     DrawWindow(state, {.top = 13,
                        .left = 35,
                        .bottom = 15,
@@ -118,37 +108,81 @@ void OfferToCreate(ProgramState& state) {
                        .frame = Frame::Single,
                        .colours = roles::kWarningBox,
                        .shadow = Shadow::GreyLowerLeft});
-    WriteInSlots(state, state.CurrentFileName + " Does Not Exist", At{13, 40}, roles::kDialog);
+    WriteInSlots(state, state.currentFileName + " Does Not Exist", At{13, 40}, roles::kDialog);
     constexpr At kQuestion{15, 37};
     WriteInSlots(state, "Create at this Time? (Y/N)", kQuestion, roles::kDialog);
+    platform::Key answer;
     {
         const state::ReadingAt reading(state, kQuestion);
-        WaitForAnyKey(state);
+        answer = WaitForAnyKey(state);
     }
-    if (core::IsYes(state.LastKey)) {
+    if (state::IsLetter(answer, 'Y')) {
         state::CreateTaxpayer(state);
     } else {
-        state.CurrentFileName.clear();
+        state.currentFileName.clear();
     }
 }
 
-void Accept(ProgramState& state, const std::string& answer) {
-    state.EditExitKey = kNeutralExitKey;
-    state.CurrentFileName = AcceptedFileName(answer);
-    RestoreScreen(state, Buffer::Function);
-    // A name that could not be a DOS file name is never looked up: it counts
-    // as missing, and creating it is refused.
-    bool exists = record::IsDosFileName(state.CurrentFileName) &&
-                  screen::FileExists(state::TaxpayerFileName(state)) != 0;
-    if (!exists) {
-        OfferToCreate(state);
-    }
+// Whether the chosen data file is there. A name that could not be a DOS
+// file name is never looked up: it counts as missing, and creating it is
+// refused.
+bool ChosenFileExists(const ProgramState& state) {
+    return record::IsDosFileName(state.currentFileName) &&
+           screen::FileExists(state::TaxpayerFileName(state));
 }
 
 bool Blank(const std::string& text) {
     std::string stripped = text;
     screen::STRIP(stripped);
     return stripped.empty();
+}
+
+void DrawFileNameQuestion(ProgramState& state) {
+    DrawWindow(state, {.top = 9,
+                       .left = 30,
+                       .bottom = 11,
+                       .right = 68,
+                       .frame = Frame::Single,
+                       .colours = roles::kDialog,
+                       .shadow = Shadow::GreyLowerLeft});
+    WriteInSlots(state, "Enter File Name,", At{9, 41}, roles::kFileNamePrompt);
+    WriteInSlots(state, "or press F2 to display directory.", At{10, 32}, roles::kFileNamePrompt);
+    WriteInSlots(state, " ESC to Exit ", At{12, 43}, roles::kDialog);
+}
+
+// The file's name as typed or picked from the list; nothing after Esc.
+std::optional<std::string> AskForFileName(ProgramState& state) {
+    DrawFileNameQuestion(state);
+    std::string answer = state.currentFileName;
+    for (;;) {
+        screen::Edited edited = screen::EditField(
+            state.console, {.row = 11, .column = 45, .width = 8},
+            state.Colour(roles::kAnswer.foreground), state.Colour(roles::kAnswer.background),
+            answer, screen::EndKeys::AlsoMoves);
+        answer = std::move(edited.text);
+        SetSlotColours(state, roles::kInForce);
+        if (edited.key == keys::Char(keys::Esc)) {
+            return std::nullopt;
+        }
+        if (edited.key == keys::Ext(keys::F1)) {
+            ShowGetFileHelp(state);
+            continue;
+        }
+        // An answer of blanks only names no file: the list is shown, as for
+        // an empty one.
+        if (edited.key == keys::Ext(keys::F2) || Blank(answer)) {
+            if (!AnyDataFile(state)) {
+                ShowNoFiles(state); // the answer stays as typed
+                continue;
+            }
+            // After Esc in the list the field starts empty.
+            answer = PickFromList(state).value_or("");
+            if (answer.empty()) {
+                continue;
+            }
+        }
+        return answer;
+    }
 }
 
 } // namespace
@@ -163,48 +197,16 @@ std::string AcceptedFileName(std::string answer) {
 }
 
 void SelectFile(ProgramState& state) {
-    SaveScreen(state, Buffer::Function);
-    DrawWindow(state, {.top = 9,
-                       .left = 30,
-                       .bottom = 11,
-                       .right = 68,
-                       .frame = Frame::Single,
-                       .colours = roles::kDialog,
-                       .shadow = Shadow::GreyLowerLeft});
-    WriteInSlots(state, "Enter File Name,", At{9, 41}, roles::kFileNamePrompt);
-    WriteInSlots(state, "or press F2 to display directory.", At{10, 32}, roles::kFileNamePrompt);
-    WriteInSlots(state, " ESC to Exit ", At{12, 43}, roles::kDialog);
-    std::string answer = state.CurrentFileName;
-    for (;;) {
-        state.EditExitKey = kNeutralExitKey;
-        screen::EditField(state.console, 11, 45, 8, state.Colour(roles::kAnswer.foreground),
-                          state.Colour(roles::kAnswer.background), state.EditExitKey, answer);
-        SetSlotColours(state, roles::kInForce);
-        const int key = state.EditExitKey;
-        if (key == platform::keys::Esc) {
-            break;
-        }
-        if (key == platform::keys::F1) {
-            ShowGetFileHelp(state);
-            continue;
-        }
-        // An answer of blanks only names no file: the list is shown, as for
-        // an empty one.
-        if (key == platform::keys::F2 || Blank(answer)) {
-            std::optional<std::string> picked = PickFromList(state);
-            if (!picked) {
-                continue;
-            }
-            answer = *picked;
-            if (answer.empty()) {
-                continue;
+    {
+        SavedScreen selection(state, Buffer::Function);
+        if (const std::optional<std::string> answer = AskForFileName(state)) {
+            state.currentFileName = AcceptedFileName(*answer);
+            selection.Restore(); // the question closes before the offer opens
+            if (!ChosenFileExists(state)) {
+                OfferToCreate(state);
             }
         }
-        Accept(state, answer);
-        break;
     }
-    state.LastKey = "Y";
-    RestoreScreen(state, Buffer::Function);
     DrawFileNameLine(state);
 }
 

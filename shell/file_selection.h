@@ -10,7 +10,7 @@ namespace larkspan::shell {
 
 // Asks for the taxpayer's data file: a typed name, or one picked from the
 // list of data files, and offers to create a file that does not exist.
-// Leaves the choice in CurrentFileName (empty when the user declined to
+// Leaves the choice in currentFileName (empty when the user declined to
 // create the file; as it was after Esc) and redraws the file name line.
 void SelectFile(state::ProgramState& state);
 

@@ -23,10 +23,7 @@ using screen::Shadow;
 using state::At;
 using state::Buffer;
 using state::DrawWindow;
-using state::kNeutralExitKey;
 using state::ProgramState;
-using state::RestoreScreen;
-using state::SaveScreen;
 using state::WriteInSlots;
 namespace roles = state::roles;
 namespace {
@@ -57,13 +54,12 @@ std::string TodayText(platform::Console& console) {
 // Before Data Entry and Print Reports: a data file must be chosen, and its
 // record is loaded. False when the user chose none.
 bool FileCheck(ProgramState& state, const MenuFunctions& functions) {
-    if (state.CurrentFileName.empty()) {
+    if (state.currentFileName.empty()) {
         if (functions.selectFile) {
             functions.selectFile(state);
         }
         DrawFileNameLine(state);
-        if (state.CurrentFileName.empty()) {
-            state.EditExitKey = kNeutralExitKey;
+        if (state.currentFileName.empty()) {
             return false;
         }
     }
@@ -72,11 +68,10 @@ bool FileCheck(ProgramState& state, const MenuFunctions& functions) {
 }
 
 void RunInFunctionBuffer(ProgramState& state, const std::function<void(ProgramState&)>& function) {
-    SaveScreen(state, Buffer::Function);
+    const state::SavedScreen menu(state, Buffer::Function);
     if (function) {
         function(state);
     }
-    RestoreScreen(state, Buffer::Function);
 }
 
 enum class AfterDispatch { Menu, Redraw, End };
@@ -119,12 +114,11 @@ Dispatched Dispatch(ProgramState& state, const MenuFunctions& functions, int cod
         }
         return AfterDispatch::Menu;
     case '1':
-        // The blank form puts the Function buffer back itself when it ends.
-        SaveScreen(state, Buffer::Function);
+        // The blank form keeps the menu's screen in the Function buffer
+        // itself: it puts it back before its last message.
         if (functions.printInputForm) {
             return {AfterDispatch::Menu, functions.printInputForm(state)};
         }
-        RestoreScreen(state, Buffer::Function);
         return AfterDispatch::Menu;
     case '2':
         if (FileCheck(state, functions)) {
@@ -139,7 +133,7 @@ Dispatched Dispatch(ProgramState& state, const MenuFunctions& functions, int cod
         return AfterDispatch::Menu;
     case '4':
         RunInFunctionBuffer(state, functions.configureSystem);
-        return state.colourChangeFlag != 0 ? AfterDispatch::Redraw : AfterDispatch::Menu;
+        return state.colourChanged ? AfterDispatch::Redraw : AfterDispatch::Menu;
     case '5':
         RunInFunctionBuffer(state, [](ProgramState& s) { RunCommandShell(s); });
         return AfterDispatch::Menu;
@@ -152,13 +146,13 @@ Dispatched Dispatch(ProgramState& state, const MenuFunctions& functions, int cod
 
 void DrawFileNameLine(ProgramState& state) {
     WriteInSlots(state, std::string(12, ' '), At{25, 1}, roles::kFileNameLine);
-    if (!state.CurrentFileName.empty()) {
-        WriteInSlots(state, state.CurrentFileName + ".QOV", At{25, 1}, roles::kFileNameLine);
+    if (!state.currentFileName.empty()) {
+        WriteInSlots(state, state.currentFileName + ".QOV", At{25, 1}, roles::kFileNameLine);
     }
 }
 
 void DrawMainScreen(ProgramState& state) {
-    state.colourChangeFlag = 0;
+    state.colourChanged = false;
     WriteInSlots(state, std::string(80, ' '), At{1, 1}, roles::kTitleBar);
     DrawWindow(state, {.top = 3,
                        .left = 2,
@@ -183,32 +177,28 @@ void DrawMainScreen(ProgramState& state) {
     WriteInSlots(state, std::string(80, ' '), At{24, 1}, roles::kKeyLine);
     WriteInSlots(state, "F1 Help\xB3", At{24, 1}, roles::kKeyLine);
     WriteInSlots(state, "F2 File\xB3", At{24, 9}, roles::kKeyLine);
-    WriteInSlots(state, state.VersionLabel, At{25, 75}, roles::kBottomLine);
+    WriteInSlots(state, state.versionLabel, At{25, 75}, roles::kBottomLine);
     // Drawn even when no file is chosen: after an error has dropped the
     // choice, the name of the file it was must not stay on the screen.
     DrawFileNameLine(state);
 }
 
 void ShowMainMenuHelp(ProgramState& state) {
-    const state::ReadingAt reading(
-        state, state::DrawHelp(
-                   state, Buffer::Shell,
-                   {.window = {.top = 7,
-                               .left = 16,
-                               .bottom = 12,
-                               .right = 49,
-                               .frame = Frame::Single,
-                               .colours = roles::kHelpBox,
-                               .shadow = Shadow::GreyLowerLeft,
-                               .title = " Help - Main Menu ",
-                               .titleSlot = roles::kHelpBox.foreground},
-                    .lines = {" This is the Main Menu. Press", " the number key that corresponds",
-                              " to the function you wish to", " select, or move the highlight",
-                              " bar to the function and press", " ENTER."},
-                    .firstLine = {7, 17},
-                    .anyKey = {13, 18}}));
-    WaitForAnyKey(state);
-    RestoreScreen(state, Buffer::Shell);
+    state::ShowHelp(state, Buffer::Shell,
+                    {.window = {.top = 7,
+                                .left = 16,
+                                .bottom = 12,
+                                .right = 49,
+                                .frame = Frame::Single,
+                                .colours = roles::kHelpBox,
+                                .shadow = Shadow::GreyLowerLeft,
+                                .title = " Help - Main Menu ",
+                                .titleSlot = roles::kHelpBox.foreground},
+                     .lines = {" This is the Main Menu. Press", " the number key that corresponds",
+                               " to the function you wish to", " select, or move the highlight",
+                               " bar to the function and press", " ENTER."},
+                     .firstLine = {7, 17},
+                     .anyKey = {13, 18}});
 }
 
 void RunMainMenu(ProgramState& state, const MenuFunctions& functions) {

@@ -10,7 +10,6 @@ namespace larkspan::shell {
 using screen::Frame;
 using state::At;
 using state::DrawWindow;
-using state::kNeutralExitKey;
 using state::ProgramState;
 using state::SetSlotColours;
 using state::SlotAttribute;
@@ -62,14 +61,8 @@ void ShowIntroductionScreen(ProgramState& state) {
 
 void StartUp(ProgramState& state) {
     screen::DisplayMode(state.Video(), 0);
-    state.ColorMap = state::ColorMapFor(state.settings.Monochrome);
-    state.VersionLabel = "90" + state.settings.VersionSuffix;
-    state.LastKey.clear();
-    state.EditExitKey = kNeutralExitKey;
-    state.VideoPage = 0;
-    state.FastVideo = state.settings.NoSnowSuppression != 0 ? -1 : 0;
-    state.window.VideoPage = state.VideoPage;
-    state.window.FastVideo = state.FastVideo;
+    state.colorMap = state::ColorMapFor(state.settings.Monochrome);
+    state.versionLabel = "90" + state.settings.VersionSuffix;
 
     screen::Cls(state.Video());
     ShowTitleScreen(state);

@@ -15,9 +15,8 @@ bool IsPlannedError(int code);
 
 // The beep and the error's window over the screen. It saves and restores
 // no screen, drops no file and waits for no key: its caller does what its
-// place in the program needs, then empties LastKey and waits for any key,
-// with a screen reader reading from where it returns: the start of the
-// message.
+// place in the program needs, then waits for any key, with a screen reader reading from where it
+// returns: the start of the message.
 [[nodiscard]] At ShowErrorWindow(ProgramState& state, int code);
 
 } // namespace larkspan::state

@@ -2,8 +2,13 @@
 // Copyright 2026 The Larkspan 1990 Authors
 #include "state/program_state.h"
 
+#include "core/text.h"
 #include "screen/console_output.h"
 #include "screen/video.h"
+
+#include <algorithm>
+#include <exception>
+#include <utility>
 
 namespace larkspan::state {
 
@@ -29,36 +34,39 @@ void WriteLinesInSlots(ProgramState& state, std::initializer_list<std::string_vi
     }
 }
 
-At DrawHelp(ProgramState& state, Buffer buffer, const HelpText& help) {
-    SaveScreen(state, buffer);
+void ShowHelp(ProgramState& state, Buffer buffer, const HelpText& help) {
+    const SavedScreen saved(state, buffer);
     DrawWindow(state, help.window);
     WriteLinesInSlots(state, help.lines, help.firstLine, roles::kHelpText);
     WriteInSlots(state, " Any Key Exits Help ", help.anyKey, roles::kHelpBox);
-    return help.lines.size() == 0 ? help.firstLine
-                                  : FirstLetter(*help.lines.begin(), help.firstLine);
+    const ReadingAt reading(state, help.lines.size() == 0
+                                       ? help.firstLine
+                                       : FirstLetter(*help.lines.begin(), help.firstLine));
+    WaitForAnyKey(state);
 }
 
 void DrawWindow(ProgramState& state, const Window& window) {
-    screen::WindowSpec& w = state.window;
-    w.Top = window.top;
-    w.Left = window.left;
-    w.Bottom = window.bottom;
-    w.Right = window.right;
-    w.FrameStyle = static_cast<int>(window.frame);
-    w.Shadow = static_cast<int>(window.shadow);
-    w.Foreground = state.Colour(window.colours.foreground);
-    w.Background = state.Colour(window.colours.background);
-    w.Title = std::string(window.title);
-    w.TitleColour = window.titleSlot < 0 ? -1 : state.Colour(window.titleSlot);
-    w.VideoPage = state.VideoPage;
-    w.FastVideo = state.FastVideo;
-    screen::WINDOW(state.console, w);
+    screen::WINDOW(state.console,
+                   {.top = window.top,
+                    .left = window.left,
+                    .bottom = window.bottom,
+                    .right = window.right,
+                    .frame = window.frame,
+                    .foreground = state.Colour(window.colours.foreground),
+                    .background = state.Colour(window.colours.background),
+                    .shadow = window.shadow,
+                    .title = std::string(window.title),
+                    .titleColour = window.titleSlot
+                                       ? std::optional<int>(state.Colour(*window.titleSlot))
+                                       : std::nullopt});
 }
 
-void WaitForAnyKey(ProgramState& state) {
-    platform::Key key = screen::WaitKey(state.console);
-    state.LastKey = key.Extended() ? std::string{'\0', static_cast<char>(key.scan)}
-                                   : std::string(1, static_cast<char>(key.ascii));
+platform::Key WaitForAnyKey(ProgramState& state) {
+    return screen::WaitKey(state.console);
+}
+
+bool IsLetter(platform::Key key, char letter) {
+    return !key.Extended() && core::Capital(static_cast<char>(key.ascii)) == core::Capital(letter);
 }
 
 At FirstLetter(std::string_view text, At at) {
@@ -66,12 +74,29 @@ At FirstLetter(std::string_view text, At at) {
     return {at.row, at.column + static_cast<int>(blanks)};
 }
 
-void SaveScreen(ProgramState& state, Buffer buffer) {
+SavedScreen::SavedScreen(ProgramState& state, Buffer buffer)
+    : state_(&state), buffer_(buffer), errorsInFlight_(std::uncaught_exceptions()) {
     screen::SaveScreen(state.Saved(buffer), state.Video());
 }
 
-void RestoreScreen(ProgramState& state, Buffer buffer) {
-    screen::RestoreScreen(state.Saved(buffer), state.Video());
+SavedScreen::SavedScreen(SavedScreen&& other) noexcept
+    : state_(std::exchange(other.state_, nullptr)), buffer_(other.buffer_),
+      errorsInFlight_(other.errorsInFlight_) {}
+
+SavedScreen::~SavedScreen() {
+    if (state_ != nullptr && std::uncaught_exceptions() == errorsInFlight_) {
+        Restore();
+    }
+}
+
+void SavedScreen::Restore() {
+    if (state_ != nullptr) {
+        screen::RestoreScreen(state_->Saved(buffer_), state_->Video());
+    }
+}
+
+void SavedScreen::Release() {
+    state_ = nullptr;
 }
 
 } // namespace larkspan::state

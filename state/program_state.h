@@ -30,39 +30,29 @@ enum class Buffer : std::size_t {
     Box = 3,      // a second box that can be open over the first
 };
 
-// EditExitKey values. Both let the navigation and function keys end an edit.
-inline constexpr int kEntryExitKeys = 99;   // set before every edit of the data entry form
-inline constexpr int kNeutralExitKey = 999; // the value between edits; file selection and
-                                            // Configure System set it before theirs
-
 // Everything the program keeps for the whole run, shared by all its parts.
 // One is made at start-up and passed by reference; a test makes its own.
+// Members are named in lowerCamel case.
 struct ProgramState {
     explicit ProgramState(platform::Console& console_) : console(console_) {}
 
     platform::Console& console;
     core::Settings settings;
-    ColorMapSlots ColorMap{};
-    int FastVideo = -1;
-    int VideoPage = 0;
-    std::array<platform::CellGrid, 4> SavedScreens{};
-    std::string CurrentFileName;
-    std::string LastKey;
-    int EditExitKey = kNeutralExitKey;
-    std::string VersionLabel;
+    ColorMapSlots colorMap{};
+    std::array<platform::CellGrid, 4> savedScreens{};
+    std::string currentFileName;
+    std::string versionLabel;
     record::TaxRecord record;
     // While Data Entry is open: its hold on the chosen taxpayer's data file.
     std::optional<platform::FileLock> taxpayerHold;
-    // The shell's one window description, filled before each window it draws.
-    screen::WindowSpec window;
     // Set when Configure System changed the colour map: the main screen is
     // then drawn anew.
-    int colourChangeFlag = 0;
+    bool colourChanged = false;
 
     [[nodiscard]] platform::ScreenPage& Video() { return console.Video(); }
-    [[nodiscard]] int Colour(int slot) const { return ColorMap.at(static_cast<std::size_t>(slot)); }
+    [[nodiscard]] int Colour(int slot) const { return colorMap.at(static_cast<std::size_t>(slot)); }
     [[nodiscard]] platform::CellGrid& Saved(Buffer buffer) {
-        return SavedScreens.at(static_cast<std::size_t>(buffer));
+        return savedScreens.at(static_cast<std::size_t>(buffer));
     }
 };
 
@@ -83,8 +73,7 @@ public:
 };
 
 // A window as the program describes it: its interior, frame, colours (slots),
-// shadow, and a title in a colour slot. The opening delay is always 0, and the
-// display page and retrace flag are the program's own.
+// shadow, and a title in a colour slot.
 struct Window {
     int top = 0;
     int left = 0;
@@ -94,7 +83,7 @@ struct Window {
     Slots colours{};
     screen::Shadow shadow = screen::Shadow::None;
     std::string_view title{};
-    int titleSlot = -1; // -1: the title in the frame's colour
+    std::optional<int> titleSlot{}; // none: the title in the frame's colour
 };
 
 // A help window: the window, its lines of text (in slot 0 on the help's
@@ -106,10 +95,35 @@ struct HelpText {
     At anyKey;
 };
 
-// Saves the screen into `buffer` and draws the help window over it; the
-// caller waits for its key, with a screen reader reading from where this
-// returns (the first letter of the help), and restores the buffer.
-[[nodiscard]] At DrawHelp(ProgramState& state, Buffer buffer, const HelpText& help);
+// The whole screen kept in one of the saved screens while the guard lives,
+// and put back when it goes. A run-time error that leaves the guard's scope
+// leaves the screen as the error found it: the error's message is shown over
+// the picture of that moment.
+class SavedScreen {
+public:
+    SavedScreen(ProgramState& state, Buffer buffer);
+    ~SavedScreen();
+    SavedScreen(SavedScreen&& other) noexcept;
+    SavedScreen(const SavedScreen&) = delete;
+    SavedScreen& operator=(const SavedScreen&) = delete;
+    SavedScreen& operator=(SavedScreen&&) = delete;
+
+    // Puts the saved screen back now (a window closed before the next one
+    // opens over the same picture); it is put back again when the guard goes.
+    void Restore();
+    // The screen stays as it is when the guard goes.
+    void Release();
+
+private:
+    ProgramState* state_; // none once released
+    Buffer buffer_;
+    int errorsInFlight_;
+};
+
+// Saves the screen into `buffer`, draws the help window over it, waits for
+// any key with a screen reader reading from the help's first letter, and
+// puts the screen back.
+void ShowHelp(ProgramState& state, Buffer buffer, const HelpText& help);
 
 // The attribute of slot f on slot b.
 std::uint8_t SlotAttribute(const ProgramState& state, Slots colours);
@@ -124,15 +138,13 @@ void WriteInSlots(ProgramState& state, std::string_view text, At at, Slots colou
 void WriteLinesInSlots(ProgramState& state, std::initializer_list<std::string_view> lines, At first,
                        Slots colours);
 
-// Fills the shell's window description and draws it; the title and shadow
-// are used up by the drawing, as they always are.
+// Draws the window in the colours its slots hold now.
 void DrawWindow(ProgramState& state, const Window& window);
 
-// Waits for any key, which is used up; it is kept in LastKey.
-void WaitForAnyKey(ProgramState& state);
+// Waits for any key and returns it.
+platform::Key WaitForAnyKey(ProgramState& state);
 
-// The whole screen into one of the saved screens, and back.
-void SaveScreen(ProgramState& state, Buffer buffer);
-void RestoreScreen(ProgramState& state, Buffer buffer);
+// Whether the key is the letter (either case): the program's Y/N answers.
+[[nodiscard]] bool IsLetter(platform::Key key, char letter);
 
 } // namespace larkspan::state

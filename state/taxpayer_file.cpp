@@ -7,7 +7,7 @@
 namespace larkspan::state {
 
 std::string TaxpayerFileName(const ProgramState& state) {
-    return record::DataFileName(state.settings.DataPath, state.CurrentFileName);
+    return record::DataFileName(state.settings.DataPath, state.currentFileName);
 }
 
 void LoadTaxpayer(ProgramState& state) {

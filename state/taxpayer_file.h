@@ -3,7 +3,7 @@
 #pragma once
 
 // The chosen taxpayer's data file: the one place where the record of
-// CurrentFileName is loaded into the state and saved from it.
+// currentFileName is loaded into the state and saved from it.
 
 #include "state/program_state.h"
 
@@ -11,7 +11,7 @@
 
 namespace larkspan::state {
 
-// DataPath, CurrentFileName and ".QOV", as the data file is found (whatever
+// DataPath, currentFileName and ".QOV", as the data file is found (whatever
 // the case of its letters). A name DOS could not hold is "Bad File Name" (64).
 std::string TaxpayerFileName(const ProgramState& state);
 

@@ -43,7 +43,7 @@ protected:
 
     void Start(const Settings& settings) {
         state.settings = settings;
-        state.ColorMap = state::ColorMapFor(settings.Monochrome);
+        state.colorMap = state::ColorMapFor(settings.Monochrome);
         testing::WriteBytes(settingsPath, FormatSettings(settings) + kUnread);
     }
 

@@ -59,7 +59,7 @@ protected:
         Start(answer.before);
         waits.clear();
         console.ClearSounds();
-        state.colourChangeFlag = 0;
+        state.colourChanged = false;
         console.Type(digit);
         for (const Step& step : answer.keys) {
             Script({step});
@@ -113,12 +113,12 @@ TEST_F(ConfigureSystemAnswersTest, ScreenColors) {
         const auto elapsed = console.Elapsed();
         Give("1", answer);
         const bool switched = answer.written.has_value();
-        EXPECT_EQ(state.colourChangeFlag, switched ? 1 : 0);
+        EXPECT_EQ(state.colourChanged, switched);
         EXPECT_EQ(MessageShown(), switched);
         if (!switched) {
-            EXPECT_EQ(state.ColorMap, before);
+            EXPECT_EQ(state.colorMap, before);
         } else {
-            EXPECT_EQ(state.ColorMap, answer.written->Monochrome != 0 ? toMonochrome : toColour);
+            EXPECT_EQ(state.colorMap, answer.written->Monochrome != 0 ? toMonochrome : toColour);
         }
         const bool waitedOut = !answer.keys.empty() && answer.keys.back() == Step{kIdle};
         EXPECT_EQ(console.Elapsed() - elapsed, waitedOut ? 5s : 0s);
@@ -158,7 +158,6 @@ TEST_F(ConfigureSystemAnswersTest, SnowSuppression) {
     for (const Answer& answer : answers) {
         SCOPED_TRACE(answer.why);
         Give("2", answer);
-        EXPECT_EQ(state.FastVideo, -1); // the screen keeps its setting until the next start
     }
 }
 
@@ -318,7 +317,7 @@ TEST_F(SettingsWriteFailureTest, IsARunTimeErrorAndTheChangeStaysInMemory) {
         EXPECT_EQ(state.settings, c.inMemory);
         EXPECT_EQ(console.KeysLeft(), 0U);
     }
-    EXPECT_EQ(state.colourChangeFlag, 1); // the colours switched before the write failed
+    EXPECT_TRUE(state.colourChanged); // the colours switched before the write failed
     EXPECT_EQ(testing::ReadBytes(dir.File("plain")), "not a folder");
 }
 
@@ -356,7 +355,7 @@ TEST_F(ConfigureFromMainMenuTest, MonochromeRedrawsTheMainScreenAndRewritesTheFi
     Script({"4", "1", "m", kEnter, kIdle, kEsc});
     EXPECT_FALSE(RunMainMenu());
     EXPECT_EQ(SettingsBytes(), FormatSettings(Colours(1)));
-    EXPECT_EQ(state.colourChangeFlag, 0); // drawn anew
+    EXPECT_FALSE(state.colourChanged); // drawn anew
     // The title bar grey on black, the menu and its bar black on grey, the
     // green bar grey; the dark grey panel keeps its slot until the next start.
     const testing::AttrLegend legend{{'t', 0x07}, {'w', 0x0F}, {'m', 0x70}, {'p', 0x87}};

@@ -157,7 +157,7 @@ TEST_F(ConfigureSystemScreenTest, KeysMoveTheHighlightAndComeBackToItemOne) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        state.ColorMap = state::ColorMapFor(0);
+        state.colorMap = state::ColorMapFor(0);
         console.ClearSounds();
         Script(c.keys);
         EXPECT_FALSE(Configure());
@@ -397,14 +397,13 @@ TEST_F(ConfigureSystemScreenTest, EachDialogAsDrawn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.digit);
-        state.ColorMap = state::ColorMapFor(0);
+        state.colorMap = state::ColorMapFor(0);
         Script({std::string_view(c.digit)});
         EXPECT_FALSE(Configure());
         EXPECT_TRUE(ExpectScreen(Page(), 8, 20, c.text, c.attrs, legend, c.cursor));
         std::vector<std::string> shadow(10, "gg");
         shadow.emplace_back(52, 'g');
         EXPECT_TRUE(ExpectScreen(Page(), 9, 18, {}, shadow, {{'g', 0x08}}));
-        EXPECT_EQ(state.EditExitKey, 0); // the edit is under way
     }
 }
 

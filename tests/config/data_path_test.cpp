@@ -38,7 +38,7 @@ TEST_F(DataPathTest, FileSelectionCreatesTheDataFileInThePathSetHere) {
     EXPECT_FALSE(RunMainMenu());
     EXPECT_EQ(testing::ReadBytes(dir.File(kSettingsFileName)),
               FormatSettings(MakeSettings(0, 1, "data\\", 0, 1)));
-    EXPECT_EQ(state.CurrentFileName, "SMITH");
+    EXPECT_EQ(state.currentFileName, "SMITH");
     EXPECT_TRUE(std::filesystem::is_regular_file(dir.Path() / "data" / "SMITH.QOV"));
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "SMITH.QOV"));
 }
@@ -66,7 +66,7 @@ TEST_F(DataPathTest, AFolderThatIsNotThereShowsThePathErrorWhenADataFileIsUsed) 
         SCOPED_TRACE(c.why);
         waits.clear();
         Start(MakeSettings(0, 1, c.dataPath, 0, 1));
-        state.CurrentFileName = c.chosenFile;
+        state.currentFileName = c.chosenFile;
         for (const Step& step : c.keys) {
             Script({step});
         }

@@ -82,7 +82,7 @@ class EntryTest : public testing::StateTest {
 protected:
     EntryTest() {
         state.settings.DataPath = dir.Path().string() + "/";
-        state.CurrentFileName = "SMITH";
+        state.currentFileName = "SMITH";
         WriteFile(FreshRecord());
     }
 

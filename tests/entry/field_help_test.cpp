@@ -307,7 +307,7 @@ TEST_F(EntryTest, AHelpFileFaultShowsItsErrorAndTheFormComesBackAsItWas) {
         typed.FirstName = "Ann";
         typed.MiddleInitial = "B";
         EXPECT_EQ(AsStored(state.record), AsStored(typed));
-        EXPECT_EQ(state.CurrentFileName, "SMITH");
+        EXPECT_EQ(state.currentFileName, "SMITH");
         EXPECT_EQ(FileRecord(), AsStored(FreshRecord())) << "nothing saved yet";
     }
 }

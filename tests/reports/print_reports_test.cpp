@@ -55,7 +55,7 @@ class PrintReportsTest : public shell::ShellTest {
 protected:
     PrintReportsTest() {
         state.settings.DataPath = dir.Path().string() + "/";
-        state.CurrentFileName = "SMITH";
+        state.currentFileName = "SMITH";
         record::TaxFile::OpenTaxFile(dir.File("SMITH.QOV")).WriteTaxRecord(cases::WorkedExample());
     }
 
@@ -243,7 +243,7 @@ TEST_F(PrintReportsTest, PreparePrinterWindowAndItsHelp) {
 }
 
 TEST_F(PrintReportsTest, EscAtPreparePrinterReadsNoFileAndPrintsNothing) {
-    state.CurrentFileName = "NOFILE"; // reading it would be error 53
+    state.currentFileName = "NOFILE"; // reading it would be error 53
     console.Press('5').Press(kEsc);
     EXPECT_FALSE(Run());
     EXPECT_EQ(Paper(), "");
@@ -328,9 +328,9 @@ TEST_F(PrintReportsTest, TheKeyThatEndsThePrintedMessageGoesOnToTheMenu) {
     for (const auto& c : cases) {
         platform::ScriptedConsole runConsole;
         state::ProgramState runState{runConsole};
-        runState.ColorMap = state.ColorMap;
+        runState.colorMap = state.colorMap;
         runState.settings = state.settings;
-        runState.CurrentFileName = "SMITH";
+        runState.currentFileName = "SMITH";
         runConsole.SetPrinterDelivered(1, {.where = "/home/me/LPT1.PRN"});
         int messages = 0;
         int prepares = 0;
@@ -532,7 +532,7 @@ TEST_F(PrintReportsTest, APortOutsideOneToThreeIsNeverReady) {
 }
 
 TEST_F(PrintReportsTest, AMissingDataFileIsItsRunTimeErrorBeforeAnythingIsPrinted) {
-    state.CurrentFileName = "NOFILE";
+    state.currentFileName = "NOFILE";
     console.Press('5').Press(' ');
     EXPECT_EQ(larkspan::testing::RunTimeErrorCode([this] { PrintReports(state); }),
               platform::errors::FileNotFound);
@@ -543,10 +543,9 @@ TEST_F(PrintReportsTest, AMissingDataFileIsItsRunTimeErrorBeforeAnythingIsPrinte
 
 class PrintInputFormTest : public PrintReportsTest {
 protected:
-    // The main menu saves its screen in buffer 1 before the form starts.
+    // The main menu's screen under the form.
     PrintInputFormTest() {
         larkspan::testing::FillPage(console.Video(), U'░', 0x17);
-        SaveScreen(state, state::Buffer::Function);
         before = console.Video();
     }
     bool RunForm() {
@@ -587,7 +586,6 @@ TEST_F(PrintInputFormTest, TheKeyThatEndsThePrintedMessageGoesBackToTheMainMenu)
         {std::nullopt, std::nullopt},
     };
     for (const auto& c : cases) {
-        SaveScreen(state, state::Buffer::Function);
         console.SetPrinterDelivered(1, {.where = "/home/me/LPT1.PRN"});
         bool underMessage = false;
         console.onWait = [&](const platform::ScreenPage& page) {

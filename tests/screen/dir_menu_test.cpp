@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,19 +33,17 @@ constexpr int kBottom = 20; // 11 list rows
 
 // The list as the file selection opens it.
 DirMenuSpec FileSelectionMenu(const TempDir& dir) {
-    DirMenuSpec menu;
-    menu.Pattern = dir.Path().string() + "/*.QOV";
-    menu.Top = kTop;
-    menu.Left = kLeft;
-    menu.Bottom = kBottom;
-    menu.FrameStyle = 1;
-    menu.FrameAttribute = kFrame;
-    menu.NormalAttribute = kFrame;
-    menu.BarAttribute = kBar;
-    menu.TitleColour = 0;
-    menu.Title = " Files ";
-    menu.Shadow = -2;
-    return menu;
+    return {.pattern = dir.Path().string() + "/*.QOV",
+            .top = kTop,
+            .left = kLeft,
+            .bottom = kBottom,
+            .frame = Frame::Single,
+            .frameAttribute = kFrame,
+            .normalAttribute = kFrame,
+            .barAttribute = kBar,
+            .titleColour = 0,
+            .title = " Files ",
+            .shadow = Shadow::GreyLowerLeft};
 }
 
 void MakeFiles(const TempDir& dir, const std::vector<std::string>& names) {
@@ -67,14 +66,13 @@ std::vector<std::string> NumberedFiles(int count) {
 // Runs the list on a key script and keeps the page as it was when the last
 // key was awaited.
 struct ListRun {
-    std::string chosen;
+    std::optional<std::string> chosen;
     ScreenPage lastShown;
     ScreenPage after;
-    DirMenuSpec menu;
     std::size_t sounds = 0;
 };
 
-ListRun RunList(DirMenuSpec menu, const std::vector<Key>& script, ScreenPage start = {}) {
+ListRun RunList(const DirMenuSpec& menu, const std::vector<Key>& script, ScreenPage start = {}) {
     ScriptedConsole console;
     console.Video() = start;
     for (const Key& key : script) {
@@ -82,10 +80,8 @@ ListRun RunList(DirMenuSpec menu, const std::vector<Key>& script, ScreenPage sta
     }
     ListRun run;
     console.onWait = [&](const ScreenPage& page) { run.lastShown = page; };
-    DIRWMENU(console, menu);
-    run.chosen = menu.Pattern;
+    run.chosen = DIRWMENU(console, menu);
     run.after = console.Video();
-    run.menu = menu;
     run.sounds = console.Sounds().size();
     EXPECT_EQ(console.KeysLeft(), 0U);
     return run;
@@ -159,9 +155,6 @@ TEST(DirMenuTest, ShowsTheNamesSortedAndLinedUpInTheFramedList) {
     EXPECT_TRUE(ExpectScreen(page, kBottom + 1, kLeft - 3, {}, {"ss"}, legend));
     EXPECT_TRUE(ExpectScreen(page, kBottom + 2, kLeft - 3, {}, {std::string(15, 's')}, legend));
     EXPECT_EQ(run.chosen, "JONES.QOV");
-    // WINDOW's write-back reaches the caller.
-    EXPECT_EQ(run.menu.Title, "");
-    EXPECT_EQ(run.menu.Shadow, 0);
 }
 
 TEST(DirMenuTest, DirectoriesCarryABackslashAndSortAmongTheNames) {
@@ -169,8 +162,8 @@ TEST(DirMenuTest, DirectoriesCarryABackslashAndSortAmongTheNames) {
     MakeFiles(dir, {"TAX.QOV", "TAXES"});
     std::filesystem::create_directory(dir.File("TAX"));
     DirMenuSpec menu = FileSelectionMenu(dir);
-    menu.Pattern = dir.Path().string() + "/*.*";
-    menu.SearchAttribute = 0x10;
+    menu.pattern = dir.Path().string() + "/*.*";
+    menu.searchAttribute = 0x10;
     const ListRun run = RunList(menu, {kEnd, kEnter});
     // By character code: "." (46), then "E" (69), then "\" (92).
     EXPECT_EQ(
@@ -187,9 +180,9 @@ TEST(DirMenuTest, EveryRowIsTwelveCellsWhateverTheNameBeforeIt) {
     MakeFiles(dir, {"AAAAAAAA.QOV", "B.Q", "C"});
     std::filesystem::create_directory(dir.File("DDD.DIR"));
     DirMenuSpec menu = FileSelectionMenu(dir);
-    menu.Pattern = dir.Path().string() + "/*.*";
-    menu.SearchAttribute = 0x10;
-    menu.Bottom = menu.Top + 1;
+    menu.pattern = dir.Path().string() + "/*.*";
+    menu.searchAttribute = 0x10;
+    menu.bottom = menu.top + 1;
     // Scrolled by two, the short names replace the long one's row; at the
     // end the directory with a full extension has no room for its "\".
     const ListRun scrolled = RunList(menu, {kDown, kDown, kEsc});
@@ -287,8 +280,7 @@ TEST(DirMenuTest, AScreenReaderReadsTheNameOnTheBarAfterEveryMove) {
     for (const Key key : {kDown, kUp, kUp, kEnd, kDown, kPgUp, kHome, kEsc}) {
         console.Press(key);
     }
-    DirMenuSpec menu = FileSelectionMenu(dir);
-    DIRWMENU(console, menu);
+    EXPECT_EQ(DIRWMENU(console, FileSelectionMenu(dir)), std::nullopt); // the Esc at the end
     const int name = kLeft + 1;
     EXPECT_TRUE(testing::ExpectReadingAlong(waits, {{"the first show", kTop, name},
                                                     {"Down", kTop + 1, name},
@@ -325,13 +317,13 @@ TEST(DirMenuTest, EnterGivesTheNameAndEscNothing) {
     TempDir dir;
     MakeFiles(dir, {"SMITH.QOV"});
     EXPECT_EQ(RunList(FileSelectionMenu(dir), {kEnter}).chosen, "SMITH.QOV");
-    EXPECT_EQ(RunList(FileSelectionMenu(dir), {kEsc}).chosen, "");
+    EXPECT_EQ(RunList(FileSelectionMenu(dir), {kEsc}).chosen, std::nullopt);
 
-    // Nothing found: empty rows, and both keys give an empty name.
+    // Nothing found: empty rows, and both keys give no name.
     TempDir empty;
     for (const Key& key : {kEnter, kEsc}) {
         const ListRun run = RunList(FileSelectionMenu(empty), {kDown, kEnd, key});
-        EXPECT_EQ(run.chosen, "");
+        EXPECT_EQ(run.chosen, std::nullopt);
         const Shown shown = ListRows(run.lastShown);
         EXPECT_EQ(shown.rows, std::vector<std::string>(11, std::string(12, ' ')));
         EXPECT_EQ(shown.bar, 0);
@@ -353,26 +345,23 @@ TEST(DirMenuTest, EveryCellUnderTheWindowAndItsShadowComesBack) {
     TempDir dir;
     MakeFiles(dir, NumberedFiles(3));
     const ScreenPage before = Patterned();
-    for (int shadow : {0, -1, -2, -3, 0x07}) {
-        for (int delay : {0, 1}) {
+    for (Shadow shadow :
+         {Shadow::None, Shadow::Black, Shadow::GreyLowerLeft, Shadow::GreyLowerRight}) {
+        for (Frame frame : {Frame::Single, Frame::Double}) {
             DirMenuSpec menu = FileSelectionMenu(dir);
-            menu.Shadow = shadow;
-            menu.OpeningDelay = delay;
-            menu.FrameStyle = 7;
+            menu.shadow = shadow;
+            menu.frame = frame;
             const ListRun run = RunList(menu, {kDown, kEnd, kEsc}, before);
-            EXPECT_TRUE(run.after.cells == before.cells) << "shadow " << shadow;
+            EXPECT_TRUE(run.after.cells == before.cells) << "shadow " << static_cast<int>(shadow);
             EXPECT_FALSE(run.lastShown.cells == before.cells) << "the list was never shown";
-            EXPECT_EQ(run.menu.FrameStyle, 0);
-            EXPECT_EQ(run.menu.Shadow, 0);
-            EXPECT_EQ(run.menu.OpeningDelay, 0);
         }
     }
     // The same at the screen's edges, where part of the area lies off the page.
     DirMenuSpec edge = FileSelectionMenu(dir);
-    edge.Top = 2;
-    edge.Left = 2;
-    edge.Bottom = 23;
-    edge.Shadow = -3;
+    edge.top = 2;
+    edge.left = 2;
+    edge.bottom = 23;
+    edge.shadow = Shadow::GreyLowerRight;
     EXPECT_TRUE(RunList(edge, {kEsc}, before).after.cells == before.cells);
 }
 
@@ -418,10 +407,10 @@ TEST(DirMenuTest, AListWithoutRowsShowsNothing) {
     TempDir dir;
     MakeFiles(dir, {"SMITH.QOV"});
     DirMenuSpec menu = FileSelectionMenu(dir);
-    menu.Bottom = menu.Top - 1;
+    menu.bottom = menu.top - 1;
     const ScreenPage before = Patterned();
     const ListRun run = RunList(menu, {}, before);
-    EXPECT_EQ(run.chosen, "");
+    EXPECT_EQ(run.chosen, std::nullopt);
     EXPECT_TRUE(run.after == before);
 }
 

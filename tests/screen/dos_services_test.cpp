@@ -41,22 +41,22 @@ TEST(FileExistsTest, ANameExistsWhateverItNames) {
                                         dir.File("LOCKED.QOV"));
 
     const std::string root = dir.Path().string();
-    const std::vector<std::pair<std::string, int>> cases = {
-        {"", 0},
-        {dir.File("SMITH.QOV"), -1},
-        {dir.File("smith.qov"), 0}, // as stored: the data file name looks for other cases
-        {dir.File("ADAMS.QOV"), 0},
-        {dir.File("LOCKED.QOV"), -1}, // it exists, though it may not be read
-        {dir.File("TAX"), -1},
-        {dir.File("TAX") + "/JONES.QOV", -1},
-        {root + "\\TAX\\JONES.QOV", -1},
-        {dir.File("SMITH.QOV") + "/X", 0},
-        {dir.File("PIPE.QOV"), -1},
-        {dir.File("DEAD.QOV"), -1}, // a link to nothing is still a name taken
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"", false},
+        {dir.File("SMITH.QOV"), true},
+        {dir.File("smith.qov"), false}, // as stored: the data file name looks for other cases
+        {dir.File("ADAMS.QOV"), false},
+        {dir.File("LOCKED.QOV"), true}, // it exists, though it may not be read
+        {dir.File("TAX"), true},
+        {dir.File("TAX") + "/JONES.QOV", true},
+        {root + "\\TAX\\JONES.QOV", true},
+        {dir.File("SMITH.QOV") + "/X", false},
+        {dir.File("PIPE.QOV"), true},
+        {dir.File("DEAD.QOV"), true}, // a link to nothing is still a name taken
         // The part before a zero byte is a file, but the whole name is none.
-        {dir.File("SMITH.QOV") + std::string(1, '\0') + "X", 0},
+        {dir.File("SMITH.QOV") + std::string(1, '\0') + "X", false},
         // No cut to 79 characters: a long path is the long path.
-        {deep + "/DEEP.QOV", -1},
+        {deep + "/DEEP.QOV", true},
     };
     for (const auto& [path, expected] : cases) {
         EXPECT_EQ(FileExists(path), expected) << "\"" << path << "\"";
@@ -71,7 +71,8 @@ TEST(FileExistsTest, ANameThatCannotBeLookedUpIsItsError) {
              {EIO, platform::errors::DiskMediaError},
          }) {
         platform::InjectedFileFault failing(platform::FileOperation::Examine, error);
-        EXPECT_EQ(testing::RunTimeErrorCode([&] { FileExists(dir.File("SMITH.QOV")); }), code);
+        EXPECT_EQ(testing::RunTimeErrorCode([&] { (void)FileExists(dir.File("SMITH.QOV")); }),
+                  code);
     }
 }
 
@@ -288,7 +289,7 @@ TEST(SplitPathTest, DriveDirectoryAndName) {
 TEST(ProgramPathTest, IsThisProgramsFileNotUpperCased) {
     const std::string path = ProgramPath();
     EXPECT_EQ(SplitPath(path).name, "screen_dos_services_test");
-    EXPECT_EQ(FileExists(path), -1);
+    EXPECT_TRUE(FileExists(path));
 }
 
 // Answers every printer question as ready, and counts the questions.
@@ -304,18 +305,18 @@ public:
 TEST(PrinterReadyTest, PortsOutsideOneToThreeAreNeverAsked) {
     CountingPrinterConsole console;
     for (int port : {0, 4, -1, 99}) {
-        EXPECT_EQ(PrinterReady(console, port), 0) << "port " << port;
+        EXPECT_FALSE(PrinterReady(console, port)) << "port " << port;
     }
     EXPECT_EQ(console.asked, 0);
-    EXPECT_EQ(PrinterReady(console, 3), -1);
+    EXPECT_TRUE(PrinterReady(console, 3));
     EXPECT_EQ(console.asked, 1);
 }
 
 TEST(PrinterReadyTest, TellsWhatThePortSays) {
     platform::ScriptedConsole console;
     console.SetPrinterReady(2, false);
-    EXPECT_EQ(PrinterReady(console, 1), -1);
-    EXPECT_EQ(PrinterReady(console, 2), 0);
+    EXPECT_TRUE(PrinterReady(console, 1));
+    EXPECT_FALSE(PrinterReady(console, 2));
 }
 
 // How the search takes each name of a folder, for "*.QOV": the names it

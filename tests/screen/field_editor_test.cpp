@@ -43,10 +43,10 @@ struct EditCase {
     const char* what;
     int width;
     std::string initial;
-    int exitKeyIn;
+    EndKeys endKeys;
     std::vector<Key> keys;
     std::string text;
-    int exitKey;
+    Key endedBy;
     int position; // cursor place in the text when the edit ended: 1 = first cell
     int errorSounds;
 };
@@ -69,263 +69,281 @@ TEST(EditFieldTest, KeysEditTheTextAndEndTheEditAsTheirTablesSay) {
         {.what = "Right stops just behind the text",
          .width = 5,
          .initial = "AB",
-         .exitKeyIn = 999,
+         .endKeys = EndKeys::AlsoMoves,
          .keys = {kRight, kRight, kRight, kEnter},
          .text = "AB",
-         .exitKey = 13,
+         .endedBy = keys::Char(keys::Enter),
          .position = 3,
          .errorSounds = 1},
         {.what = "Left stops at the first cell",
          .width = 5,
          .initial = "AB",
-         .exitKeyIn = 999,
+         .endKeys = EndKeys::AlsoMoves,
          .keys = {kRight, kLeft, kLeft, kEnter},
          .text = "AB",
-         .exitKey = 13,
+         .endedBy = keys::Char(keys::Enter),
          .position = 1,
          .errorSounds = 1},
         {.what = "overwrite replaces in a full field",
          .width = 3,
          .initial = "ABC",
-         .exitKeyIn = 999,
+         .endKeys = EndKeys::AlsoMoves,
          .keys = {kRight, keys::Char('x'), kEnter},
          .text = "AxC",
-         .exitKey = 13,
+         .endedBy = keys::Char(keys::Enter),
          .position = 3,
          .errorSounds = 0},
         {.what = "insert is refused in a full field",
          .width = 3,
          .initial = "ABC",
-         .exitKeyIn = 999,
+         .endKeys = EndKeys::AlsoMoves,
          .keys = {kIns, kRight, keys::Char('x'), kEnter},
          .text = "ABC",
-         .exitKey = 13,
+         .endedBy = keys::Char(keys::Enter),
          .position = 2,
          .errorSounds = 1},
         {.what = "insert moves the tail on",
          .width = 5,
          .initial = "ABC",
-         .exitKeyIn = 999,
+         .endKeys = EndKeys::AlsoMoves,
          .keys = {kIns, kRight, keys::Char('x'), kEnter},
          .text = "AxBC",
-         .exitKey = 13,
+         .endedBy = keys::Char(keys::Enter),
          .position = 3,
          .errorSounds = 0},
         {.what = "insert twice is overwrite again",
          .width = 5,
          .initial = "ABC",
-         .exitKeyIn = 999,
+         .endKeys = EndKeys::AlsoMoves,
          .keys = {kIns, kIns, keys::Char('x'), kEnter},
          .text = "xBC",
-         .exitKey = 13,
+         .endedBy = keys::Char(keys::Enter),
          .position = 2,
          .errorSounds = 0},
         {.what = "typing stops at the width",
          .width = 2,
          .initial = "",
-         .exitKeyIn = 999,
+         .endKeys = EndKeys::AlsoMoves,
          .keys = Then(Typed("abc"), {kEnter}),
          .text = "ab",
-         .exitKey = 13,
+         .endedBy = keys::Char(keys::Enter),
          .position = 3,
          .errorSounds = 1},
         {.what = "typing behind the text appends",
          .width = 6,
          .initial = "AB",
-         .exitKeyIn = 999,
+         .endKeys = EndKeys::AlsoMoves,
          .keys = Then({kRight, kRight}, Then(Typed("cd"), {kEnter})),
          .text = "ABcd",
-         .exitKey = 13,
+         .endedBy = keys::Char(keys::Enter),
          .position = 5,
          .errorSounds = 0},
         {.what = "Del behind the text is refused",
          .width = 5,
          .initial = "AB",
-         .exitKeyIn = 999,
+         .endKeys = EndKeys::AlsoMoves,
          .keys = {kRight, kRight, kDel, kEnter},
          .text = "AB",
-         .exitKey = 13,
+         .endedBy = keys::Char(keys::Enter),
          .position = 3,
          .errorSounds = 1},
         {.what = "Del removes the character under the cursor",
          .width = 5,
          .initial = "ABC",
-         .exitKeyIn = 999,
+         .endKeys = EndKeys::AlsoMoves,
          .keys = {kRight, kDel, kEnter},
          .text = "AC",
-         .exitKey = 13,
+         .endedBy = keys::Char(keys::Enter),
          .position = 2,
          .errorSounds = 0},
         {.what = "Backspace behind the text removes the last character",
          .width = 5,
          .initial = "AB",
-         .exitKeyIn = 999,
+         .endKeys = EndKeys::AlsoMoves,
          .keys = {kRight, kRight, kBackspace, kEnter},
          .text = "A",
-         .exitKey = 13,
+         .endedBy = keys::Char(keys::Enter),
          .position = 2,
          .errorSounds = 0},
         {.what = "Backspace removes the character before the cursor",
          .width = 5,
          .initial = "ABC",
-         .exitKeyIn = 999,
+         .endKeys = EndKeys::AlsoMoves,
          .keys = {kRight, kRight, kBackspace, kEnter},
          .text = "AC",
-         .exitKey = 13,
+         .endedBy = keys::Char(keys::Enter),
          .position = 2,
          .errorSounds = 0},
         {.what = "Backspace on the first cell is refused",
          .width = 5,
          .initial = "AB",
-         .exitKeyIn = 999,
+         .endKeys = EndKeys::AlsoMoves,
          .keys = {kBackspace, kEnter},
          .text = "AB",
-         .exitKey = 13,
+         .endedBy = keys::Char(keys::Enter),
          .position = 1,
          .errorSounds = 1},
-        {.what = "exit keys refused when exitKey is 0",
+        {.what = "moving keys refused when only Enter and Esc end the edit",
          .width = 5,
          .initial = "AB",
-         .exitKeyIn = 0,
+         .endKeys = EndKeys::EnterAndEscOnly,
          .keys = {kTab, keys::Ext(keys::F1), keys::Ext(keys::Up), keys::Ext(keys::Down),
                   keys::Ext(keys::Home), keys::Ext(keys::PgDn), kEnter},
          .text = "AB",
-         .exitKey = 13,
+         .endedBy = keys::Char(keys::Enter),
          .position = 1,
          .errorSounds = 6},
-        {.what = "Esc ends when exitKey is 0",
+        {.what = "Esc ends when only Enter and Esc end the edit",
          .width = 5,
          .initial = "AB",
-         .exitKeyIn = 0,
+         .endKeys = EndKeys::EnterAndEscOnly,
          .keys = {kTab, kEsc},
          .text = "AB",
-         .exitKey = 27,
+         .endedBy = keys::Char(keys::Esc),
          .position = 1,
          .errorSounds = 1},
+        {.what = "Tab with its scan code ends as the plain key",
+         .width = 5,
+         .initial = "AB",
+         .endKeys = EndKeys::AlsoMoves,
+         .keys = {Key{keys::Tab, 15}},
+         .text = "AB",
+         .endedBy = keys::Char(keys::Tab),
+         .position = 1,
+         .errorSounds = 0},
+        {.what = "Enter with its scan code",
+         .width = 5,
+         .initial = "AB",
+         .endKeys = EndKeys::EnterAndEscOnly,
+         .keys = {Key{keys::Enter, 28}},
+         .text = "AB",
+         .endedBy = keys::Char(keys::Enter),
+         .position = 1,
+         .errorSounds = 0},
         {.what = "Esc returns the edited text",
          .width = 5,
          .initial = "AB",
-         .exitKeyIn = 999,
+         .endKeys = EndKeys::AlsoMoves,
          .keys = Then(Typed("xy"), {kEsc}),
          .text = "xy",
-         .exitKey = 27,
+         .endedBy = keys::Char(keys::Esc),
          .position = 3,
          .errorSounds = 0},
         {.what = "Tab ends",
          .width = 5,
          .initial = "AB",
-         .exitKeyIn = 999,
+         .endKeys = EndKeys::AlsoMoves,
          .keys = {kRight, kTab},
          .text = "AB",
-         .exitKey = 9,
+         .endedBy = keys::Char(keys::Tab),
          .position = 2,
          .errorSounds = 0},
         {.what = "F1 ends",
          .width = 5,
          .initial = "AB",
-         .exitKeyIn = 99,
+         .endKeys = EndKeys::AlsoMoves,
          .keys = {keys::Ext(keys::F1)},
          .text = "AB",
-         .exitKey = 59,
+         .endedBy = keys::Ext(keys::F1),
          .position = 1,
          .errorSounds = 0},
         {.what = "F10 ends",
          .width = 5,
          .initial = "AB",
-         .exitKeyIn = 99,
+         .endKeys = EndKeys::AlsoMoves,
          .keys = {keys::Ext(keys::F10)},
          .text = "AB",
-         .exitKey = 68,
+         .endedBy = keys::Ext(keys::F10),
          .position = 1,
          .errorSounds = 0},
         {.what = "Up ends",
          .width = 5,
          .initial = "AB",
-         .exitKeyIn = 99,
+         .endKeys = EndKeys::AlsoMoves,
          .keys = {keys::Ext(keys::Up)},
          .text = "AB",
-         .exitKey = 72,
+         .endedBy = keys::Ext(keys::Up),
          .position = 1,
          .errorSounds = 0},
         {.what = "Down ends",
          .width = 5,
          .initial = "AB",
-         .exitKeyIn = 99,
+         .endKeys = EndKeys::AlsoMoves,
          .keys = {keys::Ext(keys::Down)},
          .text = "AB",
-         .exitKey = 80,
+         .endedBy = keys::Ext(keys::Down),
          .position = 1,
          .errorSounds = 0},
         {.what = "PgUp ends",
          .width = 5,
          .initial = "AB",
-         .exitKeyIn = 99,
+         .endKeys = EndKeys::AlsoMoves,
          .keys = {keys::Ext(keys::PgUp)},
          .text = "AB",
-         .exitKey = 73,
+         .endedBy = keys::Ext(keys::PgUp),
          .position = 1,
          .errorSounds = 0},
         {.what = "PgDn ends",
          .width = 5,
          .initial = "AB",
-         .exitKeyIn = 99,
+         .endKeys = EndKeys::AlsoMoves,
          .keys = {keys::Ext(keys::PgDn)},
          .text = "AB",
-         .exitKey = 81,
+         .endedBy = keys::Ext(keys::PgDn),
          .position = 1,
          .errorSounds = 0},
         {.what = "End ends without moving",
          .width = 5,
          .initial = "AB",
-         .exitKeyIn = 99,
+         .endKeys = EndKeys::AlsoMoves,
          .keys = {keys::Ext(keys::End)},
          .text = "AB",
-         .exitKey = 79,
+         .endedBy = keys::Ext(keys::End),
          .position = 1,
          .errorSounds = 0},
         {.what = "Home ends without moving",
          .width = 5,
          .initial = "AB",
-         .exitKeyIn = 999,
+         .endKeys = EndKeys::AlsoMoves,
          .keys = {kRight, kRight, keys::Ext(keys::Home)},
          .text = "AB",
-         .exitKey = 71,
+         .endedBy = keys::Ext(keys::Home),
          .position = 3,
          .errorSounds = 0},
         {.what = "tilde is refused, right brace accepted",
          .width = 5,
          .initial = "",
-         .exitKeyIn = 999,
+         .endKeys = EndKeys::AlsoMoves,
          .keys = Then(Typed("~}"), {kEnter}),
          .text = "}",
-         .exitKey = 13,
+         .endedBy = keys::Char(keys::Enter),
          .position = 2,
          .errorSounds = 1},
         {.what = "blank and other printables accepted",
          .width = 5,
          .initial = "",
-         .exitKeyIn = 999,
+         .endKeys = EndKeys::AlsoMoves,
          .keys = Then(Typed(" !A{"), {kEnter}),
          .text = " !A{",
-         .exitKey = 13,
+         .endedBy = keys::Char(keys::Enter),
          .position = 5,
          .errorSounds = 0},
         {.what = "DEL and control characters refused",
          .width = 5,
          .initial = "",
-         .exitKeyIn = 999,
+         .endKeys = EndKeys::AlsoMoves,
          .keys = {keys::Char(127), keys::Ctrl('a'), keys::Char(10), kEnter},
          .text = "",
-         .exitKey = 13,
+         .endedBy = keys::Char(keys::Enter),
          .position = 1,
          .errorSounds = 3},
         {.what = "other extended keys refused",
          .width = 5,
          .initial = "AB",
-         .exitKeyIn = 999,
+         .endKeys = EndKeys::AlsoMoves,
          .keys = {keys::Ext(15), keys::Ext(133), keys::Ext(115), kEnter},
          .text = "AB",
-         .exitKey = 13,
+         .endedBy = keys::Char(keys::Enter),
          .position = 1,
          .errorSounds = 3},
     };
@@ -334,11 +352,10 @@ TEST(EditFieldTest, KeysEditTheTextAndEndTheEditAsTheirTablesSay) {
         for (const Key& key : c.keys) {
             console.Press(key);
         }
-        int exitKey = c.exitKeyIn;
-        std::string text = c.initial;
-        EditField(console, kRow, kColumn, c.width, kForeground, kBackground, exitKey, text);
-        EXPECT_EQ(text, c.text) << c.what;
-        EXPECT_EQ(exitKey, c.exitKey) << c.what;
+        const Edited edited = EditField(console, {kRow, kColumn, c.width}, kForeground, kBackground,
+                                        c.initial, c.endKeys);
+        EXPECT_EQ(edited.text, c.text) << c.what;
+        EXPECT_EQ(edited.key, c.endedBy) << c.what;
         EXPECT_EQ(console.Video().cursorColumn - (kColumn - 1), c.position) << c.what;
         EXPECT_EQ(console.Sounds(), ErrorSounds(c.errorSounds)) << c.what;
         EXPECT_EQ(console.KeysLeft(), 0U) << c.what;
@@ -352,9 +369,9 @@ TEST(EditFieldTest, PaintsTheFieldAndStartsOnItsFirstCell) {
     std::vector<ScreenPage> atWait;
     console.onWait = [&](const ScreenPage& page) { atWait.push_back(page); };
     console.Type("Z").Press(kEnter);
-    int exitKey = 999;
-    std::string text = "ABC";
-    EditField(console, kRow, kColumn, 6, kForeground, kBackground, exitKey, text);
+    const std::string text =
+        EditField(console, {kRow, kColumn, 6}, kForeground, kBackground, "ABC", EndKeys::AlsoMoves)
+            .text;
 
     ASSERT_EQ(atWait.size(), 2U);
     EXPECT_TRUE(ExpectScreen(atWait[0], kRow, kColumn - 1, {"·ABC   ·"}, {"bffffffb"},
@@ -376,9 +393,10 @@ TEST(EditFieldTest, InsertIsABlockCursorAndOverwriteALine) {
     std::vector<CursorShape> shapes;
     console.onWait = [&](const ScreenPage& page) { shapes.push_back(page.cursorShape); };
     console.Press(kIns).Press(kIns).Press(kIns).Press(kEnter);
-    int exitKey = 999;
-    std::string text;
-    EditField(console, kRow, kColumn, 4, kForeground, kBackground, exitKey, text);
+    const std::string text =
+        EditField(console, {kRow, kColumn, 4}, kForeground, kBackground, "", EndKeys::AlsoMoves)
+            .text;
+    EXPECT_EQ(text, "");
     EXPECT_EQ(shapes, (std::vector<CursorShape>{CursorShape::Line, CursorShape::Block,
                                                 CursorShape::Line, CursorShape::Block}));
     // Ending in insert mode still leaves the line cursor, hidden.
@@ -391,9 +409,10 @@ TEST(EditFieldTest, TheErrorSoundComesBeforeTheNextKeyIsAwaited) {
     std::vector<std::size_t> soundsAtWait;
     console.onWait = [&](const ScreenPage&) { soundsAtWait.push_back(console.Sounds().size()); };
     console.Type("~~").Press(kEnter);
-    int exitKey = 999;
-    std::string text;
-    EditField(console, kRow, kColumn, 4, kForeground, kBackground, exitKey, text);
+    const std::string text =
+        EditField(console, {kRow, kColumn, 4}, kForeground, kBackground, "", EndKeys::AlsoMoves)
+            .text;
+    EXPECT_EQ(text, ""); // the tilde is refused
     EXPECT_EQ(soundsAtWait, (std::vector<std::size_t>{0, 3, 6}));
 }
 
@@ -462,9 +481,9 @@ TEST(EditFieldTest, OnlyTheCellsThatChangeAreWritten) {
                 afterKey = page;
             }
         };
-        int exitKey = 999;
-        std::string text = c.initial;
-        EditField(console, kRow, kColumn, 8, kForeground, kBackground, exitKey, text);
+        const std::string text = EditField(console, {kRow, kColumn, 8}, kForeground, kBackground,
+                                           c.initial, EndKeys::AlsoMoves)
+                                     .text;
 
         // Every other row must be untouched too.
         ScreenPage expected = afterKey;
@@ -483,11 +502,10 @@ TEST(EditFieldTest, AFieldNeverRunsOffItsRow) {
     ScriptedConsole console;
     FillPage(console.Video(), U'·', kBackdrop);
     console.Type("abcdef").Press(kEnter);
-    int exitKey = 999;
-    std::string text;
     // Columns 76 to 83 would leave the row: the field is cut so that it and
     // the cell behind it stay on it.
-    EditField(console, kRow, 76, 8, kForeground, kBackground, exitKey, text);
+    const std::string text =
+        EditField(console, {kRow, 76, 8}, kForeground, kBackground, "", EndKeys::AlsoMoves).text;
     EXPECT_EQ(text, "abcd");
     EXPECT_EQ(console.Sounds(), ErrorSounds(2));
     EXPECT_TRUE(ExpectScreen(console.Video(), kRow, 75, {"·abcd·"}, {"bffffb"},
@@ -505,9 +523,9 @@ TEST(EditFieldTest, AnInitialTextLongerThanTheFieldIsCutToIt) {
     ScriptedConsole console;
     FillPage(console.Video(), U'·', kBackdrop);
     console.Press(kEnter);
-    int exitKey = 999;
-    std::string text = "ABCDEFG";
-    EditField(console, kRow, kColumn, 4, kForeground, kBackground, exitKey, text);
+    const std::string text = EditField(console, {kRow, kColumn, 4}, kForeground, kBackground,
+                                       "ABCDEFG", EndKeys::AlsoMoves)
+                                 .text;
     EXPECT_EQ(text, "ABCD");
     EXPECT_TRUE(ExpectScreen(console.Video(), kRow, kColumn, {"ABCD·"}, {"ffffb"},
                              {{'f', kFieldAttribute}, {'b', kBackdrop}}));

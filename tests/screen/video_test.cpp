@@ -59,12 +59,10 @@ TEST(Attribute, DecodeSplitsForegroundAndBackground) {
     };
     const Case cases[] = {{0x1E, 14, 1}, {0x80, 0, 8}, {0x07, 7, 0}, {0xFF, 15, 15}};
     for (const Case& c : cases) {
-        int foreground = -1;
-        int background = -1;
-        AttributeDecode(foreground, background, c.attribute);
-        EXPECT_EQ(foreground, c.foreground) << c.attribute;
-        EXPECT_EQ(background, c.background) << c.attribute;
-        EXPECT_EQ(Attribute(foreground, background), c.attribute);
+        const ColourPair decoded = AttributeDecode(c.attribute);
+        EXPECT_EQ(decoded.foreground, c.foreground) << c.attribute;
+        EXPECT_EQ(decoded.background, c.background) << c.attribute;
+        EXPECT_EQ(Attribute(decoded.foreground, decoded.background), c.attribute);
     }
 }
 

@@ -20,7 +20,7 @@ class DataEntryItem : public ShellTest {
 protected:
     DataEntryItem() {
         state.settings.DataPath = dir.Path().string() + "/";
-        state.CurrentFileName = "SMITH";
+        state.currentFileName = "SMITH";
         record::TaxRecord fresh;
         record::FreshTaxRecord(fresh);
         record::TaxFile::OpenTaxFile(dir.File("SMITH.QOV")).WriteTaxRecord(fresh);
@@ -58,7 +58,7 @@ TEST_F(DataEntryItem, MissingHelpFileShowsError53AndTheFormGoesOn) {
     EXPECT_TRUE(ExpectScreen(error, 10, 58, {" Error #:   53"}));
     EXPECT_TRUE(ExpectScreen(waits[6], 1, 35, {"Data Entry"}));
     EXPECT_TRUE(testing::ExpectCursor(waits[6], {3, 13, true})) << "back in the first name";
-    EXPECT_EQ(state.CurrentFileName, "SMITH");
+    EXPECT_EQ(state.currentFileName, "SMITH");
     EXPECT_TRUE(testing::ExpectSamePage(Page(), waits[0], testing::PageCursor::Ignored));
     record::TaxRecord saved;
     record::TaxFile::OpenTaxFile(dir.File("SMITH.QOV")).ReadTaxRecord(saved);
@@ -80,7 +80,7 @@ TEST_F(DataEntryItem, AFileOpenInAnotherProgramsDataEntryIsInUseAndNothingIsLost
         EXPECT_TRUE(ExpectScreen(waits[1], 12, 16,
                                  {"File in Use by Another User", "   or Program.             "}));
         EXPECT_TRUE(testing::ExpectSamePage(waits[2], waits[0], testing::PageCursor::Ignored));
-        EXPECT_EQ(state.CurrentFileName, "SMITH");
+        EXPECT_EQ(state.currentFileName, "SMITH");
         EXPECT_EQ(testing::ReadBytes(dir.File("SMITH.QOV")), before);
     }
     waits.clear();

@@ -13,7 +13,7 @@ protected:
     // Reports the error, with the screen as it was at the key wait kept in
     // `shown`, and the page after the key.
     void Report(int code) {
-        state.CurrentFileName = "SMITH";
+        state.currentFileName = "SMITH";
         before = Page();
         console.Press(platform::keys::Enter);
         ReportRunTimeError(state, code);
@@ -68,7 +68,7 @@ TEST_F(ErrorHandlerTest, EveryPlannedMessageInItsPlace) {
         const auto firstLetter = static_cast<int>(c.message.find_first_not_of(' '));
         EXPECT_TRUE(testing::ExpectReadingAt(shown, 12, c.column + firstLetter));
         EXPECT_EQ(console.Sounds().size(), 1U); // the beep
-        EXPECT_EQ(state.CurrentFileName.empty(), c.dropsTheFile);
+        EXPECT_EQ(state.currentFileName.empty(), c.dropsTheFile);
         EXPECT_EQ(Page().cells, before.cells); // the screen comes back
         EXPECT_EQ(Page().readingRow, 0) << "and nothing more is read in the closed window";
         EXPECT_EQ(Page().foreground, 7); // slot 7 on slot 1
@@ -94,16 +94,16 @@ TEST_F(ErrorHandlerTest, UnplannedErrorShowsItsNumberAndDropsTheFile) {
     EXPECT_TRUE(ExpectScreen(shown, 9, 14, rows, std::vector<std::string>(8, std::string(63, 'w')),
                              {{'w', 0x4F}}));
     EXPECT_TRUE(testing::ExpectReadingAt(shown, 10, 17));
-    EXPECT_TRUE(state.CurrentFileName.empty());
+    EXPECT_TRUE(state.currentFileName.empty());
     EXPECT_EQ(Page().cells, before.cells);
 }
 
 TEST_F(ErrorHandlerTest, AnyKeyContinues) {
-    state.CurrentFileName = "SMITH";
+    state.currentFileName = "SMITH";
     console.Press(platform::keys::Ext(platform::keys::F10));
     ReportRunTimeError(state, 61);
     EXPECT_EQ(console.KeysLeft(), 0U);
-    EXPECT_EQ(state.CurrentFileName, "SMITH");
+    EXPECT_EQ(state.currentFileName, "SMITH");
 }
 
 } // namespace

@@ -74,12 +74,10 @@ TEST_F(FileSelectionTest, WindowAsDrawn) {
 }
 
 TEST_F(FileSelectionTest, TypedNameWithExtensionCreatesTheFileAfterYes) {
-    state.CurrentFileName = "";
+    state.currentFileName = "";
     console.Type("smith.xy").Press(Enter).Press('y');
     ASSERT_TRUE(Select());
-    EXPECT_EQ(state.CurrentFileName, "SMITH");
-    EXPECT_EQ(state.LastKey, "Y");
-    EXPECT_EQ(state.EditExitKey, 999);
+    EXPECT_EQ(state.currentFileName, "SMITH");
     ASSERT_EQ(Files(), (std::vector<std::string>{"SMITH.QOV"}));
     record::TaxRecord fresh;
     record::FreshTaxRecord(fresh);
@@ -102,7 +100,7 @@ TEST_F(FileSelectionTest, BlanksAroundTheNameAreDropped) {
     AddFile("AB.QOV");
     console.Type(" ab     ").Press(Enter);
     ASSERT_TRUE(Select());
-    EXPECT_EQ(state.CurrentFileName, "AB");
+    EXPECT_EQ(state.currentFileName, "AB");
     EXPECT_EQ(AcceptedFileName("  x.y.z "), "X");
     EXPECT_EQ(AcceptedFileName("abcdefghijkl.m"), "ABCDEFGHIJKL.M"); // the "." past 12 stays
 }
@@ -111,19 +109,17 @@ TEST_F(FileSelectionTest, ExistingFileIsChosenWithoutAQuestion) {
     AddFile("JONES.QOV");
     console.Type("Jones").Press(platform::keys::Tab);
     ASSERT_TRUE(Select());
-    EXPECT_EQ(state.CurrentFileName, "JONES");
+    EXPECT_EQ(state.currentFileName, "JONES");
     EXPECT_EQ(waits.size(), 6U); // only the edit waited, for its six keys
     EXPECT_TRUE(console.Sounds().empty());
 }
 
 TEST_F(FileSelectionTest, EscKeepsTheChoiceAndPutsTheScreenBack) {
-    state.CurrentFileName = "OLD";
+    state.currentFileName = "OLD";
     platform::ScreenPage before = Page();
     console.Type("NEW").Press(Esc);
     ASSERT_TRUE(Select());
-    EXPECT_EQ(state.CurrentFileName, "OLD");
-    EXPECT_EQ(state.EditExitKey, 27);
-    EXPECT_EQ(state.LastKey, "Y");
+    EXPECT_EQ(state.currentFileName, "OLD");
     EXPECT_TRUE(Files().empty());
     // All of the screen is as before but the file name line, drawn anew.
     for (int row = 1; row <= 24; ++row) {
@@ -135,10 +131,10 @@ TEST_F(FileSelectionTest, EscKeepsTheChoiceAndPutsTheScreenBack) {
 }
 
 TEST_F(FileSelectionTest, DeclinedCreationLeavesNoFileChosen) {
-    state.CurrentFileName = "OLD";
+    state.currentFileName = "OLD";
     console.Type("NEW").Press(Enter).Press('n');
     ASSERT_TRUE(Select());
-    EXPECT_EQ(state.CurrentFileName, "");
+    EXPECT_EQ(state.currentFileName, "");
     EXPECT_TRUE(Files().empty());
     EXPECT_TRUE(ExpectScreen(Page(), 25, 1, {"            "}));
 }
@@ -187,7 +183,7 @@ TEST_F(FileSelectionTest, FilePickedFromTheListWithTheArrows) {
     }
     console.Press(F2).Press(Down).Press(Enter);
     ASSERT_TRUE(Select());
-    EXPECT_EQ(state.CurrentFileName, "JONES");
+    EXPECT_EQ(state.currentFileName, "JONES");
     EXPECT_TRUE(ExpectScreen(Page(), 25, 1, {"JONES.QOV   "}));
 }
 
@@ -213,7 +209,7 @@ TEST_F(FileSelectionTest, NoDataFilesShowsTheNoFilesWindow) {
 TEST_F(FileSelectionTest, NameDosRefusesIsBadFileNameAndCreatesNothing) {
     for (const char* typed : {"A*B", "../X", "A:B", "A B"}) {
         SCOPED_TRACE(typed);
-        state.CurrentFileName.clear();
+        state.currentFileName.clear();
         waits.clear();
         console.Type(typed).Press(Enter).Press('Y');
         EXPECT_EQ(larkspan::testing::RunTimeErrorCode([&] { SelectFile(state); }),
@@ -226,12 +222,12 @@ TEST_F(FileSelectionTest, NameDosRefusesIsBadFileNameAndCreatesNothing) {
 TEST_F(FileSelectionTest, BadNameThroughTheMenuShowsTheErrorAndLeavesNoFile) {
     MenuFunctions functions;
     functions.selectFile = SelectFile;
-    state.CurrentFileName = "OLD";
+    state.currentFileName = "OLD";
     console.Press(F2).Type("A?").Press(Enter).Press('y').Press(Enter);
     EXPECT_FALSE(RunsToItsEnd([&] { RunMainMenu(state, functions); }));
     const platform::ScreenPage& error = waits[waits.size() - 2];
     EXPECT_TRUE(ExpectScreen(error, 12, 24, {"Bad File Name"}));
-    EXPECT_EQ(state.CurrentFileName, "");
+    EXPECT_EQ(state.currentFileName, "");
     EXPECT_TRUE(ExpectScreen(Page(), 25, 1, {"            "}));
 }
 
@@ -257,10 +253,10 @@ TEST_F(FileSelectionTest, AnExistingNameIsNeverOfferedForCreation) {
                                         dir.File("LOCKED.QOV"));
     for (const char* typed : {"locked", "dead", "pipe", "folder"}) {
         SCOPED_TRACE(typed);
-        state.CurrentFileName.clear();
+        state.currentFileName.clear();
         console.Type(typed).Press(Enter).Press('Y');
         ASSERT_TRUE(Select());
-        EXPECT_EQ(state.CurrentFileName, AcceptedFileName(typed));
+        EXPECT_EQ(state.currentFileName, AcceptedFileName(typed));
         EXPECT_TRUE(console.Sounds().empty()); // no beep before a question
         // The "Y" was never asked for: it is still to come.
         ASSERT_EQ(console.PollKey(), std::optional(platform::keys::Char('Y')));
@@ -307,10 +303,10 @@ TEST_F(FileSelectionTest, ADataFileInSmallLettersIsListedChosenAndSavedIntoItsel
     console.Press(F2).Press(Enter);
     ASSERT_TRUE(Select());
     EXPECT_TRUE(ExpectScreen(waits[1], 9, 11, {"┌[ Files ]─────┐", "│ SMITH   .QOV │"}));
-    EXPECT_EQ(state.CurrentFileName, "SMITH");
+    EXPECT_EQ(state.currentFileName, "SMITH");
     EXPECT_TRUE(console.Sounds().empty()); // no "Does Not Exist"
 
-    const std::string path = record::DataFileName(state.settings.DataPath, state.CurrentFileName);
+    const std::string path = record::DataFileName(state.settings.DataPath, state.currentFileName);
     record::TaxRecord loaded;
     record::TaxFile::OpenTaxFile(path).ReadTaxRecord(loaded);
     EXPECT_EQ(loaded.LastName, "SMITH               ");
@@ -324,7 +320,7 @@ TEST_F(FileSelectionTest, ADataFileInSmallLettersIsListedChosenAndSavedIntoItsel
     // Typed in any case, the name finds it just the same.
     console.Type("Smith").Press(Enter);
     ASSERT_TRUE(Select());
-    EXPECT_EQ(state.CurrentFileName, "SMITH");
+    EXPECT_EQ(state.currentFileName, "SMITH");
     EXPECT_TRUE(console.Sounds().empty());
     EXPECT_EQ(Files(), (std::vector<std::string>{"smith.qov"}));
 }
@@ -339,7 +335,7 @@ TEST_F(FileSelectionTest, APipeChosenAsDataFileIsABadFileNotAHang) {
         functions.dataEntry = [](state::ProgramState&) {};
         console.Press(F2).Type("pipe").Press(Enter).Press('2');
         RunsToItsEnd([&] { RunMainMenu(state, functions); });
-        return TextAt(waits.back(), 12, 24, 13) == "Bad File Name" && state.CurrentFileName.empty()
+        return TextAt(waits.back(), 12, 24, 13) == "Bad File Name" && state.currentFileName.empty()
                    ? 0
                    : 1;
     });

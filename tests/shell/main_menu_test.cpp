@@ -66,7 +66,7 @@ protected:
 };
 
 TEST_F(MainMenuTest, MainScreenAsDrawn) {
-    state.CurrentFileName = "SMITH";
+    state.currentFileName = "SMITH";
     EXPECT_FALSE(Run());
     const platform::ScreenPage& page = Page();
     AttrLegend legend{{'t', 0x17}, {'T', 0x1F}, {'g', 0x87}, {'m', 0x30}, {'s', 0x08},
@@ -153,7 +153,7 @@ TEST_F(MainMenuTest, EnterOnTheLastItemOpensTheExitConfirmation) {
 TEST_F(MainMenuTest, DigitDispatchesAtOnceAndTheMenuComesBackOnItemOne) {
     testing::TempDir dir;
     state.settings.DataPath = dir.Path().string() + "/";
-    state.CurrentFileName = "SMITH";
+    state.currentFileName = "SMITH";
     record::TaxRecord stored;
     record::FreshTaxRecord(stored);
     stored.GrossProfit = 1234;
@@ -227,13 +227,13 @@ TEST_F(MainMenuTest, HelpWindowTextsAndColours) {
 }
 
 TEST_F(MainMenuTest, FileNameLineIsBlankedForAShorterName) {
-    state.CurrentFileName = "ABCDEFGH";
+    state.currentFileName = "ABCDEFGH";
     DrawFileNameLine(state);
     EXPECT_TRUE(ExpectScreen(Page(), 25, 1, {"ABCDEFGH.QOV "}, {"ffffffffffff"}, {{'f', 0x03}}));
-    state.CurrentFileName = "AB";
+    state.currentFileName = "AB";
     DrawFileNameLine(state);
     EXPECT_TRUE(ExpectScreen(Page(), 25, 1, {"AB.QOV       "}, {"ffffffffffff"}, {{'f', 0x03}}));
-    state.CurrentFileName.clear();
+    state.currentFileName.clear();
     DrawFileNameLine(state);
     EXPECT_TRUE(ExpectScreen(Page(), 25, 1, {"             "}, {"ffffffffffff"}, {{'f', 0x03}}));
 }
@@ -248,16 +248,12 @@ TEST_F(MainMenuTest, KeyWithoutMeaningBeepsAndKeepsTheBar) {
 TEST_F(MainMenuTest, DataEntryWithoutAFileAsksForOneAndStopsWhenNoneIsChosen) {
     int selections = 0;
     int entries = 0;
-    functions.selectFile = [&](state::ProgramState& s) {
-        ++selections;
-        s.EditExitKey = 27;
-    };
+    functions.selectFile = [&](state::ProgramState&) { ++selections; };
     functions.dataEntry = [&](state::ProgramState&) { ++entries; };
     console.Press('2');
     EXPECT_FALSE(Run());
     EXPECT_EQ(selections, 1);
     EXPECT_EQ(entries, 0);
-    EXPECT_EQ(state.EditExitKey, 999);
     EXPECT_EQ(Highlighted(Page()), 1);
 }
 
@@ -265,9 +261,8 @@ TEST_F(MainMenuTest, PrintInputFormNeverAsksForAFile) {
     int selections = 0;
     int forms = 0;
     functions.selectFile = [&](state::ProgramState&) { ++selections; };
-    functions.printInputForm = [&](state::ProgramState& s) -> std::optional<platform::Key> {
+    functions.printInputForm = [&](state::ProgramState&) -> std::optional<platform::Key> {
         ++forms;
-        screen::RestoreScreen(s.SavedScreens[1], s.Video()); // the form puts buffer 1 back itself
         return std::nullopt;
     };
     console.Press('1');
@@ -281,8 +276,7 @@ TEST_F(MainMenuTest, PrintInputFormNeverAsksForAFile) {
 // acted on as if typed at the menu.
 TEST_F(MainMenuTest, AKeyThePrintInputFormHandsBackChoosesFromTheMenu) {
     int configurations = 0;
-    functions.printInputForm = [](state::ProgramState& s) -> std::optional<platform::Key> {
-        screen::RestoreScreen(s.SavedScreens[1], s.Video());
+    functions.printInputForm = [](state::ProgramState&) -> std::optional<platform::Key> {
         return platform::keys::Char('4');
     };
     functions.configureSystem = [&](state::ProgramState&) { ++configurations; };
@@ -292,7 +286,7 @@ TEST_F(MainMenuTest, AKeyThePrintInputFormHandsBackChoosesFromTheMenu) {
 }
 
 TEST_F(MainMenuTest, RunTimeErrorIsReportedAndTheMainScreenDrawnAnew) {
-    state.CurrentFileName = "SMITH";
+    state.currentFileName = "SMITH";
     functions.configureSystem = [](state::ProgramState& s) {
         s.Video().At(2, 2).ch = '#';
         throw platform::RunTimeError(53);
@@ -302,7 +296,7 @@ TEST_F(MainMenuTest, RunTimeErrorIsReportedAndTheMainScreenDrawnAnew) {
     ASSERT_EQ(waits.size(), 3U);
     EXPECT_TRUE(ExpectScreen(waits[1], 10, 17, {"OOPS !"}));
     EXPECT_TRUE(testing::ExpectReadingAt(waits[1], 10, 17));
-    EXPECT_TRUE(state.CurrentFileName.empty());
+    EXPECT_TRUE(state.currentFileName.empty());
     EXPECT_EQ(Page().At(2, 2).ch, ' ');
     EXPECT_TRUE(ExpectScreen(Page(), 25, 1, {"            "}));
     EXPECT_EQ(Highlighted(Page()), 1);
@@ -310,12 +304,12 @@ TEST_F(MainMenuTest, RunTimeErrorIsReportedAndTheMainScreenDrawnAnew) {
 
 TEST_F(MainMenuTest, ColourChangeRedrawsTheWholeMainScreen) {
     functions.configureSystem = [](state::ProgramState& s) {
-        s.ColorMap = state::ColorMapFor(1);
-        s.colourChangeFlag = 1;
+        s.colorMap = state::ColorMapFor(1);
+        s.colourChanged = true;
     };
     console.Press('4');
     EXPECT_FALSE(Run());
-    EXPECT_EQ(state.colourChangeFlag, 0);
+    EXPECT_FALSE(state.colourChanged);
     EXPECT_EQ(Page().At(2, 40).attr, 0x07); // the panel: slot 7 on slot 8 is now grey on black
     EXPECT_EQ(Page().At(5, 13).attr, 0x70); // the bar: slot 1 on slot 7, black on grey
 }

@@ -35,7 +35,7 @@ inline std::string FrameLine(const std::string& left, const std::string& fill,
 // gives a colour screen.
 class ShellTest : public testing::StateTest {
 protected:
-    ShellTest() { state.ColorMap = state::ColorMapFor(0); }
+    ShellTest() { state.colorMap = state::ColorMapFor(0); }
 };
 
 } // namespace larkspan::shell

@@ -13,7 +13,7 @@ class StartUpTest : public ShellTest {
 protected:
     // Start-up as the program runs it, from the settings on.
     void StartWith(int monochrome) {
-        state.ColorMap = {};
+        state.colorMap = {};
         state.settings.Monochrome = static_cast<std::int16_t>(monochrome);
         state.settings.NoSnowSuppression = 1;
         state.settings.VersionSuffix = ".2B";
@@ -92,7 +92,7 @@ TEST_F(StartUpTest, MonochromeHidesTheNameAndShowsTheYearInBlack) {
     ASSERT_EQ(waits.size(), 2U);
     ExpectBigLetters(waits[0], 5, 9, 8, 0x77, 0x77);
     ExpectBigLetters(waits[0], 17, 24, 4, 0x77, 0x70, 7);
-    EXPECT_EQ(state.ColorMap, state::ColorMapFor(1));
+    EXPECT_EQ(state.colorMap, state::ColorMapFor(1));
 }
 
 TEST(ColorMap, BothMapsSlotBySlot) {
@@ -136,21 +136,26 @@ TEST_F(StartUpTest, EndsOnAClearedScreenWithTheProgramValuesSet) {
     console.Press('a').Press('b');
     StartWith(0);
     ASSERT_TRUE(finished);
-    EXPECT_EQ(state.VersionLabel, "90.2B");
-    EXPECT_EQ(state.EditExitKey, 999);
-    EXPECT_EQ(state.FastVideo, -1);
-    EXPECT_EQ(state.VideoPage, 0);
-    EXPECT_EQ(state.LastKey, "b");
+    EXPECT_EQ(state.versionLabel, "90.2B");
     for (const platform::Cell& cell : Page().cells) {
         ASSERT_EQ(cell, (platform::Cell{' ', 0x07}));
     }
 }
 
-TEST_F(StartUpTest, SnowSuppressionSettingSetsTheRetraceFlag) {
-    console.Press('a').Press('b');
-    state.settings.NoSnowSuppression = 0;
-    ASSERT_TRUE(RunsToItsEnd([this] { StartUp(state); }));
-    EXPECT_EQ(state.FastVideo, 0);
+// Snow suppression is a setting of the file only: with it on or off, the
+// start shows the same screens.
+TEST_F(StartUpTest, TheSnowSettingChangesNoScreenOfTheStart) {
+    std::vector<platform::ScreenPage> shown[2];
+    for (int suppressed : {0, 1}) {
+        console.Press('a').Press('b');
+        state.settings.NoSnowSuppression = static_cast<std::int16_t>(1 - suppressed);
+        waits.clear();
+        ASSERT_TRUE(RunsToItsEnd([this] { StartUp(state); }));
+        shown[suppressed] = waits;
+        shown[suppressed].push_back(Page());
+    }
+    ASSERT_EQ(shown[0].size(), 3U); // the title, the introduction and the cleared screen
+    EXPECT_EQ(shown[0], shown[1]);
 }
 
 } // namespace

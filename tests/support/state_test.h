@@ -20,11 +20,10 @@ class StateTest : public ::testing::Test {
 protected:
     StateTest() {
         // A colour screen: every slot holds its own colour.
-        for (std::size_t slot = 0; slot < state.ColorMap.size(); ++slot) {
-            state.ColorMap.at(slot) = static_cast<int>(slot);
+        for (std::size_t slot = 0; slot < state.colorMap.size(); ++slot) {
+            state.colorMap.at(slot) = static_cast<int>(slot);
         }
-        state.VersionLabel = "90.2B";
-        state.FastVideo = -1;
+        state.versionLabel = "90.2B";
         screen::DisplayMode(console.Video(), 0);
         console.SetToday({1990, 4, 15});
         console.onWait = [this](const platform::ScreenPage& page) { waits.push_back(page); };
