@@ -37,7 +37,7 @@ comment_of() {
     *.cpp | *.h) echo '//' ;;
     *.1) echo '.\"' ;;
     CMakeLists.txt | */CMakeLists.txt | *.cmake | *.sh | *.py | Makefile | *.desktop | \
-      .gitignore | .clang-format | .clang-tidy | tools/layers.txt | debian/rules | \
+      .gitignore | .clang-format | .clang-tidy | */.clang-tidy | tools/layers.txt | debian/rules | \
       debian/*.lintian-overrides | debian/source/lintian-overrides | debian/source/options | \
       debian/tests/control | debian/watch | debian/*.install | debian/*.links | debian/*.docs) echo '#' ;;
     *)
