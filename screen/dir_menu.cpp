@@ -2,6 +2,7 @@
 // Copyright 2026 The Larkspan 1990 Authors
 #include "screen/dir_menu.h"
 
+#include "core/text.h"
 #include "platform/console/keys.h"
 #include "screen/console_output.h"
 #include "screen/dos_services.h"
@@ -76,8 +77,8 @@ private:
 // How an entry shows: the name padded to 8, ".", the extension, so that the
 // extensions line up; always exactly 12 characters, so that a row neither
 // keeps the tail of a longer name nor reaches into the frame.
-std::string Shown(std::string entry) {
-    STRIP(entry);
+std::string Shown(std::string_view listed) {
+    const std::string entry = STRIP(listed);
     const auto dot = entry.find('.');
     std::string text;
     if (dot != std::string::npos) {
@@ -198,8 +199,7 @@ private:
         if (i > count_) {
             return false;
         }
-        chosen = names_.Entry(i);
-        Trim(chosen, kTrimEnd);
+        chosen = core::Trimmed(names_.Entry(i), core::Cut::BlanksAndControls, core::Ends::End);
         return true;
     }
     void Up() {

@@ -21,19 +21,8 @@ signed char SignedByte(char c) {
 
 } // namespace
 
-int Trim(std::string& text, int mode) {
-    const int both = mode & kTrimBoth;
-    if (both != 0) {
-        const core::Ends ends = both == kTrimStart ? core::Ends::Start
-                                : both == kTrimEnd ? core::Ends::End
-                                                   : core::Ends::Both;
-        text = std::string(core::Trimmed(text, core::Cut::BlanksAndControls, ends));
-    }
-    return static_cast<int>(text.size());
-}
-
-void STRIP(std::string& text) {
-    Trim(text, kTrimBoth);
+std::string STRIP(std::string_view text) {
+    return std::string(core::Trimmed(text, core::Cut::BlanksAndControls));
 }
 
 void SortRecords(std::string& buffer, int recordLength, int firstKey, int lastKey, int count) {

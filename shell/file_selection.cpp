@@ -131,10 +131,8 @@ bool ChosenFileExists(const ProgramState& state) {
            screen::FileExists(state::TaxpayerFileName(state));
 }
 
-bool Blank(const std::string& text) {
-    std::string stripped = text;
-    screen::STRIP(stripped);
-    return stripped.empty();
+bool Blank(std::string_view text) {
+    return screen::STRIP(text).empty();
 }
 
 void DrawFileNameQuestion(ProgramState& state) {
@@ -188,7 +186,7 @@ std::optional<std::string> AskForFileName(ProgramState& state) {
 } // namespace
 
 std::string AcceptedFileName(std::string answer) {
-    screen::STRIP(answer);
+    answer = screen::STRIP(answer);
     std::size_t dot = answer.substr(0, 12).find('.');
     if (dot != std::string::npos) {
         answer.resize(dot);

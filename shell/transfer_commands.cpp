@@ -168,9 +168,7 @@ std::string ImportedName(const std::optional<std::string>& as, const std::string
         }
     }
     if (const std::size_t dot = typed.find('.'); why.empty() && as && dot != std::string::npos) {
-        std::string extension = typed.substr(dot + 1);
-        screen::STRIP(extension);
-        if (core::InCapitals(extension) != "QOV") {
+        if (core::InCapitals(screen::STRIP(typed.substr(dot + 1))) != "QOV") {
             why = "\"" + typed + "\" is not a data file name: a data file's extension is .QOV";
         }
     }

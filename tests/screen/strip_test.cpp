@@ -11,42 +11,28 @@
 namespace larkspan::screen {
 namespace {
 
-struct TrimCase {
-    std::string text;
-    int mode;
-    std::string expected;
-};
-
-TEST(TrimTest, RemovesBlanksAndControlCharactersFromTheEndsTheModeNames) {
-    const std::vector<TrimCase> cases = {
-        {"  ab c  ", kTrimStart, "ab c  "},
-        {"  ab c  ", kTrimEnd, "  ab c"},
-        {"  ab c  ", kTrimBoth, "ab c"},
-        {"  ab c  ", 0, "  ab c  "},
-        {"\t\x01 ab\r\n\x1F", kTrimBoth, "ab"},
-        {"    ", kTrimBoth, ""},
-        {" \x01\x02 ", kTrimStart, ""},
-        {"", kTrimBoth, ""},
-        // Codes above 127 are characters, not blanks, even as signed bytes.
+// STRIP takes blanks and control characters from both ends, and nothing
+// else: codes above 127 are characters, even as signed bytes.
+TEST(StripTest, TakesBlanksAndControlCharactersFromBothEnds) {
+    struct Case {
+        std::string text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {" \tSMITH.QOV   ", "SMITH.QOV"},
+        {"  ab c  ", "ab c"},
+        {"\t\x01 ab\r\n\x1F", "ab"},
+        {"    ", ""},
+        {"", ""},
         {"\xFF"
          "ab\xE0",
-         kTrimBoth,
          "\xFF"
          "ab\xE0"},
-        {"! ~", kTrimBoth, "! ~"},
+        {"! ~", "! ~"},
     };
-    for (const auto& c : cases) {
-        std::string text = c.text;
-        const int length = Trim(text, c.mode);
-        EXPECT_EQ(text, c.expected) << "mode " << c.mode << " on \"" << c.text << "\"";
-        EXPECT_EQ(length, static_cast<int>(c.expected.size())) << "on \"" << c.text << "\"";
+    for (const Case& c : cases) {
+        EXPECT_EQ(STRIP(c.text), c.expected) << "on \"" << c.text << "\"";
     }
-}
-
-TEST(TrimTest, StripTrimsBothEnds) {
-    std::string text = " \tSMITH.QOV   ";
-    STRIP(text);
-    EXPECT_EQ(text, "SMITH.QOV");
 }
 
 // Records of `length` characters, one string each, packed into one buffer.
