@@ -261,8 +261,4 @@ PathParts SplitPath(std::string_view path) {
     return parts;
 }
 
-bool PrinterReady(platform::Console& console, int port) {
-    return port >= 1 && port <= 3 && console.PrinterReady(port);
-}
-
 } // namespace larkspan::screen

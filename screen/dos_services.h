@@ -125,8 +125,4 @@ struct PathParts {
 // start (on this system a ":" anywhere else is part of a name).
 PathParts SplitPath(std::string_view path);
 
-// Whether the printer on port LPTn (1 to 3) is ready; other ports are not,
-// without asking.
-[[nodiscard]] bool PrinterReady(platform::Console& console, int port);
-
 } // namespace larkspan::screen

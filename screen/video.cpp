@@ -157,16 +157,6 @@ void BigText(ScreenPage& page, std::string_view text, std::string_view fill, int
     }
 }
 
-void Delay(Console& console, std::uint32_t count) {
-    if (count == 0) {
-        return;
-    }
-    // One horizontal retrace every 63.5 microseconds, rounded to the nearest
-    // whole microsecond.
-    const auto micros = (static_cast<std::uint64_t>(count) * 127 + 1) / 2;
-    console.Sleep(std::chrono::microseconds(static_cast<std::chrono::microseconds::rep>(micros)));
-}
-
 Key ReadKey(Console& console) {
     const auto key = console.PollKey();
     return key ? Normalised(*key) : Key{0, 0};

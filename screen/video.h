@@ -70,9 +70,6 @@ void WriteText(ScreenPage& page, std::string_view text, int row, int column,
 void BigText(ScreenPage& page, std::string_view text, std::string_view fill, int row, int column,
              std::uint8_t attribute);
 
-// Waits count horizontal retraces of the display (63.5 microseconds each).
-void Delay(Console& console, std::uint32_t count);
-
 // A key if one is waiting, else {0, 0}.
 Key ReadKey(Console& console);
 // Waits for a key and reads it.

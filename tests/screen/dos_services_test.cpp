@@ -292,33 +292,6 @@ TEST(ProgramPathTest, IsThisProgramsFileNotUpperCased) {
     EXPECT_TRUE(FileExists(path));
 }
 
-// Answers every printer question as ready, and counts the questions.
-class CountingPrinterConsole final : public larkspan::testing::NullConsole {
-public:
-    int asked = 0;
-    bool PrinterReady(int /*port*/) override {
-        ++asked;
-        return true;
-    }
-};
-
-TEST(PrinterReadyTest, PortsOutsideOneToThreeAreNeverAsked) {
-    CountingPrinterConsole console;
-    for (int port : {0, 4, -1, 99}) {
-        EXPECT_FALSE(PrinterReady(console, port)) << "port " << port;
-    }
-    EXPECT_EQ(console.asked, 0);
-    EXPECT_TRUE(PrinterReady(console, 3));
-    EXPECT_EQ(console.asked, 1);
-}
-
-TEST(PrinterReadyTest, TellsWhatThePortSays) {
-    platform::ScriptedConsole console;
-    console.SetPrinterReady(2, false);
-    EXPECT_TRUE(PrinterReady(console, 1));
-    EXPECT_FALSE(PrinterReady(console, 2));
-}
-
 // How the search takes each name of a folder, for "*.QOV": the names it
 // finds are 8.3 names it matches, and of those that differ only in case
 // the capitals (else the first in byte order), which the others share.

@@ -337,20 +337,7 @@ TEST(BigText, WhatFallsOffThePageIsDroppedNotWrapped) {
     EXPECT_TRUE(UnchangedOutside(before, page, 22, 73, 25, 80));
 }
 
-// ---- delay and keys --------------------------------------------------------
-
-TEST(Delay, WaitsCountRetracesOf63AndAHalfMicroseconds) {
-    struct Case {
-        std::uint32_t count;
-        long long micros;
-    };
-    const Case cases[] = {{0, 0}, {1, 64}, {2, 127}, {100, 6350}, {4294967295U, 272730423233LL}};
-    for (const Case& c : cases) {
-        ScriptedConsole console;
-        Delay(console, c.count);
-        EXPECT_EQ(console.Elapsed(), std::chrono::microseconds(c.micros)) << c.count;
-    }
-}
+// ---- keys ------------------------------------------------------------------
 
 TEST(ReadKey, GivesTheWaitingKeyOrZeroAndZero) {
     ScriptedConsole console;
