@@ -153,7 +153,7 @@ void SelectColors(const Visit& visit) {
     if (state.settings.Monochrome == before) {
         return;
     }
-    state::SwitchColorMap(state.colorMap, state.settings.Monochrome != 0);
+    state.colorMap = state::SwitchedColorMap(state.colorMap, state.settings.Monochrome != 0);
     state.colourChanged = true;
     // White over the background the answer field left in force.
     screen::WriteText(

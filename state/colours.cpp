@@ -15,13 +15,14 @@ ColorMapSlots ColorMapFor(int monochrome) {
     return map;
 }
 
-void SwitchColorMap(ColorMapSlots& map, bool monochrome) {
+ColorMapSlots SwitchedColorMap(ColorMapSlots map, bool monochrome) {
     for (std::size_t slot = 0; slot < map.size(); ++slot) {
         const SlotColour& entry = kColorMapTable.at(slot);
         if (entry.switchedAtOnce) {
             map.at(slot) = monochrome ? entry.monochrome : entry.colour;
         }
     }
+    return map;
 }
 
 } // namespace larkspan::state

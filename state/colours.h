@@ -50,8 +50,9 @@ inline constexpr std::array<SlotColour, 16> kColorMapTable{{
 // or a monochrome one.
 ColorMapSlots ColorMapFor(int monochrome);
 
-// Configure System's switch: the slots it sets at once.
-void SwitchColorMap(ColorMapSlots& map, bool monochrome);
+// Configure System's switch: the map with the slots it sets at once set,
+// the others as they were.
+ColorMapSlots SwitchedColorMap(ColorMapSlots map, bool monochrome);
 
 // The colour roles: what every pair of slots on the screens is for. The
 // screens name the role, never the slots.
