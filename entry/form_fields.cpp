@@ -8,11 +8,21 @@ namespace {
 
 // Each field edits a member of the record, a text as wide as the record
 // keeps it.
+// (Compared member by member, not by the address FindRecordField gives:
+// the sanitizer build cannot compare addresses while it compiles.)
+constexpr bool EditsTheRecord(const FormField& field) {
+    for (const record::RecordField& held : record::kRecordFields) {
+        if (held.member == field.member) {
+            return !std::holds_alternative<TextMember>(field.member) ||
+                   held.width == static_cast<std::size_t>(field.width);
+        }
+    }
+    return false;
+}
+
 constexpr bool FieldsEditTheRecord() {
     for (const FormField& field : kFormFields) {
-        const record::RecordField* held = record::FindRecordField(field.member);
-        if (held == nullptr || (std::holds_alternative<TextMember>(field.member) &&
-                                held->width != static_cast<std::size_t>(field.width))) {
+        if (!EditsTheRecord(field)) {
             return false;
         }
     }
