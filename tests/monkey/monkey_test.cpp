@@ -328,7 +328,7 @@ std::string Lines(const std::vector<std::string>& lines) {
 }
 
 // The keys are shared out among shards, each from a seed of its own.
-constexpr std::uint64_t kShards = 4;
+constexpr std::uint64_t kShards = 8;
 
 class Monkey : public ::testing::TestWithParam<std::uint64_t> {
 protected:
