@@ -67,14 +67,19 @@ install_program() {
   # earlier installs for files it did not write again.
   mkdir -p -- "$records"
   touch -- "$record" "$folders"
-  local new sum
+  local new line sum file
   new=$(mktemp)
-  while IFS= read -r file; do
-    sum=$(sha256sum -- "$stage$file" | cut -d' ' -f1)
-    if [ -f "$destdir$file" ] && [ "$(sha256sum -- "$destdir$file" | cut -d' ' -f1)" = "$sum" ]; then
+  # The staged copies are summed in one run; a file in place that is the
+  # same as its staged copy gets that sum (a kept settings file differs).
+  (cd "$stage" && sed 's|^/||' "$list" | tr '\n' '\0' | xargs -0 -r sha256sum --) >"$new.sums"
+  while IFS= read -r line; do
+    sum=${line%%  *}
+    file=/${line#*  }
+    if [ -f "$destdir$file" ] && cmp -s -- "$stage$file" "$destdir$file"; then
       echo "$sum  $destdir$file"
     fi
-  done <"$list" >"$new"
+  done <"$new.sums" >"$new"
+  rm -f -- "$new.sums"
   # "SUM  PATH": an earlier line stays unless this install wrote its PATH.
   awk 'NR == FNR { seen[substr($0, 67)] = 1; print; next } !(substr($0, 67) in seen)' \
     "$new" "$record" >"$new.all"
