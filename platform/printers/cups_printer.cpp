@@ -2,12 +2,11 @@
 // Copyright 2026 The Larkspan 1990 Authors
 #include "platform/printers/cups_printer.h"
 
+#include "platform/console/environment.h"
 #include "platform/errors/runtime_error.h"
 #include "platform/printers/internal/cups_link.h"
 #include "platform/printers/pdf_printout.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <exception>
 #include <string_view>
 #include <utility>
@@ -300,17 +299,7 @@ private:
 std::chrono::milliseconds SchedulerBoundFromEnvironment() {
     constexpr long kShortest = 100; // the tick at which Esc is looked for
     constexpr long kLongest = 60000;
-    const char* text = std::getenv("LARKSPAN_CUPS_WAIT");
-    if (text == nullptr || *text == '\0') {
-        return kSchedulerBound;
-    }
-    char* end = nullptr;
-    errno = 0;
-    const long ms = std::strtol(text, &end, 10);
-    if (errno != 0 || *end != '\0' || ms < kShortest || ms > kLongest) {
-        return kSchedulerBound;
-    }
-    return std::chrono::milliseconds(ms);
+    return MillisecondsFromEnvironment("LARKSPAN_CUPS_WAIT", kSchedulerBound, kShortest, kLongest);
 }
 
 DestinationState CupsDestinationState(const std::string& name, const GiveUpAsked& giveUp,

@@ -2,6 +2,7 @@
 // Copyright 2026 The Larkspan 1990 Authors
 #include "platform/terminal/terminal_console.h"
 
+#include "platform/console/environment.h"
 #include "platform/errors/runtime_error.h"
 #include "platform/terminal/frame_writer.h"
 #include "platform/terminal/terminal_capabilities.h"
@@ -49,17 +50,7 @@ constexpr auto kResizeWait = std::chrono::milliseconds(300);
 // ESCDELAY in milliseconds, as ncurses programs read it; the default when it
 // is unset or not a number in range.
 std::chrono::milliseconds EscapeDelayFromEnvironment() {
-    const char* text = std::getenv("ESCDELAY");
-    if (text == nullptr || *text == '\0') {
-        return kEscapeDelay;
-    }
-    char* end = nullptr;
-    errno = 0;
-    const long ms = std::strtol(text, &end, 10);
-    if (errno != 0 || *end != '\0' || ms < 0 || ms > kLongestEscapeDelayMs) {
-        return kEscapeDelay;
-    }
-    return std::chrono::milliseconds(ms);
+    return MillisecondsFromEnvironment("ESCDELAY", kEscapeDelay, 0, kLongestEscapeDelayMs);
 }
 
 // The notice shown instead of the page on a terminal too small for it,
