@@ -28,12 +28,14 @@ float Difference(float from, float amount) {
     return ToSingle(static_cast<double>(from) - amount);
 }
 
-// A rented home has no depreciation of its own; any other is depreciated
-// unless the record says none is taken.
+// Whether the record takes depreciation at all (its carry-forward counts
+// only then).
 bool DepreciationTaken(const record::TaxRecord& record) {
     return record.NoDepreciation == 0;
 }
 
+// A rented home has no depreciation of its own; any other is depreciated
+// unless the record says none is taken.
 bool HomeDepreciated(const record::TaxRecord& record) {
     return record.Rent == 0 && DepreciationTaken(record);
 }

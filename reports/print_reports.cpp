@@ -124,6 +124,7 @@ bool PagePause(ProgramState& state, const PrinterScreens& screens) {
     const state::ReadingAt reading(state, screens.pauseNewPage);
     return !IsEsc(screen::WaitKey(state.console));
 }
+
 // "Printing Cancelled", for 3 seconds or until a key.
 void ShowCancelled(ProgramState& state, const PrinterScreens& screens) {
     WriteInSlots(state, std::string(22, ' '), screens.cancelled, roles::kDialog);
